@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainComponent;
+
+/** The program's application object: a single instance that prepares the program's files in the
+    application-data folder and then owns the one main window until shutdown.
+*/
+class HushwellApplication : public juce::JUCEApplication
+{
+public:
+    class MainWindow;
+
+    /** The program's name: the window title, the settings file's base name and the single-instance lock's name. */
+    static constexpr const char* applicationName = "VRX50 Noise Cancellation Tool";
+    static constexpr const char* applicationVersion = "1.0.1";
+
+    HushwellApplication();
+    ~HushwellApplication() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+
+    /** Runs the start-up sequence; the command line is ignored. */
+    void initialise (const juce::String& commandLine) override;
+
+    /** Destroys the main window. */
+    void shutdown() override;
+
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+    void memoryWarningReceived() override;
+    bool backButtonPressed() override;
+
+    /** The main window, or null before initialise and after shutdown. */
+    MainWindow* getMainWindow() const noexcept;
+
+    /** The start-up steps that touch files: logs "Path==" and the application-data folder, then
+        prepares its "VRX50" folder and unpacks the updater package into it. When the folder cannot
+        be resolved (an empty path) only the log line is written.
+    */
+    static void prepareApplicationFiles (const juce::File& applicationDataFolder);
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HushwellApplication)
+};
+
+/** The running application's main window's content as the control panel, or null when there is no
+    running HushwellApplication, no main window, no content or content of another class.
+    Message thread only.
+*/
+MainComponent* getMainComponent();

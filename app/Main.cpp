@@ -1,0 +1,3 @@
+#include "HushwellApplication.h"
+
+START_JUCE_APPLICATION (HushwellApplication)

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages needed to build, run and test the program.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config ccache git
+    juce-modules-source juce-modules-source-data
+    libhidapi-dev
+    libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
+    libxcursor-dev libxcomposite-dev libxext-dev libxrender-dev
+    libcurl4-openssl-dev libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
+    libpng-dev libjpeg-dev zlib1g-dev
+    googletest libgtest-dev
+    clang libclang-rt-14-dev
+    xvfb x11-utils xdotool imagemagick
+    python3 python3-pil
+    fonts-open-sans fonts-droid-fallback
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what the program needs on Debian 12, builds it and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+build="${BUILD_DIR:-build}"
+cmake -S . -B "$build" -G Ninja
+cmake --build "$build" --parallel "$(nproc)" --target vrx50
+exec "$build/app/vrx50_artefacts/$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")/vrx50"
