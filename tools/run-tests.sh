@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Builds the program and its tests and runs the whole test suite. On a machine without a display it
-# starts Xvfb for the tests that open windows.
+# Builds the program and runs the whole test suite: the device link's tests under ThreadSanitizer,
+# a bounded run of each fuzz target, then every test of the normal build. On a machine without a
+# display it starts Xvfb for the tests that open windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
 build="${BUILD_DIR:-build}"
+jobs="$(nproc)"
+
 cmake -S . -B "$build" -G Ninja -DVRX50_BUILD_TESTS=ON
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
+
+echo "== device link tests under ThreadSanitizer"
+cmake -S . -B "$build-tsan" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_SANITIZE=thread
+cmake --build "$build-tsan" --parallel "$jobs" --target device_tests simulated_vrx50_tests
+(cd "$build-tsan" && TSAN_OPTIONS="halt_on_error=1" ctest -L tsan --output-on-failure --timeout 300 --parallel "$jobs")
+
+echo "== fuzz targets"
+FUZZ_BUILD_DIR="$build-fuzz" FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash tools/run-fuzzers.sh
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
@@ -27,5 +38,6 @@ if [ -z "${DISPLAY:-}" ]; then
     done
 fi
 
+echo "== test suite"
 cd "$build"
-ctest --output-on-failure --timeout 300 --parallel "$(nproc)"
+ctest --output-on-failure --timeout 300 --parallel "$jobs"

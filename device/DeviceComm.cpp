@@ -1,0 +1,253 @@
+#include "DeviceComm.h"
+
+#include "DeviceProtocol.h"
+
+#include <hidapi/hidapi.h>
+
+#include <cwchar>
+
+using namespace DeviceProtocol;
+
+DeviceReplyCallback deviceReplyCallback = nullptr;
+DeviceConnectionCallback deviceConnectionCallback = nullptr;
+
+void invokeReplyCallback (uint16_t command, int16_t value, uint16_t word3, int16_t word4, uint16_t word5, int16_t word6)
+{
+    if (deviceReplyCallback != nullptr)
+        deviceReplyCallback (command, value, word3, word4, word5, word6);
+}
+
+void invokeConnectionCallback (bool connected)
+{
+    if (deviceConnectionCallback != nullptr)
+        deviceConnectionCallback (connected);
+}
+
+namespace
+{
+    void postConnection (bool connected)
+    {
+        juce::MessageManager::callAsync ([connected] { invokeConnectionCallback (connected); });
+    }
+
+    void postReply (const ReplyWords& w)
+    {
+        juce::MessageManager::callAsync ([w] { invokeReplyCallback (w.command, w.value, w.word3, w.word4, w.word5, w.word6); });
+    }
+
+    bool isCandidate (const hid_device_info& info) noexcept
+    {
+        return info.vendor_id == kDeviceVendorId
+            && (info.product_id == kDeviceProductIdA || info.product_id == kDeviceProductIdB);
+    }
+}
+
+//==============================================================================
+DeviceComm::HeartTimer::~HeartTimer()
+{
+    stopTimer();
+}
+
+void DeviceComm::HeartTimer::timerCallback()
+{
+    if (owner != nullptr && owner->heartbeatValue != 0)
+        owner->sendCommand (owner->heartbeatCommand, (int16_t) owner->heartbeatValue);
+}
+
+//==============================================================================
+DeviceComm::DeviceComm (uint16_t vendor, uint16_t product)
+    : vendorId (vendor), productId (product)
+{
+}
+
+DeviceComm::~DeviceComm()
+{
+    stopJobs();
+    close();
+    hid_exit();
+    heartTimer.stopTimer();
+}
+
+void DeviceComm::stopJobs()
+{
+    running = false;
+    stopRequested.signal();
+
+    if (pool != nullptr)
+    {
+        pool->removeAllJobs (true, -1);
+        pool.reset();
+    }
+}
+
+void DeviceComm::start()
+{
+    stopJobs();
+    hid_init();
+
+    stopRequested.reset();
+    running = true;
+    pool = std::make_unique<juce::ThreadPool> (2);
+    pool->addJob ([this] { scannerLoop(); });
+    pool->addJob ([this] { readerLoop(); });
+}
+
+bool DeviceComm::shouldKeepRunning() const
+{
+    if (! running)
+        return false;
+
+    auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+    return job == nullptr || ! job->shouldExit();
+}
+
+//==============================================================================
+void DeviceComm::sendCommand (uint16_t command, int16_t value)
+{
+    const auto report = frameReport (kReportSet, command, value);
+
+    if (writeReport (report.data()) == -1)
+        close();
+}
+
+void DeviceComm::sendQuery (uint16_t command, int16_t value)
+{
+    const auto report = frameReport (kReportQuery, command, value);
+
+    if (! isDeviceOpen())
+        return;
+
+    const auto result = writeReport (report.data());
+
+    if (result == -1)
+    {
+        close();
+        return;
+    }
+
+    juce::String bytes;
+
+    for (const auto byte : report)
+        bytes << (int) byte << " ";
+
+    juce::Logger::outputDebugString (bytes);
+    juce::Logger::outputDebugString (juce::String (result));
+    juce::Thread::sleep (kQueryPauseMs);
+}
+
+void DeviceComm::close()
+{
+    const juce::ScopedLock lock (deviceLock);
+
+    if (auto* open = device.exchange (nullptr))
+        hid_close (open);
+}
+
+int DeviceComm::readReport (uint8_t* buffer)
+{
+    const juce::ScopedLock lock (deviceLock);
+
+    if (device.load() == nullptr)
+        return -1;
+
+    std::fill (buffer, buffer + kInputReportSize, (uint8_t) 0);
+    return hid_read_timeout (device.load(), buffer, kInputReportSize, kReadTimeoutMs);
+}
+
+int DeviceComm::writeReport (const uint8_t* report)
+{
+    const juce::ScopedLock lock (deviceLock);
+
+    if (device.load() == nullptr)
+        return -1;
+
+    return hid_write (device.load(), report, kOutputReportSize);
+}
+
+uint16_t DeviceComm::computeChecksum (const uint8_t* report) noexcept
+{
+    return DeviceProtocol::computeChecksum (report);
+}
+
+void DeviceComm::setHeartbeat (int16_t value)
+{
+    heartbeatCommand = kCmdHeartbeat;
+    heartbeatValue = (uint16_t) value;
+    heartTimer.startTimer (kHeartbeatPeriodMs);
+}
+
+//==============================================================================
+bool DeviceComm::openMatchingDevice (const hid_device_info& candidate)
+{
+    auto* list = hid_enumerate (kDeviceVendorId, candidate.product_id);
+
+    for (auto* entry = list; entry != nullptr; entry = entry->next)
+    {
+        if (entry->vendor_id != candidate.vendor_id
+            || entry->product_id != candidate.product_id
+            || entry->interface_number != candidate.interface_number)
+            continue;
+
+        if (candidate.serial_number != nullptr
+            && (entry->serial_number == nullptr || std::wcscmp (entry->serial_number, candidate.serial_number) != 0))
+            continue;
+
+        if (entry->path != nullptr)
+            device = hid_open_path (entry->path);
+
+        break;
+    }
+
+    hid_free_enumeration (list);
+    return device.load() != nullptr;
+}
+
+void DeviceComm::scannerLoop()
+{
+    while (shouldKeepRunning())
+    {
+        if (! isDeviceOpen())
+        {
+            auto* list = hid_enumerate (0, 0);
+            bool opened = false;
+
+            for (auto* entry = list; entry != nullptr && ! opened; entry = entry->next)
+            {
+                if (! isCandidate (*entry))
+                    continue;
+
+                const juce::ScopedLock lock (deviceLock);
+                opened = openMatchingDevice (*entry);
+
+                if (opened)
+                    postConnection (true);
+            }
+
+            if (! opened)
+                postConnection (false);
+
+            hid_free_enumeration (list);
+        }
+
+        stopRequested.wait (kScanPauseMs);
+    }
+}
+
+void DeviceComm::readerLoop()
+{
+    InputReport buffer {};
+
+    while (shouldKeepRunning())
+    {
+        if (isDeviceOpen())
+        {
+            const juce::ScopedLock readGuard (readLock);
+            const auto result = readReport (buffer.data());
+
+            if (const auto words = parseInputReport (buffer, result))
+                postReply (*words);
+        }
+
+        stopRequested.wait (kReadPauseMs);
+    }
+}

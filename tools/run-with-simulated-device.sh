@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the program against the simulated VRX50 microphone instead of a real one: builds the program and
+# the stand-in libhidapi-hidraw.so.0 when needed and points the dynamic loader at the stand-in.
+# Arguments go to the program. Environment, all optional:
+#   VRX50_SIM_DEVICES  devices plugged in at start (default 1)
+#   VRX50_SIM_LOG      file that receives one line per report the program writes (default: under the
+#                      build folder, emptied at each start; its name is printed on stderr)
+#   VRX50_SIM_CONTROL  file polled by the simulator: "unplug" pulls the devices, "plug" plugs them back
+#   BUILD_DIR          build folder (default build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+build="${BUILD_DIR:-build}"
+if ! grep -qs '^VRX50_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
+    cmake -S . -B "$build" -G Ninja -DVRX50_BUILD_TESTS=ON
+fi
+cmake --build "$build" --parallel "$(nproc)" --target vrx50 simulated_vrx50_shared
+
+program="$(ls -t "$build"/app/vrx50_artefacts/*/vrx50 2>/dev/null | head -n 1)"
+if [ -z "$program" ]; then
+    echo "run-with-simulated-device: no program found under $build/app/vrx50_artefacts" >&2
+    exit 1
+fi
+
+library_dir="$(cd "$build/simulated-hidapi" && pwd)"
+if [ -z "${VRX50_SIM_LOG:-}" ]; then
+    VRX50_SIM_LOG="$(cd "$build" && pwd)/simulated-device-writes.log"
+    : > "$VRX50_SIM_LOG"
+fi
+export VRX50_SIM_LOG
+echo "run-with-simulated-device: reports written to the device are logged in $VRX50_SIM_LOG" >&2
+
+export LD_LIBRARY_PATH="$library_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+exec "$program" "$@"
