@@ -49,3 +49,8 @@ target_include_directories(vrx50_juce INTERFACE
     $<TARGET_PROPERTY:vrx50_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(vrx50_juce INTERFACE
     $<TARGET_PROPERTY:vrx50_juce,COMPILE_DEFINITIONS>)
+
+# Fuzz builds instrument our own code only: JUCE's units stay as they are, which keeps them quick.
+if(VRX50_FUZZ)
+    target_compile_options(vrx50_juce PRIVATE -fno-sanitize=all -fsanitize-coverage=0)
+endif()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantor
+{
+
+/** A look-and-feel that presets a container's tab bar (its captions and colours) when the container
+    builds one in "tabbed" mode.
+*/
+class TabBarPreset
+{
+public:
+    virtual ~TabBarPreset() = default;
+
+    /** Sets up a freshly built tab bar; the flag chooses between two sets of preset captions. */
+    virtual void initTabs (juce::TabbedButtonBar& bar, juce::Colour colour, bool firstCaptionSet) = 0;
+};
+
+/** A view whose container repaints it at the container's "repaint-hz" rate while it has new data. */
+class ContinuouslyRedrawnView
+{
+public:
+    virtual ~ContinuouslyRedrawnView() = default;
+
+    /** True when the view's data changed since it was last drawn. */
+    virtual bool hasNewData() const = 0;
+};
+
+} // namespace vantor

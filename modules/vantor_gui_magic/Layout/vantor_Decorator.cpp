@@ -1,0 +1,486 @@
+#include "vantor_Decorator.h"
+
+#include "vantor_Stylesheet.h"
+#include "../General/vantor_Identifiers.h"
+#include "../General/vantor_MagicGUIBuilder.h"
+
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+namespace vantor
+{
+
+namespace
+{
+
+constexpr float degreesToRadians = 0.017453292f;
+
+constexpr int horizontalFlags = juce::Justification::left | juce::Justification::right
+                              | juce::Justification::horizontallyCentred | juce::Justification::horizontallyJustified;
+
+/** A finite float, or 0 for NaN, infinities and values beyond the float range. */
+float finiteOrZero (double value) noexcept
+{
+    const auto asFloat = static_cast<float> (value);
+    return std::isfinite (asFloat) ? asFloat : 0.0f;
+}
+
+/** The number a style value holds (texts read their leading number); 0 when it is none. */
+float readNumber (const juce::var& value)
+{
+    return finiteOrZero (static_cast<double> (value));
+}
+
+/** The leading decimal number of a word, without its enclosing double quotes; 0 when it has none. */
+float leadingNumber (const juce::String& word)
+{
+    return finiteOrZero (word.unquoted().trim().getDoubleValue());
+}
+
+/** Splits at every break character; double quotes keep a quoted part whole. */
+juce::StringArray splitTokens (const juce::String& text, const char* breakCharacters)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (text, breakCharacters, "\"");
+    return tokens;
+}
+
+template <typename Type>
+Type fromFloat (float value) noexcept
+{
+    if constexpr (std::is_integral_v<Type>)
+    {
+        // Truncation towards zero, kept within the int range.
+        constexpr auto limit = static_cast<float> (1 << 30);
+        return static_cast<Type> (juce::jlimit (-limit, limit, value));
+    }
+    else
+    {
+        return static_cast<Type> (value);
+    }
+}
+
+/** The nearest int, kept within a range in which later arithmetic cannot overflow. */
+int roundCoordinate (float value) noexcept
+{
+    constexpr auto limit = static_cast<float> (1 << 28);
+    return juce::roundToInt (juce::jlimit (-limit, limit, value));
+}
+
+juce::Rectangle<int> roundRectangle (juce::Rectangle<float> area) noexcept
+{
+    return { roundCoordinate (area.getX()), roundCoordinate (area.getY()),
+             roundCoordinate (area.getWidth()), roundCoordinate (area.getHeight()) };
+}
+
+/** The area moved in by the edges, each single subtraction of a size clamped at 0. */
+juce::Rectangle<float> reducedBy (juce::Rectangle<float> area, const BoxEdges<float>& edges) noexcept
+{
+    auto width = area.getWidth();
+    auto height = area.getHeight();
+
+    width = juce::jmax (0.0f, width - edges.left);
+    width = juce::jmax (0.0f, width - edges.right);
+    height = juce::jmax (0.0f, height - edges.top);
+    height = juce::jmax (0.0f, height - edges.bottom);
+
+    return { area.getX() + edges.left, area.getY() + edges.top, width, height };
+}
+
+bool hasNoEdges (const BoxEdges<float>& edges) noexcept
+{
+    return edges.top == 0.0f && edges.left == 0.0f && edges.right == 0.0f && edges.bottom == 0.0f;
+}
+
+int findJustification (const juce::String& name)
+{
+    const auto choices = makeJustificationsChoices();
+
+    for (const auto& choice : choices)
+        if (choice.name.toString() == name)
+            return static_cast<int> (choice.value);
+
+    return 0;
+}
+
+/** The first part of a gradient function's name, which selects the kind ("linear", "radial"). */
+juce::String gradientKindPrefix (const juce::String& functionName)
+{
+    return functionName.upToFirstOccurrenceOf ("-", false, false);
+}
+
+} // namespace
+
+//==============================================================================
+template <typename Type>
+BoxEdges<Type> parseBorderSize (const juce::String& text)
+{
+    auto words = splitTokens (text, ", ");
+    words.removeEmptyStrings (true);
+
+    std::vector<Type> values;
+
+    for (const auto& word : words)
+        values.push_back (fromFloat<Type> (leadingNumber (word)));
+
+    switch (values.size())
+    {
+        case 1:  return { values[0], values[0], values[0], values[0] };
+        case 2:  return { values[0], values[1], values[1], values[0] };
+        case 3:  return { values[0], values[1], values[1], values[2] };
+        case 4:  return { values[0], values[3], values[1], values[2] };
+        default: return {};
+    }
+}
+
+template BoxEdges<int> parseBorderSize<int> (const juce::String&);
+template BoxEdges<float> parseBorderSize<float> (const juce::String&);
+
+//==============================================================================
+GradientBackground::GradientBackground()
+{
+    stops[0.0f] = juce::Colour (0xff000000);
+    stops[1.0f] = juce::Colour (0xffffffff);
+}
+
+void GradientBackground::clear()
+{
+    type = none;
+    angle = 0.0f;
+    stops.clear();
+    gradient = juce::ColourGradient();
+}
+
+void GradientBackground::setup (const juce::String& text, const Stylesheet& stylesheet)
+{
+    clear();
+
+    if (text.isEmpty())
+    {
+        stops[0.0f] = juce::Colour (0xff000000);
+        stops[1.0f] = juce::Colour (0xffffffff);
+        return;
+    }
+
+    if (text.startsWith (gradientKindPrefix (IDs::linearGradient)))
+        type = linear;
+    else if (text.startsWith (gradientKindPrefix (IDs::radialGradient)))
+        type = radial;
+
+    auto inner = text.containsChar ('(') ? text.fromFirstOccurrenceOf ("(", false, false) : text;
+
+    if (inner.containsChar (')'))
+        inner = inner.upToLastOccurrenceOf (")", false, false);
+
+    auto tokens = splitTokens (inner, ",;");
+
+    if (tokens.size() < 2)
+        return;
+
+    if (type == linear)
+    {
+        angle = leadingNumber (tokens[0]) * degreesToRadians;
+        tokens.remove (0);
+    }
+
+    const auto numStops = tokens.size();
+    const auto step = numStops > 1 ? 1.0f / static_cast<float> (numStops - 1) : 0.0f;
+    auto position = 0.0f;
+
+    for (const auto& token : tokens)
+    {
+        const auto words = splitTokens (token, " ");
+
+        if (words.size() > 1)
+            position = leadingNumber (words[0]) / 100.0f;
+
+        stops[position] = words.isEmpty() ? juce::Colours::transparentBlack
+                                          : stylesheet.getColour (words[words.size() - 1]);
+        position += step;
+    }
+}
+
+juce::String GradientBackground::toString() const
+{
+    juce::String body;
+
+    if (type == linear)
+        body << juce::roundToInt (angle / degreesToRadians) << ",";
+
+    for (const auto& [position, colour] : stops)
+        body << juce::roundToInt (position * 100.0f) << "% "
+             << juce::String::toHexString (static_cast<int> (colour.getARGB())).paddedLeft ('0', 8) << ",";
+
+    body = body.trimCharactersAtEnd (", ");
+
+    const auto prefix = type == linear ? IDs::linearGradient
+                      : type == radial ? IDs::radialGradient
+                                       : juce::String ("none");
+
+    return prefix + "(" + body + ")";
+}
+
+void GradientBackground::drawGradient (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    if (stops.size() < 2 || bounds.isEmpty())
+    {
+        g.setColour (juce::Colours::transparentBlack);
+        return;
+    }
+
+    const auto centre = bounds.getCentre();
+    const auto sinA = std::sin (angle);
+    const auto cosA = std::cos (angle);
+    const auto length = 0.5f * std::sqrt (juce::square (bounds.getWidth() * sinA) + juce::square (bounds.getHeight() * cosA));
+
+    const juce::Point<float> end { centre.x - length * sinA, centre.y + length * cosA };
+    const auto start = type == linear ? juce::Point<float> { centre.x + length * sinA, centre.y - length * cosA }
+                                      : centre;
+
+    if (gradient.point1 != start || gradient.point2 != end
+        || gradient.getNumColours() != static_cast<int> (stops.size()))
+    {
+        gradient = juce::ColourGradient();
+        gradient.point1 = start;
+        gradient.point2 = end;
+        gradient.isRadial = type == radial;
+
+        for (const auto& [position, colour] : stops)
+            gradient.addColour (juce::jlimit (0.0, 1.0, static_cast<double> (position)), colour);
+    }
+
+    if (gradient.getNumColours() < 2 || start == end)
+    {
+        g.setColour (juce::Colours::transparentBlack);
+        return;
+    }
+
+    g.setGradientFill (gradient);
+}
+
+void GradientBackground::drawGradientInPath (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::Path& path)
+{
+    if (! isDrawable())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    drawGradient (g, bounds);
+    g.fillPath (path);
+}
+
+//==============================================================================
+Decorator::Decorator() = default;
+
+void Decorator::configure (MagicGUIBuilder& builder, const juce::ValueTree& node)
+{
+    const auto& stylesheet = builder.getStylesheet();
+    const auto style = [&builder, &node] (const juce::Identifier& name) { return builder.getStyleProperty (name, node); };
+
+    if (const auto value = style (IDs::border); ! value.isVoid())
+        border = readNumber (value);
+
+    if (const auto value = style (IDs::margin); ! value.isVoid())
+        margin = parseBorderSize<float> (value.toString());
+
+    if (const auto value = style (IDs::padding); ! value.isVoid())
+        padding = parseBorderSize<float> (value.toString());
+
+    if (const auto value = style (IDs::radius); ! value.isVoid())
+        radius = readNumber (value);
+
+    caption = style (IDs::caption).toString();
+    tabCaption = style (IDs::tabCaption).toString();
+
+    if (const auto value = style (IDs::tabColor); ! value.isVoid())
+        tabColour = stylesheet.getColour (value.toString());
+
+    if (const auto value = style (IDs::captionSize); ! value.isVoid())
+        captionSize = readNumber (value);
+
+    const auto placement = style (IDs::captionPlacement).toString();
+    captionPlacement = placement.isNotEmpty() ? findJustification (placement)
+                                              : static_cast<int> (juce::Justification::centredTop);
+
+    backgroundImage = stylesheet.getBackgroundImage (node);
+    backgroundGradient.setup (style (IDs::backgroundGradient).toString(), stylesheet);
+
+    if (const auto value = style (IDs::backgroundAlpha); ! value.isVoid())
+        backgroundAlpha = readNumber (value);
+
+    if (const auto value = style (IDs::imagePlacement); ! value.isVoid())
+    {
+        const auto text = value.toString();
+
+        if (text == IDs::imagePlacementStretch)
+            backgroundPlacement = juce::RectanglePlacement::stretchToFit;
+        else if (text == IDs::imagePlacementFill)
+            backgroundPlacement = juce::RectanglePlacement::fillDestination;
+        else if (text == IDs::imagePlacementCentred)
+            backgroundPlacement = juce::RectanglePlacement::centred;
+    }
+
+    if (const auto value = style (IDs::backgroundimageCorner); ! value.isVoid())
+        backgroundImageCorner = parseBorderSize<float> (value.toString());
+}
+
+void Decorator::updateColours (MagicGUIBuilder& builder, const juce::ValueTree& node)
+{
+    const auto& stylesheet = builder.getStylesheet();
+
+    const auto readColour = [&] (const juce::Identifier& name, juce::Colour& colour)
+    {
+        if (const auto value = builder.getStyleProperty (name, node); ! value.isVoid())
+            colour = stylesheet.getColour (value.toString());
+    };
+
+    readColour (IDs::backgroundColor, backgroundColour);
+    readColour (IDs::borderColor, borderColour);
+    readColour (IDs::captionColor, captionColour);
+}
+
+Decorator::ClientBounds Decorator::getClientBounds (juce::Rectangle<int> bounds) const
+{
+    const auto input = bounds.toFloat();
+    auto client = reducedBy (reducedBy (input, margin), padding);
+    juce::Rectangle<float> captionArea;
+
+    if (caption.isNotEmpty())
+    {
+        if (captionPlacement == juce::Justification::centred)
+        {
+            captionArea = input;
+        }
+        else if ((captionPlacement & juce::Justification::top) != 0)
+        {
+            captionArea = client.removeFromTop (juce::jlimit (0.0f, client.getHeight(), captionSize));
+        }
+        else if ((captionPlacement & juce::Justification::bottom) != 0)
+        {
+            captionArea = client.removeFromBottom (juce::jlimit (0.0f, client.getHeight(), captionSize));
+        }
+        else
+        {
+            const juce::Font font (captionSize * 0.8f);
+            const auto width = juce::jlimit (0.0f, client.getWidth(), std::ceil (font.getStringWidthFloat (caption)));
+
+            if ((captionPlacement & juce::Justification::left) != 0)
+                captionArea = client.removeFromLeft (width);
+            else if ((captionPlacement & juce::Justification::right) != 0)
+                captionArea = client.removeFromRight (width);
+        }
+    }
+
+    return { roundRectangle (client), roundRectangle (captionArea) };
+}
+
+void Decorator::drawDecorator (juce::Graphics& g, juce::Rectangle<int> bounds)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+
+    const auto box = reducedBy (bounds.toFloat(), margin);
+
+    if (backgroundGradient.isDrawable())
+    {
+        juce::Path path;
+        path.addRoundedRectangle (box, radius);
+        backgroundGradient.drawGradient (g, box);
+        g.fillPath (path);
+    }
+    else
+    {
+        g.setColour (backgroundColour);
+
+        if (radius > 0.0f)
+            g.fillRoundedRectangle (box, radius);
+        else
+            g.fillRect (bounds);
+    }
+
+    if (backgroundImage.isValid())
+    {
+        const juce::Graphics::ScopedSaveState imageState (g);
+        g.setOpacity (juce::jlimit (0.0f, 1.0f, backgroundAlpha));
+
+        if (hasNoEdges (backgroundImageCorner))
+            g.drawImage (backgroundImage, box, juce::RectanglePlacement (backgroundPlacement));
+        else
+            drawNineSliceImage (g, box);
+    }
+
+    if (border > 0.0f)
+    {
+        g.setColour (borderColour);
+
+        if (radius > 0.0f)
+            g.drawRoundedRectangle (box, radius, border);
+        else
+            g.drawRect (bounds, roundCoordinate (border));
+    }
+
+    if (caption.isNotEmpty())
+    {
+        g.setColour (captionColour);
+        g.setFont (captionSize * 0.8f);
+        g.drawFittedText (caption, getClientBounds (bounds).caption,
+                          juce::Justification (captionPlacement & horizontalFlags), 1, 0.0f);
+    }
+}
+
+juce::String Decorator::getTabCaption (const juce::String& fallback) const
+{
+    if (tabCaption.isNotEmpty())
+        return tabCaption;
+
+    return caption.isNotEmpty() ? caption : fallback;
+}
+
+void Decorator::drawNineSliceImage (juce::Graphics& g, juce::Rectangle<float> box) const
+{
+    const auto bx = fromFloat<int> (box.getX());
+    const auto by = fromFloat<int> (box.getY());
+    const auto bw = fromFloat<int> (box.getWidth());
+    const auto bh = fromFloat<int> (box.getHeight());
+    const auto iw = backgroundImage.getWidth();
+    const auto ih = backgroundImage.getHeight();
+
+    const auto cornerTop = fromFloat<int> (backgroundImageCorner.top);
+    const auto cornerLeft = fromFloat<int> (backgroundImageCorner.left);
+    const auto cornerRight = fromFloat<int> (backgroundImageCorner.right);
+    const auto cornerBottom = fromFloat<int> (backgroundImageCorner.bottom);
+
+    const auto leftWidth = cornerLeft;
+    const auto topHeight = cornerTop;
+    const auto middleWidth = bw - cornerLeft - cornerRight;
+    const auto rightWidth = bw - (middleWidth + leftWidth);
+    const auto middleHeight = bh - cornerTop - cornerBottom;
+    const auto bottomHeight = bh - (middleHeight + topHeight);
+
+    const int destX[] = { bx, bx + leftWidth, bx + leftWidth + middleWidth };
+    const int destW[] = { leftWidth, middleWidth, rightWidth };
+    const int destY[] = { by, by + topHeight, by + topHeight + middleHeight };
+    const int destH[] = { topHeight, middleHeight, bottomHeight };
+
+    const int sourceX[] = { 0, leftWidth, iw - rightWidth };
+    const int sourceW[] = { leftWidth, iw - rightWidth - leftWidth, rightWidth };
+    const int sourceY[] = { 0, topHeight, ih - bottomHeight };
+    const int sourceH[] = { topHeight, ih - bottomHeight - topHeight, bottomHeight };
+
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            // Corners larger than the box or the image leave pieces without area or outside the image: skipped.
+            if (destW[column] <= 0 || destH[row] <= 0 || sourceW[column] <= 0 || sourceH[row] <= 0
+                || sourceX[column] < 0 || sourceY[row] < 0
+                || sourceX[column] + sourceW[column] > iw || sourceY[row] + sourceH[row] > ih)
+                continue;
+
+            g.drawImage (backgroundImage,
+                         destX[column], destY[row], destW[column], destH[row],
+                         sourceX[column], sourceY[row], sourceW[column], sourceH[row]);
+        }
+    }
+}
+
+} // namespace vantor

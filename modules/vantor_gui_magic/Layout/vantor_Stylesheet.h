@@ -1,0 +1,150 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+
+namespace vantor
+{
+
+class MagicGUIBuilder;
+
+/** The engine's justification names ("centred", "top-left" ...) with their juce::Justification flags, in table order. */
+juce::NamedValueSet makeJustificationsChoices();
+
+/** The names of a choice table, in its order. */
+juce::StringArray getChoiceNames (const juce::NamedValueSet& choices);
+
+/** Answers what the value of a style property is for a layout node, from the current style node:
+    the node's own attribute, its id entry ("Nodes"), its active classes ("Classes", with media
+    ranges and activation), its type entry ("Types"), the recursive classes of its ancestors, then
+    the builder's defaults. Owns the named look-and-feels, parses colour texts, finds background
+    images and tracks the media size range within which no class changes its media state.
+*/
+class Stylesheet : private juce::ValueTree::Listener
+{
+public:
+    /** One style class: its node, activation (a GUI-state property or always), media ranges and recursion. */
+    class StyleClass : public juce::ChangeBroadcaster,
+                       private juce::Value::Listener
+    {
+    public:
+        explicit StyleClass (const juce::ValueTree& classNode);
+        ~StyleClass() override;
+
+        /** Binds the class's activation to the value; a change sends an asynchronous change message. */
+        void setActiveProperty (const juce::Value& value);
+
+        bool isActive() const;
+        bool isValidForSize (int width, int height) const;
+        bool isRecursive() const noexcept                           { return recursive; }
+        const juce::ValueTree& getNode() const noexcept              { return node; }
+        juce::Range<int> getWidthRange() const noexcept              { return widthRange; }
+        juce::Range<int> getHeightRange() const noexcept             { return heightRange; }
+
+    private:
+        void valueChanged (juce::Value&) override;
+
+        juce::ValueTree node;
+        juce::Value active { true };
+        juce::Range<int> widthRange { 0, 0x7fffffff };
+        juce::Range<int> heightRange { 0, 0x7fffffff };
+        bool recursive = false;
+
+        JUCE_DECLARE_NON_COPYABLE (StyleClass)
+    };
+
+    explicit Stylesheet (MagicGUIBuilder& owner);
+    ~Stylesheet() override;
+
+    /** The built-in style, a new tree on every call. */
+    static juce::ValueTree createDefaultStyle();
+
+    //==============================================================================
+    /** The value of the property for the node. With inherit false only the recursive classes of the
+        node count (the walk up the ancestors uses this). definedHere, when given, receives the tree that
+        answered, or an invalid tree when the builder's default did.
+    */
+    juce::var getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
+                                bool inherit = true, juce::ValueTree* definedHere = nullptr) const;
+
+    /** Makes the style node current and refreshes the palette. */
+    void setStyle (const juce::ValueTree& style);
+    const juce::ValueTree& getCurrentStyle() const noexcept       { return currentStyle; }
+    const juce::ValueTree& getCurrentPalette() const noexcept     { return currentPalette; }
+
+    /** Rebuilds the style classes from the current style's "Classes". */
+    void updateStyleClasses();
+
+    /** Recomputes the widest media size ranges around the current size in which no class enters or leaves its range. */
+    void updateValidRanges();
+
+    /** Stores the media size; true when it lies inside the valid ranges. */
+    bool setMediaSize (int width, int height);
+
+    juce::Range<int> getValidWidthRange() const noexcept          { return validWidth; }
+    juce::Range<int> getValidHeightRange() const noexcept         { return validHeight; }
+
+    //==============================================================================
+    /** Adds a named look-and-feel; when the name is taken the new one is destroyed and the first stays. */
+    void addLookAndFeel (const juce::String& name, std::unique_ptr<juce::LookAndFeel> lookAndFeel);
+
+    /** The registered look-and-feel that the node's "lookAndFeel" style value names, or null. */
+    juce::LookAndFeel* getLookAndFeel (const juce::ValueTree& node) const;
+
+    /** The registered look-and-feel of that name, or null. */
+    juce::LookAndFeel* getLookAndFeel (const juce::String& name) const;
+
+    /** The registered names, sorted. */
+    juce::StringArray getLookAndFeelNames() const;
+
+    //==============================================================================
+    /** "transparent..." is transparent black, a JUCE colour name that colour, else the hexadecimal
+        digits as ARGB, with "ff" put in front of texts of 7 characters or fewer.
+    */
+    static juce::Colour parseColour (const juce::String& text);
+
+    /** As parseColour, and "$name" is the entry of the current palette; empty text is transparent black. */
+    juce::Colour getColour (const juce::String& text) const;
+
+    /** The embedded image that the node's "background-image" names, or a null image. */
+    juce::Image getBackgroundImage (const juce::ValueTree& node) const;
+
+    //==============================================================================
+    /** True when the tree is a direct child of the current style's "Classes", "Types", "Nodes" or "Palettes". */
+    bool isClassNode (const juce::ValueTree& tree) const;
+    bool isTypeNode (const juce::ValueTree& tree) const;
+    bool isIdNode (const juce::ValueTree& tree) const;
+    bool isColourPaletteNode (const juce::ValueTree& tree) const;
+
+    juce::StringArray getStyleClassNames() const;
+    juce::ValueTree addStyleClass (const juce::String& name, juce::UndoManager* undo);
+    void deleteStyleClass (const juce::String& name, juce::UndoManager* undo);
+
+    juce::StringArray getPaletteEntryNames() const;
+
+    /** Adds a palette entry, written as 8 lower-case hexadecimal digits so it reads back unchanged. */
+    void addPaletteEntry (const juce::String& name, juce::Colour colour);
+
+    /** Attaches a listener to, or detaches it from, the current style tree. */
+    void addListener (juce::ValueTree::Listener* listener);
+    void removeListener (juce::ValueTree::Listener* listener);
+
+private:
+    void updateColourPalette();
+    bool isChildOfStyleSection (const juce::ValueTree& tree, const juce::Identifier& section) const;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    MagicGUIBuilder& builder;
+    juce::ValueTree currentStyle;
+    juce::ValueTree currentPalette;
+    std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
+    std::map<juce::String, std::unique_ptr<StyleClass>> styleClasses;
+    int mediaWidth = 0, mediaHeight = 0;
+    juce::Range<int> validWidth { 0, 0x7fffffff };
+    juce::Range<int> validHeight { 0, 0x7fffffff };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stylesheet)
+};
+
+} // namespace vantor

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+
+/** An item for tests: wraps a label, so a layout can hold a widget without the engine's own items. */
+class TestItem : public vantor::GuiItem
+{
+public:
+    TestItem (vantor::MagicGUIBuilder& builder, const juce::ValueTree& node);
+
+    static std::unique_ptr<vantor::GuiItem> factory (vantor::MagicGUIBuilder& builder, const juce::ValueTree& node);
+
+    juce::Component* getWrappedComponent() override  { return &label; }
+    void update() override;
+
+    int updates = 0;
+    juce::Label label;
+};
+
+/** A GUI state, its builder with the test item registered as "TestItem", and a parent component. */
+struct EngineHarness
+{
+    EngineHarness();
+    ~EngineHarness();
+
+    /** Loads the layout text, builds it into the parent and lays it out at the given size. */
+    void build (const char* layout, int width = 300, int height = 200);
+
+    /** The bounds of the item built for the first node with that id, relative to the root item. */
+    juce::Rectangle<int> boundsOf (const juce::String& id) const;
+
+    /** The bounds of an item relative to the root item. */
+    juce::Rectangle<int> boundsInRoot (const juce::Component& item) const;
+
+    juce::Component parent;
+    vantor::MagicGUIState state;
+    std::unique_ptr<vantor::MagicGUIBuilder> builder;
+};
+
+struct EngineFixture : public ::testing::Test, public EngineHarness {};

@@ -1,0 +1,141 @@
+#include "../EngineFixture.h"
+
+#include <vantor_gui_magic/General/vantor_Identifiers.h>
+
+namespace
+{
+    struct LayoutCase
+    {
+        const char* what;
+        const char* layout;
+        int width, height;
+        std::vector<std::pair<const char*, juce::Rectangle<int>>> expected;
+    };
+}
+
+TEST_F (EngineFixture, LaysOutSmallLayoutsExactly)
+{
+    const LayoutCase cases[] =
+    {
+        { "three growing children share a row",
+          R"(<magic><View><TestItem id="a"/><TestItem id="b"/><TestItem id="c"/></View></magic>)", 300, 100,
+          { { "a", { 0, 0, 100, 100 } }, { "b", { 100, 0, 100, 100 } }, { "c", { 200, 0, 100, 100 } } } },
+        { "fixed and growing children in a column",
+          R"(<magic><View flex-direction="column"><TestItem id="a" flex-grow="0" height="30"/><TestItem id="b"/></View></magic>)", 200, 100,
+          { { "a", { 0, 0, 200, 30 } }, { "b", { 0, 30, 200, 70 } } } },
+        { "reversed row",
+          R"(<magic><View flex-direction="row-reverse"><TestItem id="a" flex-grow="0" width="50"/><TestItem id="b" flex-grow="0" width="50"/></View></magic>)", 200, 40,
+          { { "a", { 150, 0, 50, 40 } }, { "b", { 100, 0, 50, 40 } } } },
+        { "justify-content centres; align-items yields to each item's align-self, stretch by default",
+          R"(<magic><View flex-justify-content="center" flex-align-items="center"><TestItem id="a" flex-grow="0" width="40" height="20"/>
+             <TestItem id="b" flex-grow="0" width="40" height="20" flex-align-self="auto"/></View></magic>)", 200, 100,
+          { { "a", { 60, 0, 40, 20 } }, { "b", { 100, 40, 40, 20 } } } },
+        { "contents places by pixels and percent; missing sizes fill",
+          R"(<magic><View display="contents">
+               <TestItem id="a" pos-x="10" pos-y="20" pos-width="30" pos-height="40"/>
+               <TestItem id="b" pos-x="50%" pos-y="25%" pos-width="25%" pos-height="50%"/>
+               <TestItem id="c"/>
+             </View></magic>)", 400, 200,
+          { { "a", { 10, 20, 30, 40 } }, { "b", { 200, 50, 100, 100 } }, { "c", { 0, 0, 400, 200 } } } },
+        { "the container's margin and padding move its content area",
+          R"(<magic><View display="contents" margin="10" padding="5"><TestItem id="a" pos-width="50%"/></View></magic>)", 200, 100,
+          { { "a", { 15, 15, 85, 70 } } } },
+        { "a zero-size container lays out without dividing by zero",
+          R"(<magic><View display="contents"><TestItem id="a" pos-x="50%" pos-width="50%"/></View></magic>)", 0, 0,
+          { { "a", { 0, 0, 0, 0 } } } },
+        { "nested views",
+          R"(<magic><View flex-direction="column"><View id="top" flex-grow="0" height="20"/><View id="rest"><TestItem id="a" flex-grow="0" width="60"/><TestItem id="b"/></View></View></magic>)", 160, 120,
+          { { "top", { 0, 0, 160, 20 } }, { "rest", { 0, 20, 160, 100 } }, { "a", { 0, 20, 60, 100 } }, { "b", { 60, 20, 100, 100 } } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EngineHarness fixture;
+        fixture.build (c.layout, c.width, c.height);
+
+        for (const auto& [id, bounds] : c.expected)
+            EXPECT_EQ (fixture.boundsOf (id), bounds) << id;
+    }
+}
+
+TEST_F (EngineFixture, HorizontalScrollingGrowsTheContentToTheWidestChild)
+{
+    build (R"(<magic><View scroll-mode="scroll-horizontal"><TestItem id="wide" min-width="500"/></View></magic>)", 300, 200);
+
+    auto* root = builder->getRootItem();
+    auto& content = root->getContentComponent();
+    const auto thickness = juce::Viewport().getScrollBarThickness();
+
+    EXPECT_EQ (content.getWidth(), 500);
+    EXPECT_EQ (content.getHeight(), 200 - thickness);
+}
+
+TEST_F (EngineFixture, TabbedContainerShowsOneChildAndCallsItsTrigger)
+{
+    int selections = 0;
+    state.addTrigger ("tab-changed", [&selections] { ++selections; });
+
+    build (R"(<magic><View display="tabbed" tabbed-orientation="tabs-left" tabbed-removedistance="40" select-change="tab-changed">
+                <TestItem id="a" caption="A"/><TestItem id="b"/>
+              </View></magic>)", 300, 200);
+
+    auto* root = builder->getRootItem();
+    auto* bar = root->getTabbedButtons();
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->getTabNames(), juce::StringArray ({ "A", "Tab 1" }));
+    EXPECT_EQ (bar->getOrientation(), juce::TabbedButtonBar::TabsAtLeft);
+    EXPECT_EQ (bar->getWidth(), 40);
+
+    auto* a = builder->findGuiItemWithId ("a");
+    auto* b = builder->findGuiItemWithId ("b");
+    EXPECT_TRUE (a->isVisible());
+    EXPECT_FALSE (b->isVisible());
+    EXPECT_EQ (boundsOf ("b"), juce::Rectangle<int> (40, 0, 260, 200));
+
+    bar->setCurrentTabIndex (1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (a->isVisible());
+    EXPECT_TRUE (b->isVisible());
+    EXPECT_EQ (selections, 1);
+}
+
+TEST_F (EngineFixture, TabBarIsNeverWiderThanTheClientArea)
+{
+    build (R"(<magic><View display="tabbed" tabbed-orientation="tabs-left" tabbed-removedistance="40"><TestItem id="a"/></View></magic>)", 30, 100);
+
+    EXPECT_EQ (builder->getRootItem()->getTabbedButtons()->getWidth(), 30);
+    EXPECT_TRUE (boundsOf ("a").isEmpty());
+}
+
+TEST_F (EngineFixture, VisibilityPropertyHidesChildrenButNotTheContainer)
+{
+    build (R"(<magic><View id="box" visibility="panel:shown"><TestItem id="a"/></View></magic>)");
+
+    auto shown = state.getPropertyAsValue ("panel:shown");
+    shown = false;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_TRUE (builder->getRootItem()->isVisible());
+    EXPECT_FALSE (builder->findGuiItemWithId ("a")->isVisible());
+
+    shown = true;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (builder->findGuiItemWithId ("a")->isVisible());
+}
+
+TEST_F (EngineFixture, ChildNodeChangesRebuildTheContainer)
+{
+    build (R"(<magic><View><TestItem id="a"/></View></magic>)", 200, 50);
+
+    auto rootNode = builder->getGuiRootNode();
+    juce::ValueTree added ("TestItem");
+    added.setProperty (vantor::IDs::id, "b", nullptr);
+    rootNode.appendChild (added, nullptr);
+
+    ASSERT_NE (builder->findGuiItemWithId ("b"), nullptr);
+    EXPECT_EQ (boundsOf ("b"), juce::Rectangle<int> (100, 0, 100, 50));
+
+    rootNode.getChild (0).setProperty (vantor::IDs::flexGrow, 3, nullptr);
+    EXPECT_EQ (boundsOf ("a"), juce::Rectangle<int> (0, 0, 150, 50)) << "a property change relays the parent out";
+}
