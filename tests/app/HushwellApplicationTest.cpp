@@ -6,17 +6,6 @@
 #include "platform/EmbeddedTypefaces.h"
 #include "support/TemporaryFolder.h"
 
-namespace
-{
-    // JUCE treats the process as a standalone application (Xlib thread support, its X error handler)
-    // only when an application factory is registered, as START_JUCE_APPLICATION registers one.
-    const bool applicationFactoryRegistered = []
-    {
-        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return new HushwellApplication(); };
-        return true;
-    }();
-}
-
 // The application object is driven by hand here, as JUCE's start-up would drive it.
 struct HushwellApplicationFixture : public ::testing::Test
 {

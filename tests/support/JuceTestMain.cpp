@@ -5,6 +5,13 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // JUCE treats the process as a standalone application (Xlib thread support and its X error
+    // handler, without which a window on a bare X server can end the process) only when an
+    // application factory is registered; the tests never call it.
+    if (juce::JUCEApplicationBase::createInstance == nullptr)
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

@@ -29,6 +29,12 @@ public:
     ~MagicGUIBuilder() override;
 
     //==============================================================================
+    /** Registers the engine's named look-and-feels with the stylesheet. */
+    void registerJUCELookAndFeels();
+
+    /** Registers the engine's element types. */
+    void registerJUCEFactories();
+
     /** Adds a factory for an element type; the first registration of a type wins. */
     void registerFactory (const juce::Identifier& type, Factory factory);
 

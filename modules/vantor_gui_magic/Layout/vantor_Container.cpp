@@ -367,7 +367,7 @@ void Container::updateLayout()
         child->updateLayout();
 }
 
-void Container::updateTabbedButtons (bool firstCaptionSet)
+void Container::updateTabbedButtons (bool useSecondCaptionSet)
 {
     tabbedButtons = std::make_unique<juce::TabbedButtonBar> (orientationFromText (getProperty (IDs::tabbedOrientation).toString()));
 
@@ -376,7 +376,7 @@ void Container::updateTabbedButtons (bool firstCaptionSet)
         const auto background = getProperty (IDs::backgroundColor);
         const auto colour = background.isVoid() ? juce::Colour (0xff000000)
                                                 : juce::Colour (hexDigitsValue (background.toString()));
-        preset->initTabs (*tabbedButtons, colour, firstCaptionSet);
+        preset->initTabs (*tabbedButtons, colour, useSecondCaptionSet);
     }
 
     contentComponent.addAndMakeVisible (tabbedButtons.get());

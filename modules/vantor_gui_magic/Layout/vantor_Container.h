@@ -67,7 +67,7 @@ public:
 
 private:
     void configureFlexBox();
-    void updateTabbedButtons (bool firstCaptionSet);
+    void updateTabbedButtons (bool useSecondCaptionSet);
     void updateContinuousRedraw();
     void showAllChildren();
     void showOnlyCurrentTab();

@@ -13,8 +13,8 @@ class TabBarPreset
 public:
     virtual ~TabBarPreset() = default;
 
-    /** Sets up a freshly built tab bar; the flag chooses between two sets of preset captions. */
-    virtual void initTabs (juce::TabbedButtonBar& bar, juce::Colour colour, bool firstCaptionSet) = 0;
+    /** Sets up a freshly built tab bar; the flag chooses the second of its two sets of preset captions. */
+    virtual void initTabs (juce::TabbedButtonBar& bar, juce::Colour colour, bool useSecondCaptionSet) = 0;
 };
 
 /** A view whose container repaints it at the container's "repaint-hz" rate while it has new data. */

@@ -1,6 +1,7 @@
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 
-// Feeds arbitrary bytes to the engine as layout XML: load, build into a parent, lay out at two sizes.
+// Feeds arbitrary bytes to the engine as layout XML: load, build with the engine's items and
+// look-and-feels into a parent, lay out at two sizes.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // JUCE stays up until the process ends: libFuzzer leaves through exit(), and shutting JUCE down
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     vantor::MagicGUIState state;
     vantor::MagicGUIBuilder builder (state);
+    builder.registerJUCELookAndFeels();
+    builder.registerJUCEFactories();
     state.setGuiValueTree (text.toRawUTF8());
 
     juce::Component parent;

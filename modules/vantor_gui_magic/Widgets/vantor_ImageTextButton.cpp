@@ -1,0 +1,62 @@
+#include "vantor_ImageTextButton.h"
+
+#include "../Layout/vantor_Stylesheet.h"
+
+namespace vantor
+{
+
+ImageTextButton::ImageTextButton()
+    : juce::ImageButton (juce::String())
+{
+}
+
+void ImageTextButton::setJustification (const juce::String& justificationName)
+{
+    if (justification != justificationName)
+    {
+        justification = justificationName;
+        repaint();
+    }
+}
+
+void ImageTextButton::setFontSize (const juce::var& size)
+{
+    fontSize = size;
+    repaint();
+}
+
+void ImageTextButton::setBold (bool shouldBeBold)
+{
+    if (bold != shouldBeBold)
+    {
+        bold = shouldBeBold;
+        repaint();
+    }
+}
+
+juce::Justification ImageTextButton::getTextJustification() const
+{
+    if (justification.isNotEmpty())
+        for (const auto& choice : makeJustificationsChoices())
+            if (choice.name.toString() == justification)
+                return juce::Justification (static_cast<int> (choice.value));
+
+    return juce::Justification::centred;
+}
+
+juce::Font ImageTextButton::getTextFont() const
+{
+    return juce::Font (static_cast<float> (static_cast<double> (fontSize)),
+                       bold ? juce::Font::bold : juce::Font::plain);
+}
+
+void ImageTextButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    juce::ImageButton::paintButton (g, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+
+    g.setColour (findColour (juce::TextButton::buttonColourId));
+    g.setFont (getTextFont());
+    g.drawText (getButtonText(), getLocalBounds().toFloat(), getTextJustification(), true);
+}
+
+} // namespace vantor
