@@ -11,6 +11,11 @@ class HushwellApplication : public juce::JUCEApplication
 {
 public:
     class MainWindow;
+    class TransparentButtonLookAndFeel;
+    class CustomtextButtonLookAndFeel;
+    class CustomtextButtonLookAndFeel_V1;
+    class CustomPopupbox;
+    class PopupComponent;
 
     /** The program's name: the window title, the settings file's base name and the single-instance lock's name. */
     static constexpr const char* applicationName = "VRX50 Noise Cancellation Tool";
@@ -36,6 +41,14 @@ public:
 
     /** The main window, or null before initialise and after shutdown. */
     MainWindow* getMainWindow() const noexcept;
+
+    /** The font for English texts: Open Sans from the embedded data, made once on first use. Copy it
+        and set the height you need.
+    */
+    static const juce::Font& getLatinFont();
+
+    /** The font for Chinese texts, from the embedded data, made once on first use. */
+    static const juce::Font& getCjkFont();
 
     /** The start-up steps that touch files: logs "Path==" and the application-data folder, then
         prepares its "VRX50" folder and unpacks the updater package into it. When the folder cannot

@@ -1,11 +1,606 @@
 #include "MainComponent.h"
 
+#include "BinaryData.h"
+#include "ControlPanelLogic.h"
+#include "HushwellApplication.h"
+#include "LanguageText.h"
+#include "device/DeviceProtocol.h"
+
+#include <vantor_gui_magic/General/vantor_Resources.h>
+
+namespace
+{
+    constexpr int gainDebounceMs = 60;
+    constexpr int gainEditDebounceMs = 1000;
+    constexpr int heartbeatSuspendPauseMs = 500;
+    constexpr int16_t heartbeatArmedValue = 700;
+
+    const juce::Colour buttonOverlay (0x01000000);
+    const juce::Identifier gainChangeTrigger ("gain_change");
+    const juce::String gainSliderId ("slider_gain");
+
+    /** Gives an image button its three images at full opacity. */
+    void setButtonImages (juce::ImageButton& button, bool rescale, const juce::Image& normal, const juce::Image& over,
+                          const juce::Image& down, juce::Colour overlay = buttonOverlay)
+    {
+        button.setImages (false, rescale, rescale, normal, 1.0f, overlay, over, 1.0f, overlay, down, 1.0f, overlay);
+    }
+}
+
 MainComponent::MainComponent()
 {
     setSize (573, 398);
+
+    magicBuilder.registerJUCELookAndFeels();
+    magicBuilder.registerJUCEFactories();
+    magicState.addTrigger (gainChangeTrigger, [this] { gainChanged(); });
+    magicState.setGuiValueTree (BinaryData::magic_xml);
+    magicBuilder.createGUI (*this);
+
+    backgroundImage   = vantor::Resources::getImage ("background1x_png");
+    knobOnImage       = vantor::Resources::getImage ("off1x_png");
+    knobOffImage      = vantor::Resources::getImage ("off1x_png");
+    switchTrackImage  = vantor::Resources::getImage ("blackbtn_png");
+    thumbOnImage      = vantor::Resources::getImage ("Sliderbutton_png");
+    thumbOffImage     = vantor::Resources::getImage ("Slideno1X_png");
+    sliderTrackImage  = vantor::Resources::getImage ("sliderbackground_png");
+    minusNormalImage  = vantor::Resources::getImage ("reduce_normal_png");
+    minusOverImage    = vantor::Resources::getImage ("reduce_over_png");
+    minusDownImage    = vantor::Resources::getImage ("reduce_down_png");
+    plusNormalImage   = vantor::Resources::getImage ("increase_normal_png");
+    plusOverImage     = vantor::Resources::getImage ("increase_over_png");
+    plusDownImage     = vantor::Resources::getImage ("increase_down_png");
+
+    labelLookAndFeel.setColour (juce::CaretComponent::caretColourId, juce::Colour (0xfff6b436));
+    labelLookAndFeel.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff30333f));
+
+    const std::pair<juce::Component*, const char*> controls[] = {
+        { &titleLabel, "titleLabel" }, { &offButton, "offButton" }, { &offSwitch, "offSwitch" },
+        { &gainLabel, "gainLabel" }, { &minusButton, "minusButton" }, { &plusButton, "plusButton" },
+        { &onButton, "onButton" }, { &onSwitch, "onSwitch" }, { &onLabel, "onLabel" }, { &offLabel, "offLabel" }
+    };
+
+    for (const auto& [control, id] : controls)
+        control->setComponentID (id);
+
+    for (auto* control : std::initializer_list<juce::Component*> { &titleLabel, &offButton, &offSwitch, &gainLabel,
+                                                                   &minusButton, &plusButton })
+        addAndMakeVisible (control);
+
+    for (auto* control : std::initializer_list<juce::Component*> { &onButton, &onSwitch, &onLabel, &offLabel })
+        addChildComponent (control);
+
+    for (auto* button : { &offSwitch, &onSwitch, &onButton, &offButton })
+        button->onClick = [this] { toggleNoiseCancel(); };
+
+    minusButton.onClick = [this] { decreaseGain(); };
+    plusButton.onClick = [this] { increaseGain(); };
+
+    gainLabel.onEditorShow = [this]
+    {
+        if (auto* editor = gainLabel.getCurrentTextEditor())
+        {
+            editor->setInputRestrictions (3, "0123456789");
+            editor->setJustification (juce::Justification::centred);
+            editor->addListener (this);
+        }
+    };
+
+    gainLabel.onTextChange = [this]
+    {
+        if (onButton.isVisible() && gainLabel.getText().isEmpty())
+            gainLabel.setText ("1", juce::dontSendNotification);
+    };
+
+    offLabel.setVisible (offButton.isVisible());
+    onLabel.setVisible (onButton.isVisible());
+
+    // Unlinked until the device links.
+    setEnabled (false);
+
+    connectProduct();
+    updateGainLabel();
+
+    juce::Logger::outputDebugString ("Maincomponent");
 }
 
+MainComponent::~MainComponent()
+{
+    stopTimer();
+    gainLabel.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
 void MainComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1b1d29));
+    g.setColour (juce::Colour (0xff555555).withAlpha (0.2f));
+    g.fillRect (0, 0, getWidth(), 1);
+}
+
+void MainComponent::resized()
+{
+    magicBuilder.updateLayout();
+
+    const auto h = getHeight();
+    titleLabel.setBounds (40, 30, 281, 27);
+    offButton.setBounds (45, 70, 32, 32);
+    onButton.setBounds (77, 70, 32, 32);
+    offLabel.setBounds (46, 70, 30, 30);
+    onLabel.setBounds (78, 70, 30, 30);
+    offSwitch.setBounds (45, 76, 64, 20);
+    onSwitch.setBounds (45, 76, 64, 20);
+    gainLabel.setBounds (220, h / 2 + 8, 133, 78);
+    minusButton.setBounds (164, (h / 3) * 2 - 20, 32, 32);
+    plusButton.setBounds (377, (h / 3) * 2 - 20, 32, 32);
+}
+
+void MainComponent::mouseDown (const juce::MouseEvent& event)
+{
+    auto* source = event.originalComponent;
+
+    if (source == &onLabel || source == &offLabel)
+        toggleNoiseCancel();
+    else if (source == &gainLabel && onButton.isVisible())
+        showGainEditor();
+}
+
+void MainComponent::showGainEditor()
+{
+    gainLabel.showEditor();
+
+    if (auto* editor = gainLabel.getCurrentTextEditor())
+    {
+        editor->setCaretPosition (0);
+        editor->setHighlightedRegion ({});
+    }
+}
+
+void MainComponent::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (&editor != gainLabel.getCurrentTextEditor() || ! onButton.isVisible())
+        return;
+
+    const auto edit = ControlPanelLogic::applyGainFieldRules (editor.getText());
+
+    if (edit.text != editor.getText())
+        editor.setText (edit.text, false);
+
+    if (auto* slider = findGainSlider())
+        slider->setValue (edit.sliderValue, juce::sendNotificationAsync);
+}
+
+//==============================================================================
+juce::Slider* MainComponent::findGainSlider() const
+{
+    return dynamic_cast<juce::Slider*> (magicBuilder.findWidgetWithId (gainSliderId));
+}
+
+void MainComponent::connectProduct()
+{
+    deviceComm.reset();
+    deviceComm = std::make_unique<DeviceComm> (DeviceProtocol::kDeviceVendorId, DeviceProtocol::kDeviceProductIdA);
+    deviceReplyCallback = onDeviceReply;
+    deviceConnectionCallback = onDeviceConnectionChanged;
+    deviceComm->start();
+    juce::Logger::outputDebugString ("connectproduct");
+}
+
+void MainComponent::handleConnectionChange (bool connected)
+{
+    if (connected)
+        runConnectSequence();
+    else
+        resetAfterLinkLoss();
+}
+
+void MainComponent::runConnectSequence()
+{
+    linked = true;
+    updateCheckPending = true;
+
+    queryDeviceAndArmHeartbeat ([this]
+    {
+        updateButtonImages();
+        applyLanguage();
+        setSwitchEnabled (true);
+        addMouseListener (this, true);
+        setGainControlsEnabled (onButton.isVisible());
+
+        afterPause (ControlPanelLogic::kEnablePauseMs, [this]
+        {
+            setEnabled (true);
+            endSequence();
+        });
+    });
+}
+
+void MainComponent::queryDeviceAndArmHeartbeat (std::function<void()> whenArmed)
+{
+    ++sequenceRun;
+    sequenceRunning = true;
+    sendConnectQuery (0, std::move (whenArmed));
+}
+
+void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenArmed)
+{
+    const auto& queries = ControlPanelLogic::getConnectQueries();
+
+    if (index < queries.size())
+    {
+        deviceComm->sendQuery (queries[index].command, queries[index].value);
+        afterPause (ControlPanelLogic::kConnectQueryPauseMs, [this, index, whenArmed]
+        {
+            sendConnectQuery (index + 1, whenArmed);
+        });
+        return;
+    }
+
+    // A link-up after an earlier one: a finished update page closes at the next unlink.
+    if (heartbeatActive)
+        closePageOnUnlink = true;
+
+    // Armed at every link-up, also when an update had suspended the heartbeat.
+    deviceComm->setHeartbeat (heartbeatArmedValue);
+    heartbeatActive = true;
+    whenArmed();
+}
+
+void MainComponent::afterPause (int milliseconds, std::function<void()> step)
+{
+    waitUntil (juce::Time::getMillisecondCounterHiRes() + milliseconds, sequenceRun, std::move (step));
+}
+
+void MainComponent::waitUntil (double dueMs, uint32_t run, std::function<void()> step)
+{
+    // JUCE's timer thread counts a new timer's delay from its own last wake-up, so a delayed call can
+    // come early: it waits again for what is left.
+    const auto remainingMs = (int) std::ceil (dueMs - juce::Time::getMillisecondCounterHiRes());
+    juce::Component::SafePointer<MainComponent> panel (this);
+
+    juce::Timer::callAfterDelay (juce::jmax (1, remainingMs), [panel, dueMs, run, step]
+    {
+        if (panel == nullptr || ! panel->sequenceRunning || panel->sequenceRun != run)
+            return;
+
+        if (juce::Time::getMillisecondCounterHiRes() < dueMs)
+            panel->waitUntil (dueMs, run, step);
+        else
+            step();
+    });
+}
+
+void MainComponent::endSequence()
+{
+    sequenceRunning = false;
+
+    const auto replies = std::exchange (deferredReplies, {});
+
+    for (const auto& reply : replies)
+        handleReply (reply.command, reply.value, reply.word3, reply.word4, reply.word5);
+}
+
+void MainComponent::resetAfterLinkLoss()
+{
+    ++sequenceRun;
+    sequenceRunning = false;
+    deferredReplies.clear();
+
+    linked = false;
+    noiseCancelOn = false;
+
+    if (auto* slider = findGainSlider())
+        slider->setValue (ControlPanelLogic::kMinGain, juce::sendNotificationAsync);
+
+    updateNoiseCancelView();
+    setSwitchEnabled (false);
+    removeMouseListener (this);
+    updateButtonImages();
+    applyLanguage();
+    setEnabled (false);
+
+    deviceVersionMajor = {};
+    deviceVersionMinor = {};
+    deviceVersionPatch = {};
+    repaint();
+}
+
+void MainComponent::handleReply (uint16_t command, int16_t value, uint16_t word3, int16_t word4, uint16_t word5)
+{
+    // Replies to the connect queries are applied once the sequence has ended.
+    if (sequenceRunning)
+    {
+        deferredReplies.push_back ({ command, value, word3, word4, word5, 0 });
+        return;
+    }
+
+    const auto effect = ControlPanelLogic::interpretReply (command, value, word3, word4, word5, modelCode);
+
+    if (effect.productInfo)
+    {
+        juce::Logger::outputDebugString (">>>>>>" + effect.productInfo->first + effect.productInfo->second
+                                         + effect.productInfo->third + ">>>>>>>");
+        productInfo1 = effect.productInfo->first;
+        productInfo2 = effect.productInfo->second;
+        productInfo3 = effect.productInfo->third;
+    }
+
+    if (effect.modelCode)
+        modelCode = *effect.modelCode;
+
+    if (effect.firmwareVersion)
+    {
+        deviceVersionMajor = effect.firmwareVersion->first;
+        deviceVersionMinor = effect.firmwareVersion->second;
+        deviceVersionPatch = effect.firmwareVersion->third;
+    }
+
+    if (effect.gain)
+    {
+        gain = *effect.gain;
+
+        if (auto* slider = findGainSlider())
+            slider->setValue (gain, juce::sendNotificationAsync);
+    }
+
+    if (effect.noiseCancelOn)
+    {
+        noiseCancelOn = *effect.noiseCancelOn;
+        updateNoiseCancelView();
+    }
+}
+
+void MainComponent::gainChanged()
+{
+    auto* slider = findGainSlider();
+
+    if (gainLabel.isBeingEdited())
+    {
+        if (slider != nullptr)
+        {
+            gain = ControlPanelLogic::clampGain ((int) slider->getValue());
+            juce::Logger::outputDebugString ("num=" + juce::String (gain));
+        }
+
+        restartDebounce (gainEditDebounceMs);
+        return;
+    }
+
+    if (slider == nullptr)
+        return;
+
+    gain = ControlPanelLogic::clampGain ((int) slider->getValue());
+    updateGainLabel();
+    restartDebounce (gainDebounceMs);
+}
+
+void MainComponent::restartDebounce (int milliseconds)
+{
+    debounceDueMs = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    startTimer (milliseconds);
+}
+
+void MainComponent::timerCallback()
+{
+    // JUCE's timer thread counts a new period from its own last wake-up, so the first call can come
+    // early: the debounce waits for what is left.
+    const auto remainingMs = (int) std::ceil (debounceDueMs - juce::Time::getMillisecondCounterHiRes());
+
+    if (remainingMs > 0)
+    {
+        startTimer (remainingMs);
+        return;
+    }
+
+    stopTimer();
+    deviceComm->sendCommand (DeviceProtocol::kCmdGain, (int16_t) gain);
+}
+
+void MainComponent::toggleNoiseCancel()
+{
+    noiseCancelOn = ! noiseCancelOn;
+    updateNoiseCancelView();
+    deviceComm->sendCommand (DeviceProtocol::kCmdNoiseCancel, offSwitch.isVisible() ? 0 : 1);
+}
+
+void MainComponent::decreaseGain()
+{
+    stepGain (-1);
+}
+
+void MainComponent::increaseGain()
+{
+    stepGain (1);
+}
+
+void MainComponent::stepGain (int delta)
+{
+    if (offButton.isVisible())
+        return;
+
+    if (const auto stepped = ControlPanelLogic::steppedGain (gain, delta))
+    {
+        gain = *stepped;
+        updateGainLabel();
+
+        if (auto* slider = findGainSlider())
+            slider->setValue (gain, juce::sendNotificationAsync);
+    }
+}
+
+void MainComponent::startHeartbeat()
+{
+    if (heartbeatActive)
+        return;
+
+    deviceComm->setHeartbeat (heartbeatArmedValue);
+    heartbeatActive = true;
+}
+
+void MainComponent::stopHeartbeat()
+{
+    if (! heartbeatActive)
+        return;
+
+    deviceComm->setHeartbeat (0);
+    heartbeatActive = false;
+    juce::Thread::sleep (heartbeatSuspendPauseMs);
+}
+
+void MainComponent::requeryDevice()
+{
+    if (updateCheckPending && ! sequenceRunning)
+        queryDeviceAndArmHeartbeat ([this] { endSequence(); });
+}
+
+void MainComponent::factoryReset()
+{
+    deviceComm->sendCommand (DeviceProtocol::kCmdFactoryReset, 1);
+
+    onButton.setVisible (false);
+    onSwitch.setVisible (false);
+    offButton.setVisible (true);
+    offSwitch.setVisible (true);
+}
+
+//==============================================================================
+void MainComponent::updateNoiseCancelView()
+{
+    onButton.setVisible (noiseCancelOn);
+    onSwitch.setVisible (noiseCancelOn);
+    offButton.setVisible (! noiseCancelOn);
+    offSwitch.setVisible (! noiseCancelOn);
+
+    if (noiseCancelOn)
+        onSwitch.toBehind (&onButton);
+    else
+        offSwitch.toBehind (&offButton);
+
+    updateGainLabel();
+
+    if (auto* slider = findGainSlider())
+        slider->setEnabled (noiseCancelOn);
+
+    updateSliderLookAndFeel();
+    offLabel.setVisible (offButton.isVisible());
+    onLabel.setVisible (onButton.isVisible());
+    setGainControlsEnabled (onButton.isVisible());
+}
+
+void MainComponent::updateSliderLookAndFeel()
+{
+    auto* slider = findGainSlider();
+
+    if (slider == nullptr)
+        return;
+
+    auto& lookAndFeel = noiseCancelOn ? sliderOnLookAndFeel : sliderOffLookAndFeel;
+    const auto& thumb = noiseCancelOn ? thumbOnImage : thumbOffImage;
+    lookAndFeel.setThumbImages (thumb, thumb, thumb, thumb);
+    lookAndFeel.setForeImage (sliderTrackImage);
+
+    if (&slider->getLookAndFeel() != &lookAndFeel)
+        slider->setLookAndFeel (&lookAndFeel);
+}
+
+void MainComponent::updateButtonImages()
+{
+    setButtonImages (offButton, false, knobOffImage, knobOffImage, knobOffImage);
+    setButtonImages (offSwitch, true, switchTrackImage, switchTrackImage, switchTrackImage);
+    setButtonImages (minusButton, true, minusNormalImage, minusOverImage, minusDownImage);
+    setButtonImages (plusButton, true, plusNormalImage, plusOverImage, plusDownImage);
+    setButtonImages (thumbButton, true, thumbOnImage, thumbOnImage, thumbOnImage);
+    setButtonImages (onButton, false, knobOnImage, knobOnImage, knobOnImage);
+    setButtonImages (onSwitch, true, switchTrackImage, switchTrackImage, switchTrackImage, juce::Colours::orange);
+
+    offSwitch.toBehind (&offButton);
+    onSwitch.toBehind (&onButton);
+
+    if (auto* slider = findGainSlider())
+        slider->setEnabled (onSwitch.isVisible());
+}
+
+void MainComponent::updateGainLabel()
+{
+    const auto editable = onButton.isVisible();
+    gainLabel.setEditable (editable, editable, false);
+    gainLabel.setText (juce::String (gain), juce::dontSendNotification);
+    gainLabel.setFont (HushwellApplication::getLatinFont().withHeight (87.0f).boldened());
+    gainLabel.setJustificationType (juce::Justification::centred);
+
+    if (&gainLabel.getLookAndFeel() != &labelLookAndFeel)
+        gainLabel.setLookAndFeel (&labelLookAndFeel);
+}
+
+void MainComponent::applyLanguage()
+{
+    titleLabel.setFont (LanguageText::font (english, 27.0f).boldened());
+    titleLabel.setText (LanguageText::pick (english, "Noise Cancelling", u8"降噪"), juce::dontSendNotification);
+    titleLabel.setJustificationType (juce::Justification::left);
+
+    offLabel.setText (LanguageText::pick (english, "OFF", u8"关"), juce::dontSendNotification);
+    onLabel.setText (LanguageText::pick (english, "ON", u8"开"), juce::dontSendNotification);
+
+    for (auto* label : { &onLabel, &offLabel })
+    {
+        label->setFont (LanguageText::font (english, 16.0f));
+        label->setColour (juce::Label::textColourId, juce::Colour (0xff000000));
+        label->setJustificationType (juce::Justification::centred);
+        label->toFront (false);
+    }
+}
+
+void MainComponent::setGainControlsEnabled (bool shouldBeEnabled)
+{
+    minusButton.setEnabled (shouldBeEnabled);
+    plusButton.setEnabled (shouldBeEnabled);
+    gainLabel.setEnabled (shouldBeEnabled);
+}
+
+void MainComponent::setSwitchEnabled (bool shouldBeEnabled)
+{
+    offButton.setEnabled (shouldBeEnabled);
+    offSwitch.setEnabled (shouldBeEnabled);
+}
+
+//==============================================================================
+int MainComponent::getModelCode() const
+{
+    juce::Logger::outputDebugString ("modelcode:" + juce::String (modelCode));
+    return modelCode;
+}
+
+juce::String MainComponent::getDeviceVersionMajor() const
+{
+    juce::Logger::outputDebugString ("x1=" + deviceVersionMajor);
+    return deviceVersionMajor;
+}
+
+juce::String MainComponent::getDeviceVersionMinor() const
+{
+    juce::Logger::outputDebugString ("y1=" + deviceVersionMinor);
+    return deviceVersionMinor;
+}
+
+juce::String MainComponent::getDeviceVersionPatch() const
+{
+    juce::Logger::outputDebugString ("z1=" + deviceVersionPatch);
+    return deviceVersionPatch;
+}
+
+juce::StringArray MainComponent::getProductInfo() const
+{
+    return { productInfo1, productInfo2, productInfo3 };
+}
+
+//==============================================================================
+void onDeviceReply (uint16_t command, int16_t value, uint16_t word3, int16_t word4, uint16_t word5, int16_t)
+{
+    if (auto* panel = getMainComponent())
+        panel->handleReply (command, value, word3, word4, word5);
+}
+
+void onDeviceConnectionChanged (bool connected)
+{
+    if (auto* panel = getMainComponent())
+        panel->handleConnectionChange (connected);
 }

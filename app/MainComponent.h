@@ -1,15 +1,161 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "MyLabelLookAndFeel.h"
+#include "device/DeviceComm.h"
+#include "device/DeviceProtocol.h"
 
-/** The main control panel: the main window's content, 573 x 398 pixels. */
-class MainComponent : public juce::Component
+#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/LookAndFeels/vantor_CustomSliderLookAndFeel.h>
+
+/** The main control panel, 573 x 398 pixels: the noise-cancelling switch, the gain slider (built from
+    the embedded layout "magic_xml") with its value field and minus and plus buttons, and a title. It
+    owns the device link: it runs the connect sequence when the device links, resets itself when the
+    link is lost, applies the device's replies to its controls and turns the user's actions into
+    device commands, the gain through a 60 ms debounce. Message thread only.
+*/
+class MainComponent : public juce::Component,
+                      public juce::TextEditor::Listener,
+                      private juce::Timer
 {
 public:
+    /** Builds the panel and starts the device link; the heartbeat starts when the device links. */
     MainComponent();
+    ~MainComponent() override;
 
+    void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Keeps the value field's editor to a gain: at most 100, no leading zero; moves the slider along. */
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+
+    //==============================================================================
+    /** Replaces the device link with a new one, routes its callbacks to the panel and starts it. */
+    void connectProduct();
+
+    /** Runs the connect sequence (true) or the link-loss reset (false). The connect sequence writes its
+        queries with their pauses on the message thread's timers, arms the heartbeat and enables the
+        panel 200 ms later; replies that arrive meanwhile are applied when it has ended. A link loss
+        cancels a sequence that is still running.
+    */
+    void handleConnectionChange (bool connected);
+
+    /** Applies one device reply to the panel's state and controls (deferred while a connect sequence runs). */
+    void handleReply (uint16_t command, int16_t value, uint16_t word3, int16_t word4, uint16_t word5);
+
+    /** The slider moved: takes its value as the gain and (re)starts the debounce, 60 ms, or 1000 ms
+        while the value field is being edited.
+    */
+    void gainChanged();
+
+    /** Flips noise cancelling, shows it and sends the new state to the device. */
+    void toggleNoiseCancel();
+
+    /** One step down or up, while noise cancelling is shown on and the gain is not at that end; the
+        device gets the gain after the debounce.
+    */
+    void decreaseGain();
+    void increaseGain();
+
+    /** Arms the heartbeat unless it is armed. */
+    void startHeartbeat();
+
+    /** Suspends an armed heartbeat (its timer keeps running and sends nothing), then pauses 500 ms. */
+    void stopHeartbeat();
+
+    /** Queries the device again and re-arms the heartbeat, as at a link-up, while an update check is
+        pending and no sequence runs.
+    */
+    void requeryDevice();
+
+    /** Sends the factory reset and shows the switch off, leaving the noise-cancelling state as it is. */
+    void factoryReset();
+
+    /** Applies the panel's language (see setEnglish) to its title and switch labels. */
+    void applyLanguage();
+
+    //==============================================================================
+    bool isLinked() const noexcept                          { return linked; }
+    bool isEnglish() const noexcept                         { return english; }
+    void setEnglish (bool shouldBeEnglish) noexcept         { english = shouldBeEnglish; }
+    bool isUpdateCheckPending() const noexcept              { return updateCheckPending; }
+    void clearUpdateCheckPending() noexcept                 { updateCheckPending = false; }
+    bool getClosePageOnUnlink() const noexcept              { return closePageOnUnlink; }
+    void setClosePageOnUnlink (bool shouldClose) noexcept   { closePageOnUnlink = shouldClose; }
+    bool isHeartbeatActive() const noexcept                 { return heartbeatActive; }
+    bool isNoiseCancelOn() const noexcept                   { return noiseCancelOn; }
+    int getGain() const noexcept                            { return gain; }
+
+    /** The device's model code: 0 until reported, then 1 or 11. Logs "modelcode:" and the code. */
+    int getModelCode() const;
+
+    /** The device's firmware version texts, empty while unknown; each logs "x1=", "y1=" or "z1=" and the text. */
+    juce::String getDeviceVersionMajor() const;
+    juce::String getDeviceVersionMinor() const;
+    juce::String getDeviceVersionPatch() const;
+
+    /** The three words of the last model-information reply as decimal texts. */
+    juce::StringArray getProductInfo() const;
+
+    /** The device link; null only while connectProduct replaces it. */
+    DeviceComm* getDeviceComm() const noexcept              { return deviceComm.get(); }
+
+    /** The layout's gain slider, or null when the layout holds none. */
+    juce::Slider* findGainSlider() const;
 
 private:
+    void timerCallback() override;
+
+    void runConnectSequence();
+    void queryDeviceAndArmHeartbeat (std::function<void()> whenArmed);
+    void sendConnectQuery (size_t index, std::function<void()> whenArmed);
+    void afterPause (int milliseconds, std::function<void()> step);
+    void waitUntil (double dueMs, uint32_t run, std::function<void()> step);
+    void endSequence();
+    void stepGain (int delta);
+    void restartDebounce (int milliseconds);
+    void resetAfterLinkLoss();
+    void updateNoiseCancelView();
+    void updateSliderLookAndFeel();
+    void updateButtonImages();
+    void updateGainLabel();
+    void setGainControlsEnabled (bool shouldBeEnabled);
+    void setSwitchEnabled (bool shouldBeEnabled);
+    void showGainEditor();
+
+    int gain = 1;
+    bool heartbeatActive = false, noiseCancelOn = false, closePageOnUnlink = false,
+         updateCheckPending = false, english = false, linked = false;
+    juce::String deviceVersionMajor, deviceVersionMinor, deviceVersionPatch;
+    juce::String productInfo1, productInfo2, productInfo3;
+    int modelCode = 0;
+
+    juce::Label onLabel, offLabel, titleLabel, gainLabel;
+
+    juce::Image backgroundImage, knobOnImage, knobOffImage, switchTrackImage, thumbOnImage, thumbOffImage,
+                sliderTrackImage, minusNormalImage, minusOverImage, minusDownImage,
+                plusNormalImage, plusOverImage, plusDownImage;
+
+    juce::ImageButton onButton, offButton, offSwitch, onSwitch, minusButton, plusButton, thumbButton;
+
+    MyLabelLookAndFeel labelLookAndFeel;
+    vantor::CustomSliderLookAndFeel sliderOnLookAndFeel, sliderOffLookAndFeel;
+
+    double debounceDueMs = 0;
+    uint32_t sequenceRun = 0;
+    bool sequenceRunning = false;
+    std::vector<DeviceProtocol::ReplyWords> deferredReplies;
+
+    std::unique_ptr<DeviceComm> deviceComm;
+    vantor::MagicGUIState magicState;
+    vantor::MagicGUIBuilder magicBuilder { magicState };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
+
+/** The link's reply callback: hands the reply to the running program's control panel, if there is one. */
+void onDeviceReply (uint16_t command, int16_t value, uint16_t word3, int16_t word4, uint16_t word5, int16_t word6);
+
+/** The link's connection callback: hands the change to the running program's control panel, if there is one. */
+void onDeviceConnectionChanged (bool connected);

@@ -1,18 +1,465 @@
 #include "MainWindow.h"
 
+#include "LanguageText.h"
 #include "MainComponent.h"
+#include "platform/AppDataFolder.h"
+
+#include <vantor_gui_magic/General/vantor_Resources.h>
+
+namespace
+{
+    constexpr int windowTitleBarHeight = 62;
+    constexpr int tickPeriodMs = 200;
+
+    const juce::Colour greyText (0xff808080);
+    const juce::Colour imageOverlay (0x01000000);
+
+    /** How an image button fits its images to its size. */
+    enum class ImageFit { scaled, proportional, ownSize };
+
+    juce::Image image (const char* name)
+    {
+        return vantor::Resources::getImage (name);
+    }
+
+    void setImages (juce::ImageButton& button, ImageFit fit, const juce::Image& normal, const juce::Image& over,
+                    const juce::Image& down, juce::Colour downOverlay = imageOverlay)
+    {
+        const auto rescale = fit != ImageFit::ownSize;
+        button.setImages (false, rescale, fit == ImageFit::proportional,
+                          normal, 1.0f, imageOverlay, over, 1.0f, imageOverlay, down, 1.0f, downOverlay);
+    }
+
+    void setImages (juce::ImageButton& button, ImageFit fit, const juce::Image& all)
+    {
+        setImages (button, fit, all, all, all);
+    }
+
+    /** The language menu's backdrop: the overlay made fully transparent, on a copy of its own so the
+        cached image that others draw stays as it is.
+    */
+    juce::Image transparentCopy (const juce::Image& source)
+    {
+        auto copy = source.createCopy();
+
+        if (copy.isValid())
+            copy.multiplyAllAlphas (0.0f);
+
+        return copy;
+    }
+}
+
+juce::PropertiesFile::Options HushwellApplication::MainWindow::getSettingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = HushwellApplication::applicationName;
+    options.filenameSuffix = ".settings";
+    options.folderName = getApplicationDataFolder().getFullPathName();
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = 3000;
+    options.commonToAllUsers = false;
+    options.processLock = nullptr;
+    return options;
+}
 
 HushwellApplication::MainWindow::MainWindow (const juce::String& title)
-    : juce::DocumentWindow (title, juce::Colour (0xff1b1d29), minimiseButton | closeButton)
+    : juce::DocumentWindow (title, juce::Colours::transparentBlack, allButtons)
 {
+    languagePopup.setSize (104, 90);
+
+    setLookAndFeel (&titleBarLookAndFeel);
     setUsingNativeTitleBar (false);
+    setTitleBarHeight (windowTitleBarHeight);
+    setDropShadowEnabled (false);
+    setTitleBarButtonsRequired (minimiseButton | closeButton, false);
+
     setContentOwned (new MainComponent(), true);
     setResizable (false, false);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
+
+    // Without a resolvable application-data folder there is no place for the file: the defaults hold.
+    const auto options = getSettingsOptions();
+
+    if (options.folderName.isNotEmpty())
+    {
+        settings = std::make_unique<juce::PropertiesFile> (options);
+        english = settings->getBoolValue ("lan", false);
+        autoOpened = settings->getBoolValue ("onopen", false);
+    }
+
+    setUpControls();
+    startTimer (tickPeriodMs);
+}
+
+HushwellApplication::MainWindow::~MainWindow()
+{
+    stopTimer();
+
+    setLookAndFeel (nullptr);
+    languageButton.setLookAndFeel (nullptr);
+    resetButton.setLookAndFeel (nullptr);
+    resetDoneMessage.setLookAndFeel (nullptr);
+
+    if (settings != nullptr)
+    {
+        settings->setValue ("lan", english);
+        settings->setValue ("onopen", autoOpened);
+    }
+}
+
+void HushwellApplication::MainWindow::setUpControls()
+{
+    backgroundImage = image ("background3x_png");
+    logoImage = image ("logo3x_png");
+
+    const std::pair<juce::Component*, const char*> ids[] = {
+        { &microphoneIcon, "microphoneIcon" }, { &productLabel, "productLabel" }, { &statusBackground, "statusBackground" },
+        { &unlinkedIcon, "unlinkedIcon" }, { &linkedIcon, "linkedIcon" }, { &linkStatusLabel, "linkStatusLabel" },
+        { &updateButton, "updateButton" }, { &updatePage, "updatePage" }, { &updatePageCloseButton, "updatePageCloseButton" },
+        { &languageButton, "languageButton" }, { &languagePopup, "languagePopup" }, { &languageIcon, "languageIcon" },
+        { &languageArrow, "languageArrow" }, { &languageHighlight, "languageHighlight" }, { &chineseLabel, "chineseLabel" },
+        { &englishLabel, "englishLabel" }, { &menuBackdrop, "menuBackdrop" }, { &helpButton, "helpButton" },
+        { &helpPopup, "helpPopup" }, { &newVersionDot, "newVersionDot" }, { &resetButton, "resetButton" },
+        { &resetIcon, "resetIcon" }, { &resetLabel, "resetLabel" }, { &pageOverlay, "pageOverlay" },
+        { &resetDoneMessage, "resetDoneMessage" }
+    };
+
+    for (const auto& [control, id] : ids)
+        control->setComponentID (id);
+
+    const auto show = [this] (juce::Component& control, juce::Rectangle<int> bounds)
+    {
+        control.setBounds (bounds);
+        juce::Component::addAndMakeVisible (control);
+    };
+
+    const auto hide = [this] (juce::Component& control, juce::Rectangle<int> bounds)
+    {
+        control.setBounds (bounds);
+        juce::Component::addChildComponent (control);
+    };
+
+    const juce::Rectangle<int> wholeWindow (getWidth(), getHeight());
+
+    setImages (microphoneIcon, ImageFit::scaled, image ("microphone3x_png"));
+    show (microphoneIcon, { 250, 8, 20, 20 });
+
+    productLabel.setText ("VRX50", juce::dontSendNotification);
+    productLabel.setFont (getLatinFont().withHeight (19.0f).boldened());
+    show (productLabel, { 266, 8, 80, 20 });
+
+    setImages (statusBackground, ImageFit::ownSize, image ("blackbtn_png"));
+    show (statusBackground, { 248, 32, 80, 22 });
+
+    setImages (unlinkedIcon, ImageFit::ownSize, image ("Status_icon_no1x_png"));
+    hide (unlinkedIcon, { 252, 32, 22, 22 });
+
+    setImages (linkedIcon, ImageFit::ownSize, image ("Status_icon_yes1x_png"));
+    hide (linkedIcon, { 252, 32, 22, 22 });
+
+    show (linkStatusLabel, { 270, 33, 60, 22 });
+
+    setImages (updateButton, ImageFit::proportional, image ("update_png"), image ("updateOverImage_png"), image ("update_png"));
+    updateButton.onClick = [this] { showUpdatePage(); };
+    show (updateButton, { 459, 17, 26, 26 });
+
+    hide (updatePage, { 149, 93, 274, 264 });
+
+    setImages (updatePageCloseButton, ImageFit::proportional, image ("closeNormalImage_update_png"),
+               image ("closeOverImage_update_png"), image ("closeOverImage_update_png"));
+    updatePageCloseButton.onClick = [this] { hideUpdatePage(); };
+    hide (updatePageCloseButton, { 395, 105, 16, 16 });
+
+    languageButtonLookAndFeel.english = english;
+    languageButton.setLookAndFeel (&languageButtonLookAndFeel);
+    show (languageButton, { 363, 17, 92, 26 });
+    applyLanguage();
+
+    hide (languagePopup, { 363, 17, 92, 90 });
+
+    setImages (languageIcon, ImageFit::proportional, image ("language1x_png"));
+    show (languageIcon, { 370, 22, 16, 16 });
+
+    setImages (languageArrow, ImageFit::proportional, image ("dropdown3x_png"));
+    show (languageArrow, { 433, 21, 20, 20 });
+
+    setImages (languageHighlight, ImageFit::proportional, image ("labelshade_png"));
+    languageHighlight.onClick = [this] { onLanguageChosen(); };
+    hide (languageHighlight, {});
+
+    chineseLabel.setText (juce::String::fromUTF8 (u8"简体中文"), juce::dontSendNotification);
+    chineseLabel.setFont (getCjkFont().withHeight (16.0f));
+    chineseLabel.setColour (juce::Label::textColourId, greyText);
+    hide (chineseLabel, { 373, 50, 56, 17 });
+
+    englishLabel.setText ("English", juce::dontSendNotification);
+    englishLabel.setFont (getLatinFont().withHeight (16.0f));
+    englishLabel.setColour (juce::Label::textColourId, greyText);
+    hide (englishLabel, { 373, 77, 48, 17 });
+
+    setImages (menuBackdrop, ImageFit::proportional, transparentCopy (image ("overlay_png")));
+    hide (menuBackdrop, wholeWindow);
+
+    setImages (helpButton, ImageFit::proportional, image ("questionNormalImage_png"), image ("questionOverImage_png"),
+               image ("questionNormalImage_png"), juce::Colours::transparentBlack);
+    hide (helpButton, { 367, 105, 16, 16 });
+
+    hide (helpPopup, {});
+
+    setImages (newVersionDot, ImageFit::proportional, image ("orangetip_png"));
+    newVersionDot.onClick = [this] { showUpdatePage(); };
+    hide (newVersionDot, { 480, 17, 6, 6 });
+
+    resetButtonLookAndFeel.english = english;
+    resetButton.setLookAndFeel (&resetButtonLookAndFeel);
+    juce::Component::addAndMakeVisible (resetButton);
+
+    setImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
+    juce::Component::addAndMakeVisible (resetIcon);
+    placeResetControls();
+
+    resetLabel.setColour (juce::Label::textColourId, greyText);
+    juce::Component::addAndMakeVisible (resetLabel);
+
+    setImages (pageOverlay, ImageFit::scaled, image ("overlay_normal_png"));
+    hide (pageOverlay, wholeWindow);
+
+    resetDoneMessage.setLookAndFeel (&resetDoneLookAndFeel);
+    hide (resetDoneMessage, {});
+
+    for (auto* control : std::initializer_list<juce::Component*> { &languageButton, &languageIcon, &languageArrow,
+                                                                   &languageHighlight, &chineseLabel, &englishLabel,
+                                                                   &menuBackdrop, &helpButton, &resetIcon, &resetLabel })
+        control->addMouseListener (this, true);
+}
+
+void HushwellApplication::MainWindow::placeResetControls()
+{
+    resetIcon.setBounds (english ? juce::Rectangle<int> (440, 88, 14, 14) : juce::Rectangle<int> (466, 88, 14, 14));
+    resetButton.setBounds (english ? juce::Rectangle<int> (430, 81, 119, 28) : juce::Rectangle<int> (457, 81, 92, 28));
+}
+
+//==============================================================================
+void HushwellApplication::MainWindow::paint (juce::Graphics& g)
+{
+    g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    g.drawImage (logoImage, { 12.0f, 17.0f, 93.0f, 27.0f });
+
+    g.setColour (greyText.withAlpha (0.4f));
+    g.drawLine (497.0f, 23.0f, 497.0f, 38.0f, 1.0f);
 }
 
 void HushwellApplication::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+MainComponent* HushwellApplication::MainWindow::getMainComponent() const
+{
+    return dynamic_cast<MainComponent*> (getContentComponent());
+}
+
+bool HushwellApplication::MainWindow::applyLanguage()
+{
+    auto* panel = getMainComponent();
+
+    if (panel == nullptr)
+        return false;
+
+    const auto chosenEnglish = languageButtonLookAndFeel.english;
+
+    showLinkText (panel->isLinked(), chosenEnglish);
+
+    resetLabel.setText (LanguageText::pick (chosenEnglish, "Factory Reset", u8"恢复默认"), juce::dontSendNotification);
+    resetLabel.setBounds (chosenEnglish ? juce::Rectangle<int> (458, 86, 80, 17) : juce::Rectangle<int> (486, 86, 52, 17));
+    resetLabel.setFont (LanguageText::font (chosenEnglish, 16.0f));
+
+    english = chosenEnglish;
+    panel->setEnglish (chosenEnglish);
+    panel->applyLanguage();
+    return chosenEnglish;
+}
+
+//==============================================================================
+void HushwellApplication::MainWindow::toggleLanguageMenu()
+{
+    if (updatePage.isVisible())
+        return;
+
+    const auto opening = ! languagePopup.isVisible();
+    languageButtonLookAndFeel.hideBackground = opening;
+
+    menuBackdrop.setVisible (opening);
+    languagePopup.setVisible (opening);
+
+    chineseLabel.toFront (false);
+    englishLabel.toFront (false);
+    languageButton.toFront (false);
+
+    // The selector's box image is opaque: its icon and arrow stay in front of it.
+    languageIcon.toFront (false);
+    languageArrow.toFront (false);
+
+    chineseLabel.setVisible (opening);
+    englishLabel.setVisible (opening);
+
+    setImages (languageArrow, ImageFit::proportional, image (opening ? "Dropon_png" : "dropdown3x_png"));
+
+    resetButtonLookAndFeel.english = english;
+    placeResetControls();
+
+    if (! opening)
+        languageHighlight.setVisible (false);
+
+    languageButton.repaint();
+}
+
+void HushwellApplication::MainWindow::onLanguageChosen()
+{
+    const auto chinese = languageHighlight.getY() == chineseLabel.getY() - 3;
+    languageButtonLookAndFeel.english = ! chinese;
+    languageButton.setLookAndFeel (&languageButtonLookAndFeel);
+    languageButton.repaint();
+
+    applyLanguage();
+    toggleLanguageMenu();
+}
+
+void HushwellApplication::MainWindow::mouseEnter (const juce::MouseEvent& event)
+{
+    auto* source = event.eventComponent;
+
+    if (languagePopup.isVisible())
+    {
+        if (source == &chineseLabel || source == &englishLabel)
+        {
+            auto* label = static_cast<juce::Label*> (source);
+            label->setColour (juce::Label::textColourId, juce::Colours::white);
+            languageHighlight.setBounds (366, label->getY() - 3, 82, 24);
+            languageHighlight.setVisible (true);
+            languageHighlight.toFront (false);
+        }
+        else if (source == &menuBackdrop)
+        {
+            toggleLanguageMenu();
+        }
+    }
+
+    if (source == &helpButton && ! helpPopup.isVisible())
+    {
+        helpPopup.setBounds (233, 132, 286, english ? 133 : 64);
+        helpPopup.english = english;
+        helpPopup.setVisible (true);
+        helpPopup.toFront (false);
+    }
+
+    if (! languagePopup.isVisible())
+    {
+        juce::Logger::outputDebugString ("language");
+
+        if (source == &languageButton || source == &languageIcon || source == &languageArrow)
+            toggleLanguageMenu();
+
+        menuBackdrop.toBehind (&languagePopup);
+    }
+
+    if (linked && ! updatePage.isVisible() && (source == &resetLabel || source == &resetIcon))
+    {
+        resetLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+        setImages (resetIcon, ImageFit::proportional, image ("reset_over_png"));
+    }
+}
+
+void HushwellApplication::MainWindow::mouseExit (const juce::MouseEvent& event)
+{
+    auto* source = event.eventComponent;
+
+    if (source == &languageHighlight)
+    {
+        chineseLabel.setColour (juce::Label::textColourId, greyText);
+        englishLabel.setColour (juce::Label::textColourId, greyText);
+        languageHighlight.setVisible (false);
+    }
+
+    if (source == &helpButton && helpPopup.isVisible())
+        helpPopup.setVisible (false);
+
+    if (source == &resetLabel || source == &resetIcon)
+    {
+        resetLabel.setColour (juce::Label::textColourId, greyText);
+        setImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
+    }
+}
+
+//==============================================================================
+void HushwellApplication::MainWindow::showUpdatePage()
+{
+    auto* panel = getMainComponent();
+
+    if (panel == nullptr || ! panel->isLinked())
+        return;
+
+    if (updatePage.isVisible())
+    {
+        hideUpdatePage();
+        return;
+    }
+
+    newVersionDot.setVisible (false);
+    updatePage.setVisible (true);
+    updatePageCloseButton.setVisible (true);
+    helpButton.setVisible (true);
+
+    pageOverlay.setVisible (true);
+    pageOverlay.toBehind (&updatePage);
+    resetButton.toBehind (&pageOverlay);
+    resetIcon.toBehind (&pageOverlay);
+}
+
+void HushwellApplication::MainWindow::hideUpdatePage()
+{
+    autoOpened = false;
+
+    pageOverlay.setVisible (false);
+    updatePageCloseButton.setVisible (false);
+    helpButton.setVisible (false);
+    helpPopup.setVisible (false);
+
+    // Always hidden: whoever calls this wants the page closed.
+    updatePage.setVisible (false);
+}
+
+//==============================================================================
+void HushwellApplication::MainWindow::timerCallback()
+{
+    if (auto* panel = getMainComponent())
+        showLinkState (panel->isLinked());
+}
+
+void HushwellApplication::MainWindow::showLinkState (bool isLinked)
+{
+    linked = isLinked;
+
+    if (! linked && updatePage.isVisible())
+        hideUpdatePage();
+
+    updateButton.setEnabled (linked);
+    resetIcon.setEnabled (linked);
+    resetButton.setEnabled (linked);
+    linkedIcon.setVisible (linked);
+    unlinkedIcon.setVisible (! linked);
+
+    if (! linked)
+        newVersionDot.setVisible (false);
+
+    showLinkText (linked, english);
+}
+
+void HushwellApplication::MainWindow::showLinkText (bool isLinked, bool inEnglish)
+{
+    linkStatusLabel.setFont (LanguageText::font (inEnglish, 16.0f));
+    linkStatusLabel.setText (isLinked ? LanguageText::pick (inEnglish, "Linked", u8"已连接")
+                                      : LanguageText::pick (inEnglish, "No Link", u8"未连接"),
+                             juce::dontSendNotification);
 }

@@ -460,9 +460,10 @@ def draw_language_menu(width, height):
 
 
 def draw_highlight(width, height):
-    """Hover highlight behind one entry of the language menu."""
+    """Hover highlight of one entry of the language menu. The program lays it over the entry's text,
+    so it is a translucent tint."""
     c = Canvas(width, height)
-    c.fill(c.rect(0, 0, width, height, 4), (0x3A, 0x3D, 0x49))
+    c.fill(c.rect(0, 0, width, height, 4), (0xFF, 0xFF, 0xFF), 0.12)
     c.fill(c.rect(0, 0, 2.5, height, 1.2), ORANGE)
     return c.result()
 
@@ -492,9 +493,10 @@ def draw_toast(width, height, unit):
 
 
 def draw_editor_backing(width, height, unit):
-    """Backing of the gain value field while it is being edited."""
+    """Frame of the gain value field while it is being edited. It is drawn over the typed digits, so
+    its inside is only a faint tint."""
     c = Canvas(round(width * unit), round(height * unit), unit=unit)
-    c.fill(c.rect(0, 0, width, height, 8), c.gradient((0x22, 0x24, 0x30), (0x1C, 0x1E, 0x28), 0, height))
+    c.fill(c.rect(0, 0, width, height, 8), ORANGE, 0.06)
     c.fill(c.rect_border(0, 0, width, height, 8, 1.0), ORANGE)
     return c.result()
 

@@ -3,6 +3,7 @@
 #include "device/DeviceComm.h"
 #include "device/DeviceProtocol.h"
 #include "SimulatedVrx50.h"
+#include "support/MessagePump.h"
 
 #include <variant>
 
@@ -22,28 +23,6 @@ namespace
     void recordConnection (bool connected)
     {
         events.push_back (connected);
-    }
-
-    void pump (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    /** Runs the message loop until the predicate holds or timeoutMs has passed. */
-    template <typename Predicate>
-    bool pumpUntil (Predicate&& done, int timeoutMs = 3000)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            pump (10);
-        }
-
-        return true;
     }
 
     int countConnections (bool connected)

@@ -1,0 +1,16 @@
+#include "LanguageText.h"
+
+#include "HushwellApplication.h"
+
+namespace LanguageText
+{
+    juce::String pick (bool english, const char* englishText, const char* chineseText)
+    {
+        return english ? juce::String (englishText) : juce::String::fromUTF8 (chineseText);
+    }
+
+    juce::Font font (bool english, float height)
+    {
+        return (english ? HushwellApplication::getLatinFont() : HushwellApplication::getCjkFont()).withHeight (height);
+    }
+}

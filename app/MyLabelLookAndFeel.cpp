@@ -1,0 +1,9 @@
+#include "MyLabelLookAndFeel.h"
+
+#include <vantor_gui_magic/General/vantor_Resources.h>
+
+void MyLabelLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
+{
+    g.drawImage (vantor::Resources::getImage ("editorbackground_png"),
+                 juce::Rectangle<int> (width, height).toFloat());
+}
