@@ -63,10 +63,12 @@ juce::PropertiesFile::Options HushwellApplication::MainWindow::getSettingsOption
 }
 
 HushwellApplication::MainWindow::MainWindow (const juce::String& title)
-    : juce::DocumentWindow (title, juce::Colours::transparentBlack, allButtons)
+    : juce::DocumentWindow (title, juce::Colours::transparentBlack, allButtons, false)
 {
     languagePopup.setSize (104, 90);
 
+    // Everything that shapes the native window is set before it exists, so it is made only once.
+    setOpaque (false);
     setLookAndFeel (&titleBarLookAndFeel);
     setUsingNativeTitleBar (false);
     setTitleBarHeight (windowTitleBarHeight);
@@ -76,6 +78,7 @@ HushwellApplication::MainWindow::MainWindow (const juce::String& title)
     setContentOwned (new MainComponent(), true);
     setResizable (false, false);
     centreWithSize (getWidth(), getHeight());
+    addToDesktop();
     setVisible (true);
 
     // Without a resolvable application-data folder there is no place for the file: the defaults hold.

@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 // These tests start the real program, which needs a display; JUCE's single-instance lock is
-// machine-wide, so they run one at a time.
+// machine-wide, so they run one at a time. The program talks to the simulated VRX50 (the stand-in
+// hidapi library) and the simulator logs every report it is sent, so the wire traffic is checked
+// from outside the process.
 
 namespace
 {
@@ -57,10 +59,71 @@ namespace
                     process->kill();
         }
 
+        juce::File file (const char* name) const   { return temporary.getFolder().getChildFile (name); }
+
         TemporaryFolder temporary;
         ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
+        ScopedEnvironmentVariable library { "LD_LIBRARY_PATH", VRX50_SIMULATED_HIDAPI_DIR };
+        ScopedEnvironmentVariable wireLog { "VRX50_SIM_LOG", file ("wire.log").getFullPathName().toRawUTF8() };
+        ScopedEnvironmentVariable control { "VRX50_SIM_CONTROL", file ("control").getFullPathName().toRawUTF8() };
         juce::ChildProcess first, second;
     };
+
+    /** One line of the simulator's log: a report the program wrote. */
+    struct LoggedReport
+    {
+        int milliseconds = 0, type = 0, command = 0, value = 0;
+    };
+
+    std::vector<LoggedReport> readWireLog (const juce::File& log)
+    {
+        std::vector<LoggedReport> reports;
+
+        for (const auto& line : juce::StringArray::fromLines (log.loadFileAsString()))
+        {
+            auto fields = juce::StringArray::fromTokens (line, " ", {});
+
+            if (fields.size() < 11)
+                continue;
+
+            const auto byte = [&] (int index) { return fields[index + 1].getHexValue32(); };
+            reports.push_back ({ fields[0].getIntValue(), byte (5), byte (6) | (byte (7) << 8),
+                                 (int) (int16_t) (byte (8) | (byte (9) << 8)) });
+        }
+
+        return reports;
+    }
+
+    std::vector<LoggedReport> reportsOf (const std::vector<LoggedReport>& reports, int command)
+    {
+        std::vector<LoggedReport> found;
+        std::copy_if (reports.begin(), reports.end(), std::back_inserter (found),
+                      [command] (const LoggedReport& r) { return r.command == command; });
+        return found;
+    }
+
+    /** Waits until the log holds a report that satisfies the predicate. */
+    template <typename Predicate>
+    bool waitForReport (const juce::File& log, Predicate&& matches, int timeoutMs = 10000)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        for (;;)
+        {
+            const auto reports = readWireLog (log);
+
+            if (std::any_of (reports.begin(), reports.end(), matches))
+                return true;
+
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            juce::Thread::sleep (50);
+        }
+    }
+
+    /** The offset of the window's content (the control panel) inside the window. */
+    constexpr int contentX = 1, contentY = 63;
 }
 
 TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
@@ -73,7 +136,7 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
 
     const auto screenshots = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
     screenshots.createDirectory();
-    run ({ "import", "-window", "root", screenshots.getChildFile ("start-up.png").getFullPathName() });
+    run ({ "timeout", "20", "import", "-window", "root", screenshots.getChildFile ("start-up.png").getFullPathName() });
 
     ASSERT_TRUE (second.start (juce::StringArray { VRX50_PROGRAM }, 0));
     EXPECT_TRUE (second.waitForProcessToFinish (30000)) << "a second instance kept running";
@@ -81,4 +144,160 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
     EXPECT_TRUE (first.isRunning());
     EXPECT_EQ (findProgramWindows (0).size(), 1);
     EXPECT_TRUE (temporary.getFolder().getChildFile ("VRX50/pack/VX50.exe").existsAsFile());
+}
+
+namespace
+{
+    constexpr int kQuery = 6, kSet = 3;
+    constexpr int kModel = 0x0000, kVersion = 0x000B, kHeartbeat = 0x1000, kNoiseCancel = 0x2027, kGain = 0x2028;
+
+    /** The seven queries of a link-up among the reports from index first on, with their pauses. An
+        armed heartbeat keeps beating through a re-link, so heartbeats are left out.
+    */
+    void expectConnectQueries (const std::vector<LoggedReport>& all, size_t first)
+    {
+        std::vector<LoggedReport> reports;
+        std::copy_if (all.begin() + (std::ptrdiff_t) std::min (first, all.size()), all.end(), std::back_inserter (reports),
+                      [] (const LoggedReport& r) { return r.command != kHeartbeat; });
+        first = 0;
+
+        const std::pair<int, int> expected[] = {
+            { kVersion, 3 }, { kNoiseCancel, 2 }, { kVersion, 3 }, { kNoiseCancel, 2 },
+            { kVersion, 3 }, { kNoiseCancel, 2 }, { kModel, 3 }
+        };
+
+        ASSERT_GE (reports.size(), first + std::size (expected));
+
+        for (size_t i = 0; i < std::size (expected); ++i)
+        {
+            const auto& r = reports[first + i];
+            EXPECT_EQ (r.type, kQuery) << "query " << i;
+            EXPECT_EQ (r.command, expected[i].first) << "query " << i;
+            EXPECT_EQ (r.value, expected[i].second) << "query " << i;
+
+            if (i > 0)
+                EXPECT_GE (r.milliseconds - reports[first + i - 1].milliseconds, 159) << "query " << i;
+        }
+    }
+
+    /** Drives the program's window with the X pointer and saves pictures of it. */
+    struct Screen
+    {
+        juce::String window;
+
+        void moveTo (int x, int y) const
+        {
+            run ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y) });
+            juce::Thread::sleep (300);
+        }
+
+        void click (int x, int y) const
+        {
+            moveTo (x, y);
+            run ({ "xdotool", "click", "1" });
+            juce::Thread::sleep (300);
+        }
+
+        /** Moves the pointer onto the panel's empty area (nothing there reacts to it). */
+        void rest() const   { moveTo (contentX + 480, contentY + 30); }
+
+        void save (const char* name) const
+        {
+            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
+            folder.createDirectory();
+            const auto target = folder.getChildFile (name);
+            target.deleteFile();
+            run ({ "timeout", "20", "import", "-window", window, target.getFullPathName() });
+            EXPECT_TRUE (target.existsAsFile()) << name;
+        }
+    };
+}
+
+TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
+{
+    ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+
+    const auto windows = findProgramWindows (30000);
+    ASSERT_EQ (windows.size(), 1);
+    const Screen screen { windows[0] };
+    screen.rest();
+
+    const auto log = file ("wire.log");
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kHeartbeat; }))
+        << "no heartbeat after the link-up";
+
+    auto reports = readWireLog (log);
+    expectConnectQueries (reports, 0);
+
+    // The simulated device reports gain 50, which the slider takes and writes back once.
+    juce::Thread::sleep (800);
+    reports = readWireLog (log);
+    const auto gains = reportsOf (reports, kGain);
+    ASSERT_EQ (gains.size(), 1u);
+    EXPECT_EQ (gains[0].value, 50);
+
+    const auto heartbeats = reportsOf (reports, kHeartbeat);
+    ASSERT_GE (heartbeats.size(), 2u);
+    EXPECT_EQ (heartbeats[0].type, kSet);
+    EXPECT_EQ (heartbeats[0].value, 700);
+    EXPECT_GE (heartbeats[1].milliseconds - heartbeats[0].milliseconds, 650);
+
+    screen.save ("linked-chinese.png");
+
+    // The switch's knob (on, at the right) turns noise cancelling off; the track turns it on again.
+    screen.click (contentX + 93, contentY + 86);
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kNoiseCancel && r.type == kSet && r.value == 0; }));
+    screen.click (contentX + 60, contentY + 86);
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kNoiseCancel && r.type == kSet && r.value == 1; }));
+
+    // Plus, pressed twice: the device gets 52.
+    screen.moveTo (contentX + 393, contentY + 260);
+    run ({ "xdotool", "click", "--repeat", "2", "--delay", "150", "1" });
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kGain && r.value == 52; }));
+    screen.rest();
+
+    // The language menu opens on hover; the help hint shows beside the open update page.
+    screen.moveTo (400, 30);
+    screen.save ("language-menu-chinese.png");
+    screen.rest();
+    screen.click (472, 30);
+    screen.moveTo (375, 113);
+    screen.save ("help-chinese.png");
+    screen.click (403, 113);
+    screen.rest();
+
+    // Choosing English from the menu.
+    screen.moveTo (400, 30);
+    screen.click (397, 85);
+    screen.rest();
+    screen.save ("linked-english.png");
+    screen.moveTo (400, 30);
+    screen.save ("language-menu-english.png");
+    screen.rest();
+    screen.click (472, 30);
+    screen.moveTo (375, 113);
+    screen.save ("help-english.png");
+    screen.click (403, 113);
+    screen.rest();
+
+    // Unplugged, the panel resets; plugged in again, the link-up runs once more.
+    file ("control").replaceWithText ("unplug");
+    juce::Thread::sleep (2500);
+    screen.save ("unlinked-english.png");
+
+    const auto before = readWireLog (log).size();
+    file ("control").replaceWithText ("plug");
+    ASSERT_TRUE (waitForReport (log, [before, &log] (const LoggedReport&) { return readWireLog (log).size() > before + 7; }));
+    juce::Thread::sleep (1500);
+    expectConnectQueries (readWireLog (log), before);
+
+    // Back to Chinese, unplugged.
+    screen.moveTo (400, 30);
+    screen.click (401, 58);
+    screen.rest();
+    file ("control").replaceWithText ("unplug");
+    juce::Thread::sleep (2500);
+    screen.save ("unlinked-chinese.png");
+
+    EXPECT_TRUE (first.isRunning());
 }
