@@ -7,21 +7,7 @@ using namespace DeviceProtocol;
 // The gain value field's editor commits and closes when its window loses the keyboard focus, so this
 // test runs alone on the display (see tests/CMakeLists.txt).
 
-namespace
-{
-    struct GainField : public InProcessProgram
-    {
-        std::vector<int> gainWrites()
-        {
-            std::vector<int> values;
-
-            for (const auto& r : wireReportsOf (kCmdGain))
-                values.push_back (r.value);
-
-            return values;
-        }
-    };
-}
+using GainField = InProcessProgram;
 
 TEST_F (GainField, KeepsToTheGainRange)
 {
@@ -71,8 +57,8 @@ TEST_F (GainField, KeepsToTheGainRange)
 
     // While the editor is open the gain goes out 1000 ms after the last change.
     pump (300);
-    EXPECT_TRUE (gainWrites().empty());
-    ASSERT_TRUE (pumpUntil ([&] { return gainWrites() == std::vector<int> { 42 }; }, 2000));
+    EXPECT_TRUE (valuesWritten (kCmdGain).empty());
+    ASSERT_TRUE (pumpUntil ([&] { return valuesWritten (kCmdGain) == std::vector<int> { 42 }; }, 2000));
 
     // Committing an empty field shows 1.
     pump (300);

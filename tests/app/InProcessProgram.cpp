@@ -26,6 +26,16 @@ std::vector<WireReport> wireReportsOf (uint16_t command)
     return reports;
 }
 
+std::vector<int> valuesWritten (uint16_t command)
+{
+    std::vector<int> values;
+
+    for (const auto& report : wireReportsOf (command))
+        values.push_back (report.value);
+
+    return values;
+}
+
 double millisecondsBetween (const WireReport& a, const WireReport& b)
 {
     return std::chrono::duration<double, std::milli> (b.when - a.when).count();

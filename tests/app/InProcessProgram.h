@@ -26,6 +26,9 @@ std::vector<WireReport> wireReports();
 /** The written reports of one command. */
 std::vector<WireReport> wireReportsOf (uint16_t command);
 
+/** The values written with one command, in order. */
+std::vector<int> valuesWritten (uint16_t command);
+
 /** Milliseconds from a to b. */
 double millisecondsBetween (const WireReport& a, const WireReport& b);
 

@@ -43,15 +43,7 @@ namespace
             simulated_vrx50::clearWrittenReports();
         }
 
-        std::vector<int> gainWrites()
-        {
-            std::vector<int> values;
-
-            for (const auto& r : wireReportsOf (kCmdGain))
-                values.push_back (r.value);
-
-            return values;
-        }
+        std::vector<int> gainWrites()   { return valuesWritten (kCmdGain); }
     };
 }
 

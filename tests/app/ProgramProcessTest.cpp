@@ -257,28 +257,26 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     screen.rest();
 
     // The language menu opens on hover; the help hint shows beside the open update page.
-    screen.moveTo (400, 30);
-    screen.save ("language-menu-chinese.png");
-    screen.rest();
-    screen.click (472, 30);
-    screen.moveTo (375, 113);
-    screen.save ("help-chinese.png");
-    screen.click (403, 113);
-    screen.rest();
+    const auto saveMenuAndHelp = [&screen] (const juce::String& language)
+    {
+        screen.moveTo (400, 30);
+        screen.save (("language-menu-" + language + ".png").toRawUTF8());
+        screen.rest();
+        screen.click (472, 30);
+        screen.moveTo (375, 113);
+        screen.save (("help-" + language + ".png").toRawUTF8());
+        screen.click (403, 113);
+        screen.rest();
+    };
+
+    saveMenuAndHelp ("chinese");
 
     // Choosing English from the menu.
     screen.moveTo (400, 30);
     screen.click (397, 85);
     screen.rest();
     screen.save ("linked-english.png");
-    screen.moveTo (400, 30);
-    screen.save ("language-menu-english.png");
-    screen.rest();
-    screen.click (472, 30);
-    screen.moveTo (375, 113);
-    screen.save ("help-english.png");
-    screen.click (403, 113);
-    screen.rest();
+    saveMenuAndHelp ("english");
 
     // Unplugged, the panel resets; plugged in again, the link-up runs once more.
     file ("control").replaceWithText ("unplug");
