@@ -195,7 +195,6 @@ void MainComponent::handleConnectionChange (bool connected)
 
 void MainComponent::runConnectSequence()
 {
-    linked = true;
     updateCheckPending = true;
 
     queryDeviceAndArmHeartbeat ([this]
@@ -208,6 +207,9 @@ void MainComponent::runConnectSequence()
 
         afterPause (ControlPanelLogic::kEnablePauseMs, [this]
         {
+            // Linked from here on: the window reads the device's identity only once the replies to
+            // the queries have been applied.
+            linked = true;
             setEnabled (true);
             endSequence();
         });
@@ -446,20 +448,15 @@ void MainComponent::stopHeartbeat()
     juce::Thread::sleep (heartbeatSuspendPauseMs);
 }
 
-void MainComponent::requeryDevice()
+bool MainComponent::factoryReset()
 {
-    if (updateCheckPending && ! sequenceRunning)
-        queryDeviceAndArmHeartbeat ([this] { endSequence(); });
-}
-
-void MainComponent::factoryReset()
-{
-    deviceComm->sendCommand (DeviceProtocol::kCmdFactoryReset, 1);
+    const auto written = deviceComm->sendCommand (DeviceProtocol::kCmdFactoryReset, 1);
 
     onButton.setVisible (false);
     onSwitch.setVisible (false);
     offButton.setVisible (true);
     offSwitch.setVisible (true);
+    return written;
 }
 
 //==============================================================================

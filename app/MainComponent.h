@@ -35,9 +35,9 @@ public:
     void connectProduct();
 
     /** Runs the connect sequence (true) or the link-loss reset (false). The connect sequence writes its
-        queries with their pauses on the message thread's timers, arms the heartbeat and enables the
-        panel 200 ms later; replies that arrive meanwhile are applied when it has ended. A link loss
-        cancels a sequence that is still running.
+        queries with their pauses on the message thread's timers, arms the heartbeat and 200 ms later
+        enables the panel and counts as linked; replies that arrive meanwhile are applied then. A link
+        loss cancels a sequence that is still running.
     */
     void handleConnectionChange (bool connected);
 
@@ -64,13 +64,10 @@ public:
     /** Suspends an armed heartbeat (its timer keeps running and sends nothing), then pauses 500 ms. */
     void stopHeartbeat();
 
-    /** Queries the device again and re-arms the heartbeat, as at a link-up, while an update check is
-        pending and no sequence runs.
+    /** Sends the factory reset and shows the switch off, leaving the noise-cancelling state as it is.
+        Returns true when the command was written to the device.
     */
-    void requeryDevice();
-
-    /** Sends the factory reset and shows the switch off, leaving the noise-cancelling state as it is. */
-    void factoryReset();
+    bool factoryReset();
 
     /** Applies the panel's language (see setEnglish) to its title and switch labels. */
     void applyLanguage();

@@ -3,6 +3,8 @@
 #include "LanguageText.h"
 #include "MainComponent.h"
 #include "platform/AppDataFolder.h"
+#include "update/FirmwareDownload.h"
+#include "update/UpdateServer.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 
@@ -10,6 +12,10 @@ namespace
 {
     constexpr int windowTitleBarHeight = 62;
     constexpr int tickPeriodMs = 200;
+    constexpr int resetDoneTickMs = 2000;
+    constexpr int factoryResetPauseMs = 1500;
+    constexpr int identityReadPauseMs = 20;
+    constexpr int identityTicks = 6;
 
     const juce::Colour greyText (0xff808080);
     const juce::Colour imageOverlay (0x01000000);
@@ -92,11 +98,18 @@ HushwellApplication::MainWindow::MainWindow (const juce::String& title)
     }
 
     setUpControls();
+    startDownload();
     startTimer (tickPeriodMs);
 }
 
 HushwellApplication::MainWindow::~MainWindow()
 {
+    if (downloadPool != nullptr)
+    {
+        downloadPool->removeAllJobs (true, -1);
+        downloadPool.reset();
+    }
+
     stopTimer();
 
     setLookAndFeel (nullptr);
@@ -109,6 +122,44 @@ HushwellApplication::MainWindow::~MainWindow()
         settings->setValue ("lan", english);
         settings->setValue ("onopen", autoOpened);
     }
+
+    if (const auto folder = getApplicationDataFolder(); folder != juce::File())
+        getLocalFirmwareFile (folder).deleteFile();
+}
+
+void HushwellApplication::MainWindow::startDownload()
+{
+    downloadPending = true;
+
+    // Without a resolvable application-data folder there is nowhere to keep the file.
+    const auto folder = getApplicationDataFolder();
+
+    if (folder == juce::File())
+        return;
+
+    juce::Component::SafePointer<MainWindow> window (this);
+    downloadPool = std::make_unique<juce::ThreadPool> (1);
+    downloadPool->addJob (new FirmwareDownloadJob (getFirmwareUrl (getUpdateServer()), getLocalFirmwareFile (folder),
+                                                   [window] (const FirmwareDownloadResult& result)
+                                                   {
+                                                       if (window != nullptr)
+                                                           window->downloadFinished (result.succeeded, result.version.major,
+                                                                                     result.version.minor, result.version.patch);
+                                                   }),
+                          true);
+}
+
+void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const juce::String& major,
+                                                        const juce::String& minor, const juce::String& patch)
+{
+    latestVersionMajor = major;
+    latestVersionMinor = minor;
+    latestVersionPatch = patch;
+    downloadPending = ! succeeded;
+
+    if (! succeeded)
+        if (auto* panel = getMainComponent())
+            panel->clearUpdateCheckPending();
 }
 
 void HushwellApplication::MainWindow::setUpControls()
@@ -216,9 +267,11 @@ void HushwellApplication::MainWindow::setUpControls()
 
     resetButtonLookAndFeel.english = english;
     resetButton.setLookAndFeel (&resetButtonLookAndFeel);
+    resetButton.onClick = [this] { factoryReset(); };
     juce::Component::addAndMakeVisible (resetButton);
 
     setImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
+    resetIcon.onClick = [this] { factoryReset(); };
     juce::Component::addAndMakeVisible (resetIcon);
     placeResetControls();
 
@@ -281,6 +334,13 @@ bool HushwellApplication::MainWindow::applyLanguage()
     english = chosenEnglish;
     panel->setEnglish (chosenEnglish);
     panel->applyLanguage();
+    updatePage.setEnglish (chosenEnglish);
+
+    if (chosenEnglish)
+        updatePage.applyEnglishTexts();
+    else
+        updatePage.applyChineseTexts();
+
     return chosenEnglish;
 }
 
@@ -374,6 +434,12 @@ void HushwellApplication::MainWindow::mouseEnter (const juce::MouseEvent& event)
     }
 }
 
+void HushwellApplication::MainWindow::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &resetLabel && ! updatePage.isVisible() && linked)
+        factoryReset();
+}
+
 void HushwellApplication::MainWindow::mouseExit (const juce::MouseEvent& event)
 {
     auto* source = event.eventComponent;
@@ -413,6 +479,7 @@ void HushwellApplication::MainWindow::showUpdatePage()
     updatePage.setVisible (true);
     updatePageCloseButton.setVisible (true);
     helpButton.setVisible (true);
+    updatePage.refreshPage();
 
     pageOverlay.setVisible (true);
     pageOverlay.toBehind (&updatePage);
@@ -431,32 +498,178 @@ void HushwellApplication::MainWindow::hideUpdatePage()
 
     // Always hidden: whoever calls this wants the page closed.
     updatePage.setVisible (false);
+    updatePage.resetPage();
+
+    if (updatePage.hasNewVersion())
+        newVersionDot.setVisible (true);
 }
 
 //==============================================================================
 void HushwellApplication::MainWindow::timerCallback()
 {
-    if (auto* panel = getMainComponent())
-        showLinkState (panel->isLinked());
+    auto* panel = getMainComponent();
+
+    if (panel == nullptr)
+        return;
+
+    if (resetDoneMessage.isVisible())
+    {
+        resetDoneMessage.setVisible (false);
+        startTimer (tickPeriodMs);
+        return;
+    }
+
+    if (! panel->isLinked())
+    {
+        showUnlinkedTick();
+        return;
+    }
+
+    linked = true;
+
+    if (updatePage.isVisible())
+        panel->clearUpdateCheckPending();
+
+    if (linkTicks < identityTicks)
+    {
+        readDeviceIdentity (*panel);
+        return;
+    }
+
+    handleVersions (*panel);
+}
+
+void HushwellApplication::MainWindow::showUnlinkedTick()
+{
+    auto* panel = getMainComponent();
+    linked = false;
+    linkTicks = 0;
+    deviceVersionMajor = deviceVersionMinor = deviceVersionPatch = {};
+
+    if (updatePage.isVisible() && ! updatePage.isUpgrading())
+    {
+        if (updatePage.isStarted())
+            updatePage.showUpgradeFailed();
+        else
+            hideUpdatePage();
+    }
+
+    if (updatePage.hasSucceeded() && panel->getClosePageOnUnlink())
+    {
+        hideUpdatePage();
+        panel->setClosePageOnUnlink (false);
+    }
+
+    showLinkState (false);
+}
+
+void HushwellApplication::MainWindow::readDeviceIdentity (MainComponent& panel)
+{
+    juce::Thread::sleep (identityReadPauseMs);
+    modelCode = panel.getModelCode();
+    deviceVersionMajor = panel.getDeviceVersionMajor();
+    deviceVersionMinor = panel.getDeviceVersionMinor();
+    deviceVersionPatch = panel.getDeviceVersionPatch();
+
+    // Missing version replies count as 0.0.0.
+    if (deviceVersionMajor.isEmpty() || deviceVersionMinor.isEmpty() || deviceVersionPatch.isEmpty())
+        deviceVersionMajor = deviceVersionMinor = deviceVersionPatch = "0";
+
+    deviceMajor = deviceVersionMajor.getIntValue();
+    deviceMinor = deviceVersionMinor.getIntValue();
+    devicePatch = deviceVersionPatch.getIntValue();
+    ++linkTicks;
+}
+
+void HushwellApplication::MainWindow::handleVersions (MainComponent& panel)
+{
+    if (modelCode == 0)
+        updatePage.compareVersions ("0", "0", "0", deviceVersionMajor, deviceVersionMinor, deviceVersionPatch);
+    else if (modelCode == 1)
+        updatePage.compareVersions (latestVersionMajor, latestVersionMinor, latestVersionPatch,
+                                    deviceVersionMajor, deviceVersionMinor, deviceVersionPatch);
+
+    if (! downloadPending)
+    {
+        if (deviceMajor == 0 && deviceMinor == 0 && devicePatch == 0)
+        {
+            // A device without a version and without a model is left looking unlinked.
+            if (modelCode == 0)
+                return;
+
+            if (! updatePage.isVisible())
+                showUpdatePage();
+        }
+
+        if (deviceMajor <= 1 && deviceMinor <= 0 && devicePatch <= 6 && panel.isUpdateCheckPending())
+        {
+            panel.clearUpdateCheckPending();
+            juce::Logger::outputDebugString (juce::String (deviceMajor) + juce::String (deviceMinor) + juce::String (devicePatch));
+            autoOpened = true;
+            showUpdatePage();
+        }
+    }
+
+    newVersionDot.setVisible (updatePage.hasNewVersion());
+    showLinkState (true);
+
+    if (languagePopup.isVisible())
+        return;
+
+    if (! updatePage.isUpgrading())
+    {
+        if (updatePage.hasSucceeded())
+        {
+            updatePage.showUpgradeSucceeded();
+        }
+        else if (updatePage.isStarted())
+        {
+            if (newVersionDot.isVisible())
+            {
+                updatePage.showUpgradeFailed();
+            }
+            else
+            {
+                updatePage.refreshPage();
+                updatePage.clearStarted();
+            }
+        }
+    }
+
+    if (updatePage.hasSucceeded())
+        panel.setClosePageOnUnlink (true);
 }
 
 void HushwellApplication::MainWindow::showLinkState (bool isLinked)
 {
-    linked = isLinked;
+    updateButton.setEnabled (isLinked);
+    resetIcon.setEnabled (isLinked);
+    resetButton.setEnabled (isLinked);
+    linkedIcon.setVisible (isLinked);
+    unlinkedIcon.setVisible (! isLinked);
+    updatePage.setDeviceLinked (isLinked);
 
-    if (! linked && updatePage.isVisible())
-        hideUpdatePage();
-
-    updateButton.setEnabled (linked);
-    resetIcon.setEnabled (linked);
-    resetButton.setEnabled (linked);
-    linkedIcon.setVisible (linked);
-    unlinkedIcon.setVisible (! linked);
-
-    if (! linked)
+    if (! isLinked)
         newVersionDot.setVisible (false);
 
-    showLinkText (linked, english);
+    showLinkText (isLinked, english);
+}
+
+void HushwellApplication::MainWindow::factoryReset()
+{
+    auto* panel = getMainComponent();
+
+    // The message tells of a reset the device was sent, so nothing is shown without one.
+    if (panel == nullptr || ! panel->isLinked() || ! panel->factoryReset())
+        return;
+
+    juce::Thread::sleep (factoryResetPauseMs);
+
+    resetDoneLookAndFeel.english = english;
+    resetDoneMessage.setBounds (english ? juce::Rectangle<int> (171, 201, 232, 49) : juce::Rectangle<int> (209, 201, 156, 49));
+    resetDoneMessage.setVisible (true);
+    resetDoneMessage.toFront (false);
+    startTimer (resetDoneTickMs);
 }
 
 void HushwellApplication::MainWindow::showLinkText (bool isLinked, bool inEnglish)

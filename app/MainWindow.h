@@ -4,12 +4,15 @@
 #include "CustomTitleBarLookAndFeel.h"
 #include "HushwellApplication.h"
 #include "ProgramPopups.h"
+#include "update/updateComponent.h"
 
 /** The program's only top-level window: fixed size, with a drawn title bar (minimise and close) over a
     full-window background image. It owns the control panel as its content and, around it, the product
     name, the link status, the language menu, the update button, the factory-reset controls, the help
     hint and the update page, and it keeps the language and the "onopen" flag in the program's
-    settings file. A 200 ms timer mirrors the panel's link state. Message thread only.
+    settings file. At start it downloads the firmware file on a worker thread; a 200 ms timer mirrors
+    the panel's link state, hands the device's and the file's versions to the update page and opens
+    the page by itself for a device with old firmware. Message thread only.
 */
 class HushwellApplication::MainWindow : public juce::DocumentWindow,
                                         private juce::Timer
@@ -20,11 +23,14 @@ public:
     */
     explicit MainWindow (const juce::String& title);
 
-    /** Stops the timer and writes "lan" and "onopen" to the settings file. */
+    /** Stops the download and the timer, writes "lan" and "onopen" to the settings file and deletes
+        the downloaded firmware file.
+    */
     ~MainWindow() override;
 
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
 
     /** Asks the application to quit. */
@@ -47,6 +53,22 @@ public:
     /** Takes the language whose entry the highlight lies on, applies it and closes the menu. */
     void onLanguageChosen();
 
+    /** Resets the linked device to its factory settings and, when the command was written, shows the
+        success message for one 2000 ms tick.
+    */
+    void factoryReset();
+
+    /** Hands the download's outcome to the window (message thread): the latest version on offer and,
+        after a failure, the end of the panel's pending update check.
+    */
+    void downloadFinished (bool succeeded, const juce::String& major, const juce::String& minor, const juce::String& patch);
+
+    /** The update page. */
+    updateComponent& getUpdatePage() noexcept   { return updatePage; }
+
+    /** True until the firmware file has been downloaded and read. */
+    bool isDownloadPending() const noexcept     { return downloadPending; }
+
     /** The content as the control panel, or null. */
     MainComponent* getMainComponent() const;
 
@@ -63,10 +85,20 @@ public:
 
 private:
     void timerCallback() override;
+    void showUnlinkedTick();
+    void readDeviceIdentity (MainComponent& panel);
+    void handleVersions (MainComponent& panel);
     void showLinkState (bool isLinked);
     void showLinkText (bool isLinked, bool inEnglish);
     void placeResetControls();
     void setUpControls();
+    void startDownload();
+
+    std::unique_ptr<juce::ThreadPool> downloadPool;
+    juce::String latestVersionMajor, latestVersionMinor, latestVersionPatch;
+    juce::String deviceVersionMajor, deviceVersionMinor, deviceVersionPatch;
+    int modelCode = 0, linkTicks = 0;
+    int deviceMajor = 0, deviceMinor = 0, devicePatch = 0;
 
     juce::TextButton languageButton, resetButton, resetDoneMessage;
     TransparentButtonLookAndFeel languageButtonLookAndFeel;
@@ -75,9 +107,9 @@ private:
     CustomPopupbox languagePopup;
     CustomTitleBarLookAndFeel titleBarLookAndFeel;
     PopupComponent helpPopup;
-    juce::Component updatePage;
+    updateComponent updatePage;
 
-    bool english = false, linked = false, autoOpened = false;
+    bool english = false, linked = false, downloadPending = false, autoOpened = false;
 
     juce::Label linkStatusLabel, productLabel, chineseLabel, englishLabel, resetLabel;
     juce::Image backgroundImage, logoImage;

@@ -462,7 +462,10 @@ namespace
         const std::vector<std::string> overrides { "LD_LIBRARY_PATH=" + libraryPath,
                                                    "XDG_CONFIG_HOME=" + configFolder,
                                                    "VRX50_SIM_DEVICES=1",
-                                                   "VRX50_SIM_LOG=" + logPath };
+                                                   "VRX50_SIM_LOG=" + logPath,
+                                                   // Nothing but this machine is contacted: the firmware
+                                                   // download finds a closed port here.
+                                                   "VRX50_UPDATE_SERVER=http://127.0.0.1:9" };
         std::vector<std::string> environment;
 
         for (auto** entry = environ; *entry != nullptr; ++entry)

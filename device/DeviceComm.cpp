@@ -102,12 +102,17 @@ bool DeviceComm::shouldKeepRunning() const
 }
 
 //==============================================================================
-void DeviceComm::sendCommand (uint16_t command, int16_t value)
+bool DeviceComm::sendCommand (uint16_t command, int16_t value)
 {
     const auto report = frameReport (kReportSet, command, value);
 
     if (writeReport (report.data()) == -1)
+    {
         close();
+        return false;
+    }
+
+    return true;
 }
 
 void DeviceComm::sendQuery (uint16_t command, int16_t value)

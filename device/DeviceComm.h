@@ -47,8 +47,10 @@ public:
     */
     void start();
 
-    /** Writes a set report; nothing is written when no device is open, and a failed write closes it. */
-    void sendCommand (uint16_t command, int16_t value);
+    /** Writes a set report and returns true when it was written; nothing is written when no device is
+        open, and a failed write closes it.
+    */
+    bool sendCommand (uint16_t command, int16_t value);
 
     /** Writes a query report like sendCommand; after a write that did not fail, logs the report and the
         result and pauses 60 ms on the calling thread.

@@ -88,6 +88,11 @@ void InProcessProgram::startLinked()
     ASSERT_TRUE (pumpUntil ([this] { return panel().isLinked() && panel().isEnabled(); }, 5000));
 }
 
+void InProcessProgram::waitForLinkedLook()
+{
+    ASSERT_TRUE (pumpUntil ([this] { return control ("linkedIcon").isVisible(); }, 5000));
+}
+
 HushwellApplication::MainWindow& InProcessProgram::window()
 {
     return *application.getMainWindow();

@@ -52,6 +52,11 @@ struct InProcessProgram : public ::testing::Test
     /** Starts the program and waits until the connect sequence has ended and the panel is enabled. */
     void startLinked();
 
+    /** Waits until the window shows the link (its timer does so once it has read the device's
+        identity, about 1.4 s after the link-up).
+    */
+    void waitForLinkedLook();
+
     HushwellApplication::MainWindow& window();
     MainComponent& panel();
 

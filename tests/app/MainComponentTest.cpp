@@ -281,8 +281,9 @@ TEST_F (ControlPanel, UnpluggingResetsThePanelAndReplugRunsTheSequenceAgain)
 TEST_F (ControlPanel, RepliesDuringTheConnectSequenceWaitForItsEnd)
 {
     start();
-    ASSERT_TRUE (pumpUntil ([this] { return panel().isLinked(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([] { return ! wireReports().empty(); }, 3000));
     ASSERT_FALSE (panel().isEnabled());
+    ASSERT_FALSE (panel().isLinked());
 
     // The version replies are already queued; they are applied only once the panel is enabled.
     pump (200);
@@ -290,6 +291,7 @@ TEST_F (ControlPanel, RepliesDuringTheConnectSequenceWaitForItsEnd)
     EXPECT_EQ (panel().getGain(), 1);
 
     ASSERT_TRUE (pumpUntil ([this] { return panel().isEnabled(); }, 3000));
+    EXPECT_TRUE (panel().isLinked());
     EXPECT_EQ (panel().getDeviceVersionMajor(), "1");
     EXPECT_EQ (panel().getGain(), 50);
 }

@@ -32,7 +32,7 @@ namespace
 TEST_F (MainWindowFixture, FirstStartIsChineseAndTheSettingsAreWrittenOnExit)
 {
     startLinked();
-    pump (300);
+    waitForLinkedLook();
 
     EXPECT_FALSE (window().isEnglish());
     EXPECT_EQ (textOf ("titleLabel"), zh (u8"降噪"));
@@ -91,6 +91,7 @@ TEST_F (MainWindowFixture, ABrokenSettingsFileGivesTheDefaultsAndIsRewritten)
 TEST_F (MainWindowFixture, ChoosingEnglishSwitchesEveryTextAndSurvivesARestart)
 {
     startLinked();
+    waitForLinkedLook();
     chooseLanguage (true);
 
     EXPECT_TRUE (window().isEnglish());
@@ -169,7 +170,7 @@ TEST_F (MainWindowFixture, TheUpdatePageOpensOnlyWhileLinkedAndMakesTheOtherCont
 
     device = simulated_vrx50::plug();
     ASSERT_TRUE (pumpUntil ([this] { return panel().isEnabled(); }, 5000));
-    pump (300);
+    waitForLinkedLook();
     EXPECT_TRUE (updateButton.isEnabled());
     EXPECT_TRUE (control ("linkedIcon").isVisible());
     EXPECT_EQ (textOf ("linkStatusLabel"), zh (u8"已连接"));
@@ -223,7 +224,7 @@ TEST_F (MainWindowFixture, TheUpdatePageOpensOnlyWhileLinkedAndMakesTheOtherCont
 TEST_F (MainWindowFixture, TheResetLabelHighlightsOnlyWhileLinked)
 {
     startLinked();
-    pump (300);
+    waitForLinkedLook();
 
     enter ("resetLabel");
     EXPECT_EQ (label ("resetLabel").findColour (juce::Label::textColourId), juce::Colours::white);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+
 // Runs every test with JUCE's GUI support up and the message manager on this thread.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // The program fetches its firmware file at start: in tests that is never the real server. This
+    // address refuses connections; tests that download start a server of their own on 127.0.0.1.
+    setenv ("VRX50_UPDATE_SERVER", "http://127.0.0.1:9", 0);
 
     // JUCE treats the process as a standalone application (Xlib thread support and its X error
     // handler, without which a window on a bare X server can end the process) only when an

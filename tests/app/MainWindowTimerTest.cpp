@@ -1,0 +1,150 @@
+#include "InProcessProgram.h"
+
+#include "device/DeviceProtocol.h"
+#include "support/LocalHttpServer.h"
+#include "update/FirmwareDownload.h"
+
+// The window's timer against the simulated device and a firmware server on 127.0.0.1.
+
+namespace
+{
+    juce::MemoryBlock firmwareFile (int major, int minor, int patch)
+    {
+        juce::MemoryBlock bytes (128, true);
+        bytes[88] = (char) major;
+        bytes[89] = (char) minor;
+        bytes[90] = (char) patch;
+        return bytes;
+    }
+
+    struct WindowTimer : public InProcessProgram
+    {
+        WindowTimer()
+        {
+            server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, firmwareFile (1, 0, 7));
+        }
+
+        /** Starts the program against one device of that firmware and model word and waits until the
+            download has finished and the seventh linked tick has passed.
+        */
+        void startWith (unsigned char major, unsigned char minor, unsigned char patch, unsigned short modelWord)
+        {
+            simulated_vrx50::reset();
+            simulated_vrx50::DeviceSpec spec;
+            spec.firmwareMajor = major;
+            spec.firmwareMinor = minor;
+            spec.firmwarePatch = patch;
+            spec.modelWord5 = modelWord;
+            device = simulated_vrx50::plug (spec);
+
+            startLinked();
+            pump (2000);
+        }
+
+        bool pageVisible()   { return window().getUpdatePage().isVisible(); }
+
+        LocalHttpServer server;
+        ScopedEnvironmentVariable updateServer { "VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8() };
+    };
+}
+
+TEST_F (WindowTimer, ThePageOpensByItselfOnlyForOldFirmware)
+{
+    struct Case { const char* what; unsigned char major, minor, patch; unsigned short model; bool opens, offered; };
+
+    const Case cases[] = {
+        { "1.0.6, model 1",  1, 0, 6, 0x3130, true,  true },
+        { "1.0.5, model 1",  1, 0, 5, 0x3130, true,  true },
+        { "1.0.7, model 1",  1, 0, 7, 0x3130, false, false },
+        { "1.1.0, model 1",  1, 1, 0, 0x3130, false, false },
+        { "2.0.0, model 1",  2, 0, 0, 0x3130, false, false },
+        { "1.0.6, model 11", 1, 0, 6, 0x3131, true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        startWith (c.major, c.minor, c.patch, c.model);
+        EXPECT_FALSE (window().isDownloadPending()) << c.what;
+        EXPECT_EQ (pageVisible(), c.opens) << c.what;
+        EXPECT_EQ (window().wasAutoOpened(), c.opens) << c.what;
+        EXPECT_EQ (window().getUpdatePage().hasNewVersion(), c.offered) << c.what;
+
+        // Closed by the user, it stays closed for the rest of the link.
+        if (c.opens)
+        {
+            window().hideUpdatePage();
+            pump (1000);
+            EXPECT_FALSE (pageVisible()) << c.what;
+            EXPECT_FALSE (window().wasAutoOpened()) << c.what;
+            EXPECT_EQ (control ("newVersionDot").isVisible(), c.offered) << c.what;
+        }
+
+        EXPECT_TRUE (control ("linkedIcon").isVisible()) << c.what;
+        stop();
+    }
+}
+
+TEST_F (WindowTimer, ADeviceWithoutVersionOrModelKeepsTheUnlinkedLook)
+{
+    startWith (0, 0, 0, 0x3232);
+    EXPECT_FALSE (pageVisible());
+    EXPECT_TRUE (control ("unlinkedIcon").isVisible());
+    EXPECT_FALSE (control ("linkedIcon").isVisible());
+}
+
+TEST_F (WindowTimer, AFailedDownloadNeverOpensThePage)
+{
+    server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 404, juce::MemoryBlock ("<html>not found</html>", 22));
+    startWith (1, 0, 6, 0x3130);
+
+    EXPECT_TRUE (window().isDownloadPending());
+    EXPECT_FALSE (pageVisible());
+    EXPECT_FALSE (panel().isUpdateCheckPending());
+
+    window().showUpdatePage();
+    pump (300);
+    EXPECT_TRUE (pageVisible());
+    EXPECT_FALSE (window().getUpdatePage().hasNewVersion());
+}
+
+TEST_F (WindowTimer, ClosingWhileTheServerRefusesIsPromptAndRemovesTheFirmwareFile)
+{
+    const auto unreachable = [] { LocalHttpServer gone; return gone.getBaseUrl(); }();
+    ScopedEnvironmentVariable refused ("VRX50_UPDATE_SERVER", unreachable.toRawUTF8());
+
+    start();
+    pump (1500);
+    EXPECT_TRUE (window().isDownloadPending());
+
+    const auto local = getLocalFirmwareFile (temporary.getFolder());
+    ASSERT_TRUE (local.replaceWithText ("left from a download"));
+
+    const auto before = juce::Time::getMillisecondCounter();
+    stop();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - before, 5000u);
+    EXPECT_FALSE (local.exists());
+}
+
+TEST_F (WindowTimer, FactoryResetShowsItsMessageOnlyAfterTheCommandWasWritten)
+{
+    startWith (1, 0, 7, 0x3130);
+    simulated_vrx50::clearWrittenReports();
+
+    dynamic_cast<juce::Button&> (control ("resetButton")).triggerClick();
+    pump (100);
+
+    EXPECT_EQ (valuesWritten (DeviceProtocol::kCmdFactoryReset), std::vector<int> { 1 });
+    EXPECT_TRUE (control ("resetDoneMessage").isVisible());
+    EXPECT_EQ (control ("resetDoneMessage").getBounds(), juce::Rectangle<int> (209, 201, 156, 49));
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! control ("resetDoneMessage").isVisible(); }, 3000));
+
+    // Without a device nothing is sent and nothing is claimed.
+    simulated_vrx50::unplug (device);
+    ASSERT_TRUE (pumpUntil ([this] { return ! panel().isLinked(); }, 3000));
+    simulated_vrx50::clearWrittenReports();
+    window().factoryReset();
+    pump (100);
+    EXPECT_TRUE (valuesWritten (DeviceProtocol::kCmdFactoryReset).empty());
+    EXPECT_FALSE (control ("resetDoneMessage").isVisible());
+}

@@ -1,0 +1,234 @@
+#include "InProcessProgram.h"
+
+#include "device/DeviceProtocol.h"
+#include "support/LocalHttpServer.h"
+#include "update/FirmwareDownload.h"
+#include "update/ProgressFile.h"
+#include "update/updateComponent.h"
+
+namespace
+{
+    const char* const buttonIds[] = { "updatebtn_repare", "updatebtn_again", "updatebtn_again_no", "updatebtn_no", "updatebtn_ing" };
+
+    /** The ids of the upgrade buttons that are visible. */
+    juce::StringArray visibleButtons (const updateComponent& page)
+    {
+        juce::StringArray visible;
+
+        for (const auto* id : buttonIds)
+            if (auto* button = page.findControl<juce::Button> (id); button != nullptr && button->isVisible())
+                visible.add (id);
+
+        return visible;
+    }
+
+    juce::String textOf (const updateComponent& page, const char* id)
+    {
+        auto* label = page.findControl<juce::Label> (id);
+        return label != nullptr ? label->getText() : juce::String ("<missing>");
+    }
+
+    juce::String zh (const char* text)  { return juce::String::fromUTF8 (text); }
+}
+
+TEST (UpdatePage, EachViewOffersExactlyOneUpgradeButton)
+{
+    struct Case
+    {
+        bool english;
+        const char* view;
+        const char* button;
+        const char* caption;
+        int resultLines;
+    };
+
+    const Case cases[] = {
+        { true,  "newer",             "updatebtn_repare",   "New version:",    0 },
+        { false, "newer",             "updatebtn_repare",   u8"发现最新版本：", 0 },
+        { true,  "same",              "updatebtn_no",       "Latest version:", 0 },
+        { false, "same",              "updatebtn_no",       u8"当前为最新版本:", 0 },
+        { true,  "failed linked",     "updatebtn_again",    nullptr,           2 },
+        { false, "failed unlinked",   "updatebtn_again_no", nullptr,           2 },
+        { true,  "succeeded",         "updatebtn_no",       nullptr,           2 },
+        { false, "succeeded",         "updatebtn_no",       nullptr,           1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        updateComponent page;
+        page.setEnglish (c.english);
+        c.english ? page.applyEnglishTexts() : page.applyChineseTexts();
+
+        const juce::String view (c.view);
+        const auto newer = view == "newer";
+        EXPECT_EQ (page.compareVersions ("1", "0", newer ? "7" : "6", "1", "0", "6"), newer) << c.view;
+        page.refreshPage();
+
+        if (view.startsWith ("failed"))
+        {
+            page.setDeviceLinked (view.endsWith (" linked"));
+            page.showUpgradeFailed();
+        }
+        else if (view == "succeeded")
+        {
+            page.showUpgradeSucceeded();
+            EXPECT_TRUE (page.hasSucceeded());
+            EXPECT_FALSE (page.hasNewVersion());
+        }
+
+        EXPECT_EQ (visibleButtons (page), juce::StringArray (c.button)) << c.view << (c.english ? " en" : " zh");
+
+        if (c.caption != nullptr)
+        {
+            EXPECT_EQ (textOf (page, "checkMcu"), zh (c.caption));
+            EXPECT_EQ (textOf (page, "checkMcuNum"), newer ? "1.0.7" : "1.0.6");
+        }
+
+        const auto lines = (page.getResultLine (0).isVisible() ? 1 : 0) + (page.getResultLine (1).isVisible() ? 1 : 0);
+        EXPECT_EQ (lines, c.resultLines) << c.view << (c.english ? " en" : " zh");
+    }
+}
+
+TEST (UpdatePage, TextsFollowTheLanguage)
+{
+    updateComponent page;
+
+    page.applyEnglishTexts();
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), "Upgrade");
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_again")->getButtonText(), "Re-Upgrade");
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_ing")->getButtonText(), "upgrading...");
+    EXPECT_TRUE (textOf (page, "tipText").startsWith ("Tip: Do not unplug"));
+
+    page.applyChineseTexts();
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), zh (u8"立即升级"));
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_again_no")->getButtonText(), zh (u8"再次升级"));
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_ing")->getButtonText(), zh (u8"正在升级中..."));
+    EXPECT_TRUE (textOf (page, "tipText").startsWith (zh (u8"tip：升级过程中")));
+
+    // Before any version was handed over, the line shows only its dots and nothing is offered.
+    updateComponent fresh;
+    fresh.refreshPage();
+    EXPECT_EQ (textOf (fresh, "checkMcuNum"), "..");
+    EXPECT_EQ (visibleButtons (fresh), juce::StringArray ("updatebtn_no"));
+    EXPECT_FALSE (fresh.findControl<juce::Slider> ("progressSlider")->isEnabled());
+}
+
+//==============================================================================
+namespace
+{
+    /** The program with the stand-in updater installed and a firmware file downloaded from a local
+        server, and a page of the test's own (the window's timer drives only the window's page).
+    */
+    struct UpdaterRun : public InProcessProgram
+    {
+        void SetUp() override
+        {
+            juce::MemoryBlock firmware (100, true);
+            firmware[88] = 1; firmware[89] = 0; firmware[90] = 7;
+            server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, firmware);
+
+            // A device that already runs the file's version, so the window opens nothing by itself.
+            simulated_vrx50::reset();
+            simulated_vrx50::DeviceSpec spec;
+            spec.firmwarePatch = 7;
+            device = simulated_vrx50::plug (spec);
+
+            startLinked();
+            ASSERT_TRUE (pumpUntil ([this] { return ! window().isDownloadPending(); }, 5000));
+            ASSERT_TRUE (getLocalFirmwareFile (temporary.getFolder()).existsAsFile());
+
+            updatePage = std::make_unique<updateComponent>();
+            page().setDeviceLinked (true);
+            page().refreshPage();
+        }
+
+        void TearDown() override
+        {
+            updatePage.reset();
+        }
+
+        updateComponent& page()     { return *updatePage; }
+
+        juce::File progressFile() const    { return ProgressFile::locate (temporary.getFolder()); }
+
+        /** Starts a run with the updater playing the given part and waits for its end. */
+        void run (const char* mode)
+        {
+            ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", mode);
+            page().startUpgrade();
+            ASSERT_TRUE (page().isUpgrading());
+            EXPECT_FALSE (panel().isHeartbeatActive());
+            EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_ing"));
+            ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }, 20000));
+        }
+
+        double progress()   { return page().findControl<juce::Slider> ("progressSlider")->getValue(); }
+
+        LocalHttpServer server;
+        ScopedEnvironmentVariable updateServer { "VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8() };
+        ScopedEnvironmentVariable step { "VX50_UPDATER_STEP_MS", "20" };
+        ScopedEnvironmentVariable stall { "VX50_UPDATER_STALL_MS", "1500" };
+        std::unique_ptr<updateComponent> updatePage;
+    };
+}
+
+TEST_F (UpdaterRun, OutcomesFollowTheProgressFile)
+{
+    struct Case { const char* mode; bool succeeded; };
+
+    // "hundred" stops at 100% without a result, "garbage" ends with lines that are no result, "stall"
+    // hangs and then exits without one: all of them end as failures.
+    for (const auto& c : { Case { "success", true }, Case { "failure", false }, Case { "hundred", false },
+                           Case { "garbage", false }, Case { "stall", false } })
+    {
+        run (c.mode);
+        pump (100);
+
+        EXPECT_EQ (page().hasSucceeded(), c.succeeded) << c.mode;
+        EXPECT_EQ (progress(), c.succeeded ? 100.0 : 0.0) << c.mode;
+        EXPECT_EQ (visibleButtons (page()), juce::StringArray (c.succeeded ? "updatebtn_no" : "updatebtn_again")) << c.mode;
+        EXPECT_FALSE (progressFile().exists()) << c.mode;
+        EXPECT_TRUE (panel().isHeartbeatActive()) << c.mode;
+        page().resetPage();
+        page().refreshPage();
+    }
+}
+
+TEST_F (UpdaterRun, TheHeartbeatPausesDuringARunAndALeftoverResultIsIgnored)
+{
+    // A result left behind by an earlier run must not end this one.
+    ASSERT_TRUE (progressFile().create());
+    ASSERT_TRUE (progressFile().replaceWithText ("success 1\n"));
+
+    ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "stall");
+    ScopedEnvironmentVariable slow ("VX50_UPDATER_STEP_MS", "100");
+    ScopedEnvironmentVariable hang ("VX50_UPDATER_STALL_MS", "2500");
+    page().startUpgrade();
+    simulated_vrx50::clearWrittenReports();
+
+    // A second press while the run goes changes nothing.
+    page().startUpgrade();
+    ASSERT_TRUE (page().isUpgrading());
+
+    pump (1500);
+    EXPECT_TRUE (page().isUpgrading());
+    EXPECT_TRUE (valuesWritten (DeviceProtocol::kCmdHeartbeat).empty()) << "the heartbeat went on during the run";
+    EXPECT_TRUE (page().getResultLine (0).getText().endsWith ("%"));
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }, 20000));
+    EXPECT_FALSE (page().hasSucceeded());
+    EXPECT_TRUE (panel().isHeartbeatActive());
+    pump (1600);
+    EXPECT_FALSE (valuesWritten (DeviceProtocol::kCmdHeartbeat).empty());
+}
+
+TEST_F (UpdaterRun, AMissingUpdaterEndsInTheFailedView)
+{
+    ASSERT_TRUE (temporary.getFolder().getChildFile ("VRX50/pack/VX50.exe").deleteFile());
+    page().startUpgrade();
+
+    EXPECT_FALSE (page().isUpgrading());
+    EXPECT_TRUE (page().isStarted());
+    EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
+    EXPECT_TRUE (panel().isHeartbeatActive());
+}

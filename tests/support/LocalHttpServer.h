@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+/** A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a port the system picks.
+
+    It listens from construction to destruction and handles one connection at a time on its own
+    thread. Every request line it receives is recorded. A path without a canned answer gets a 404
+    with an empty body. Connections held open by serveStalled and serveStalledBody are closed when
+    the server is destroyed; destruction ends promptly.
+*/
+class LocalHttpServer : private juce::Thread
+{
+public:
+    LocalHttpServer();
+    ~LocalHttpServer() override;
+
+    /** Answers path (the request target as sent, percent escapes included) with status and body. */
+    void serve (const juce::String& path, int status, const juce::MemoryBlock& body,
+                const juce::String& contentType = "application/octet-stream");
+
+    /** Answers path with status 200 and a Content-Length of announcedLength, sends only bodyStart
+        and closes the connection.
+    */
+    void serveTruncated (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart);
+
+    /** Reads the request for path and then holds the connection open without answering. */
+    void serveStalled (const juce::String& path);
+
+    /** Like serveTruncated, but holds the connection open after bodyStart instead of closing it. */
+    void serveStalledBody (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart);
+
+    /** The request lines received so far, such as "GET /a%20b HTTP/1.1", in order of arrival. */
+    juce::StringArray getRequestLines() const;
+
+    /** The port the server listens on (0 when it could not listen). */
+    int getPort() const noexcept { return port; }
+
+    /** "http://127.0.0.1:" followed by the port. */
+    juce::String getBaseUrl() const;
+
+private:
+    enum class Ending { close, hold };
+
+    struct Response
+    {
+        bool answers = true;
+        int status = 404;
+        juce::String contentType;
+        juce::MemoryBlock body;
+        juce::int64 announcedLength = 0;
+        Ending ending = Ending::close;
+    };
+
+    void run() override;
+    void handle (std::unique_ptr<juce::StreamingSocket> connection);
+    juce::String readRequestHead (juce::StreamingSocket& connection);
+    bool sendAll (juce::StreamingSocket& connection, const void* data, size_t size);
+    Response findResponse (const juce::String& path) const;
+    void setResponse (const juce::String& path, Response response);
+
+    juce::StreamingSocket listener;
+    int port = 0;
+
+    mutable juce::CriticalSection lock;
+    std::map<juce::String, Response> responses;
+    juce::StringArray requestLines;
+
+    juce::OwnedArray<juce::StreamingSocket> heldConnections;
+
+    JUCE_DECLARE_NON_COPYABLE (LocalHttpServer)
+};

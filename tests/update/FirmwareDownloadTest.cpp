@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include "support/LocalHttpServer.h"
+#include "support/MessagePump.h"
+#include "support/TemporaryFolder.h"
+#include "update/FirmwareDownload.h"
+
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const juce::String expectedFileName ("YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin");
+    const juce::String firmwarePath ("/upgrade/VX50/" + expectedFileName);
+
+    constexpr int stopTimeoutMs = 5000;
+    constexpr int resultTimeoutMs = 5000;
+
+    // Sends what is written to a standard stream into a text for as long as it lives. Other threads
+    // may write while the test reads.
+    class CapturedStream : private std::streambuf
+    {
+    public:
+        explicit CapturedStream (std::ostream& streamToCapture)
+            : stream (streamToCapture), previous (streamToCapture.rdbuf (this))
+        {
+        }
+
+        ~CapturedStream() override
+        {
+            stream.rdbuf (previous);
+        }
+
+        int countLines (const std::string& line) const
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            const auto wanted = line + "\n";
+            int count = 0;
+
+            for (auto at = text.find (wanted); at != std::string::npos; at = text.find (wanted, at + wanted.size()))
+                if (at == 0 || text[at - 1] == '\n')
+                    ++count;
+
+            return count;
+        }
+
+        bool contains (const std::string& part) const
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            return text.find (part) != std::string::npos;
+        }
+
+    private:
+        int_type overflow (int_type c) override
+        {
+            if (! traits_type::eq_int_type (c, traits_type::eof()))
+            {
+                const std::lock_guard<std::mutex> guard (mutex);
+                text += traits_type::to_char_type (c);
+            }
+
+            return traits_type::not_eof (c);
+        }
+
+        std::streamsize xsputn (const char* data, std::streamsize size) override
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            text.append (data, (size_t) size);
+            return size;
+        }
+
+        std::ostream& stream;
+        std::streambuf* const previous;
+        mutable std::mutex mutex;
+        std::string text;
+    };
+
+    juce::MemoryBlock makeFirmware (size_t size, std::initializer_list<int> versionBytes)
+    {
+        juce::MemoryBlock data (size, true);
+
+        for (size_t i = 0; i < size; ++i)
+            data[i] = (char) (i * 7 + 3);
+
+        size_t offset = 88;
+
+        for (auto byte : versionBytes)
+            if (offset < size)
+                data[offset++] = (char) byte;
+
+        return data;
+    }
+
+    juce::MemoryBlock makeText (const char* text)
+    {
+        return juce::MemoryBlock (text, std::strlen (text));
+    }
+
+    void expectVersion (const FirmwareVersionTexts& version, const char* major, const char* minor, const char* patch)
+    {
+        EXPECT_EQ (version.major, major);
+        EXPECT_EQ (version.minor, minor);
+        EXPECT_EQ (version.patch, patch);
+    }
+
+    // Every entry of the folder, hidden ones included.
+    juce::StringArray listFolder (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+
+        return names;
+    }
+
+    struct FirmwareDownloadFixture : public ::testing::Test
+    {
+        CapturedStream standardOutput { std::cout };
+        CapturedStream debugOutput { std::cerr };
+        TemporaryFolder temporary;
+        const juce::File target { getLocalFirmwareFile (temporary.getFolder()) };
+        LocalHttpServer server;
+        const std::shared_ptr<std::vector<FirmwareDownloadResult>> results = std::make_shared<std::vector<FirmwareDownloadResult>>();
+        juce::ThreadPool pool { 1 };
+
+        void startDownload (const juce::URL& url)
+        {
+            pool.addJob (new FirmwareDownloadJob (url, target, [results = results] (FirmwareDownloadResult result)
+                                                  {
+                                                      results->push_back (result);
+                                                  }),
+                         true);
+        }
+
+        bool waitForResult()
+        {
+            return pumpUntil ([this] { return ! results->empty(); }, resultTimeoutMs);
+        }
+
+        bool stopDownload()
+        {
+            const auto ended = pool.removeAllJobs (true, stopTimeoutMs);
+            pump (100);
+            return ended;
+        }
+    };
+}
+
+TEST_F (FirmwareDownloadFixture, DownloadedFileGivesTheVersionBytesAsDecimalTexts)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock body;
+        const char* major;
+        const char* minor;
+        const char* patch;
+    };
+
+    // The short file comes after a longer one, so a target that is not replaced as a whole shows.
+    const Case cases[] = {
+        { "bytes 1, 0, 7", makeFirmware (4096, { 1, 0, 7 }), "1", "0", "7" },
+        { "89 bytes: 89 and 90 missing", makeFirmware (89, { 5 }), "5", "0", "0" },
+        { "unsigned bytes", makeFirmware (91, { 255, 128, 10 }), "255", "128", "10" },
+        { "empty body", juce::MemoryBlock(), "0", "0", "0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results->clear();
+        server.serve (firmwarePath, 200, c.body);
+
+        startDownload (getFirmwareUrl (server.getBaseUrl()));
+        ASSERT_TRUE (waitForResult());
+
+        ASSERT_EQ (results->size(), 1u);
+        EXPECT_TRUE (results->front().succeeded);
+        expectVersion (results->front().version, c.major, c.minor, c.patch);
+
+        juce::MemoryBlock written;
+        ASSERT_TRUE (target.loadFileAsData (written));
+        EXPECT_EQ (written, c.body);
+
+        const auto expectedLog = "downloaded ok\nx=" + std::string (c.major) + "\ny=" + c.minor + "\nz=" + c.patch + "\n";
+        EXPECT_TRUE (debugOutput.contains (expectedLog));
+    }
+
+    EXPECT_EQ (debugOutput.countLines ("download failed"), 0);
+}
+
+TEST_F (FirmwareDownloadFixture, RequestAndLocalFileKeepTheEscapedName)
+{
+    server.serve (firmwarePath, 200, makeFirmware (128, { 1, 0, 7 }));
+
+    for (const auto& base : { server.getBaseUrl(), server.getBaseUrl() + "/" })
+    {
+        SCOPED_TRACE (base);
+        EXPECT_EQ (getFirmwareUrl (base).toString (true), server.getBaseUrl() + firmwarePath);
+    }
+
+    startDownload (getFirmwareUrl (server.getBaseUrl() + "/"));
+    ASSERT_TRUE (waitForResult());
+    ASSERT_TRUE (results->front().succeeded);
+
+    EXPECT_EQ (server.getRequestLines(), juce::StringArray ("GET " + firmwarePath + " HTTP/1.1"));
+
+    EXPECT_EQ (target.getParentDirectory(), temporary.getFolder());
+    EXPECT_EQ (target.getFileName(), expectedFileName);
+    EXPECT_EQ (listFolder (temporary.getFolder()), juce::StringArray (expectedFileName));
+
+    EXPECT_EQ (getLocalFirmwareFile (juce::File()), juce::File());
+}
+
+TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (LocalHttpServer&)> prepare;
+    };
+
+    const Case cases[] = {
+        { "404 with an error page", [] (LocalHttpServer& s)
+          {
+              s.serve (firmwarePath, 404, makeText ("<html><body><h1>404 Not Found</h1></body></html>"), "text/html");
+          } },
+        { "500 with a body that looks like firmware", [] (LocalHttpServer& s)
+          {
+              s.serve (firmwarePath, 500, makeFirmware (256, { 9, 9, 9 }));
+          } },
+        { "body shorter than its Content-Length", [] (LocalHttpServer& s)
+          {
+              s.serveTruncated (firmwarePath, 100000, makeFirmware (1000, { 9, 9, 9 }));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results->clear();
+        ASSERT_TRUE (target.replaceWithText ("firmware of an earlier start"));
+        c.prepare (server);
+
+        startDownload (getFirmwareUrl (server.getBaseUrl()));
+        ASSERT_TRUE (waitForResult());
+
+        ASSERT_EQ (results->size(), 1u);
+        EXPECT_FALSE (results->front().succeeded);
+        expectVersion (results->front().version, "0", "0", "0");
+        EXPECT_TRUE (listFolder (temporary.getFolder()).isEmpty());
+    }
+
+    EXPECT_EQ (debugOutput.countLines ("download failed"), 3);
+    EXPECT_FALSE (debugOutput.contains ("downloaded ok"));
+    EXPECT_FALSE (debugOutput.contains ("x="));
+    EXPECT_EQ (server.getRequestLines().size(), 3);
+}
+
+TEST_F (FirmwareDownloadFixture, AddressThatIsNotPermittedFailsWithoutARequest)
+{
+    startDownload (juce::URL ("ftp://127.0.0.1:" + juce::String (server.getPort()) + firmwarePath));
+    ASSERT_TRUE (waitForResult());
+
+    EXPECT_FALSE (results->front().succeeded);
+    expectVersion (results->front().version, "0", "0", "0");
+    EXPECT_EQ (debugOutput.countLines ("download failed"), 1);
+    EXPECT_TRUE (server.getRequestLines().isEmpty());
+}
+
+TEST_F (FirmwareDownloadFixture, RefusedConnectionIsRetriedWithPausesUntilStopped)
+{
+    const auto port = [] { return LocalHttpServer().getPort(); }();
+    ASSERT_NE (port, 0);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    startDownload (getFirmwareUrl ("http://127.0.0.1:" + juce::String (port)));
+
+    const auto attempts = [this] { return debugOutput.countLines ("downloadtask could not be created"); };
+    ASSERT_TRUE (pumpUntil ([&] { return attempts() >= 3; }, 3 * resultTimeoutMs));
+
+    // A new attempt at most about every second: slowness can only lower the count.
+    const auto elapsedMs = (int) (juce::Time::getMillisecondCounter() - started);
+    EXPECT_LE (attempts(), 1 + elapsedMs / 500);
+
+    EXPECT_TRUE (stopDownload());
+    EXPECT_TRUE (results->empty());
+    EXPECT_EQ (debugOutput.countLines ("download failed"), 0);
+    EXPECT_TRUE (listFolder (temporary.getFolder()).isEmpty());
+}
+
+TEST_F (FirmwareDownloadFixture, StopWhileTheServerHangsEndsWithoutResultOrFile)
+{
+    struct Case
+    {
+        const char* name;
+        bool bodyStarted;
+    };
+
+    const Case cases[] = {
+        { "request never answered", false },
+        { "body stalls after its first part", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LocalHttpServer hangingServer;
+
+        if (c.bodyStarted)
+            hangingServer.serveStalledBody (firmwarePath, 1000000, makeFirmware (4000, { 1, 0, 7 }));
+        else
+            hangingServer.serveStalled (firmwarePath);
+
+        startDownload (getFirmwareUrl (hangingServer.getBaseUrl()));
+        ASSERT_TRUE (pumpUntil ([&] { return hangingServer.getRequestLines().size() == 1; }, resultTimeoutMs));
+
+        if (c.bodyStarted)
+            ASSERT_TRUE (pumpUntil ([this] { return standardOutput.countLines ("downloading...") > 0; }, resultTimeoutMs));
+
+        EXPECT_TRUE (stopDownload());
+        EXPECT_TRUE (results->empty());
+        EXPECT_TRUE (listFolder (temporary.getFolder()).isEmpty());
+    }
+
+    EXPECT_EQ (debugOutput.countLines ("download failed"), 0);
+}
+
+TEST (FirmwareVersion, ReadsBytes88To90AndCountsMissingOnesAsZero)
+{
+    TemporaryFolder temporary;
+    const auto folder = temporary.getFolder();
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File()> makeFile;
+        const char* major;
+        const char* minor;
+        const char* patch;
+    };
+
+    const auto writeFile = [folder] (const char* name, const juce::MemoryBlock& data)
+    {
+        const auto file = folder.getChildFile (name);
+        file.replaceWithData (data.getData(), data.getSize());
+        return file;
+    };
+
+    const Case cases[] = {
+        { "91 bytes", [&] { return writeFile ("a.bin", makeFirmware (91, { 7, 0, 255 })); }, "7", "0", "255" },
+        { "89 bytes", [&] { return writeFile ("b.bin", makeFirmware (89, { 2 })); }, "2", "0", "0" },
+        { "88 bytes", [&] { return writeFile ("c.bin", makeFirmware (88, {})); }, "0", "0", "0" },
+        { "missing file", [&] { return folder.getChildFile ("missing.bin"); }, "0", "0", "0" },
+        { "folder", [&] { return folder; }, "0", "0", "0" },
+        { "no path", [] { return juce::File(); }, "0", "0", "0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectVersion (readFirmwareVersion (c.makeFile()), c.major, c.minor, c.patch);
+    }
+}
+
+TEST (FirmwareServer, RemoteHostsOnlyOverHttps)
+{
+    struct Case
+    {
+        const char* address;
+        bool permitted, loopback;
+    };
+
+    const Case cases[] = {
+        { "https://updates.example.com", true, false },
+        { "https://updates.example.com:8443/upgrade/VX50/x.bin", true, false },
+        { "http://updates.example.com", false, false },
+        { "http://updates.example.com/upgrade/VX50/x.bin", false, false },
+        { "http://127.0.0.1:8123", true, true },
+        { "https://127.0.0.1:8123", true, true },
+        { "http://localhost/upgrade/VX50/x.bin", true, true },
+        { "http://[::1]:8123/x.bin", true, true },
+        { "HTTP://127.0.0.1:8123", true, true },
+        { "http://127.0.0.1@updates.example.com/x.bin", false, false },
+        { "http://127.0.0.1.updates.example.com/x.bin", false, false },
+        { "http://updates.example.com\\@127.0.0.1/x.bin", false, false },
+        { "http://[::1]x/x.bin", false, false },
+        { "ftp://127.0.0.1/x.bin", false, false },
+        { "ftp://updates.example.com/x.bin", false, false },
+        { "file:///tmp/x.bin", false, false },
+        { "127.0.0.1:8123/x.bin", false, false },
+        { "https://", false, false },
+        { "", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.address);
+        EXPECT_EQ (isPermittedServer (juce::URL (c.address)), c.permitted);
+        EXPECT_EQ (isLoopbackServer (juce::URL (c.address)), c.loopback);
+    }
+
+    EXPECT_FALSE (isPermittedServer (juce::URL()));
+}

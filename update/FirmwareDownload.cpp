@@ -1,0 +1,398 @@
+#include "FirmwareDownload.h"
+
+#include <juce_events/juce_events.h>
+
+#include <curl/curl.h>
+
+#include <iostream>
+
+const char* const firmwareFileName = "YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin";
+
+namespace
+{
+    constexpr int connectionTimeoutMs = 5000;
+    constexpr int stalledTransferSeconds = 30;
+    constexpr int retryPauseMs = 1000;
+    constexpr int progressIntervalMs = 500;
+
+    constexpr juce::int64 versionOffset = 88;
+
+    bool isLoopbackHost (const juce::String& host)
+    {
+        return host == "127.0.0.1" || host == "::1" || host == "localhost";
+    }
+
+    // The host part of an address's authority (user information and port removed, IPv6 brackets
+    // stripped, lower case), or an empty text when the authority holds anything unusual.
+    juce::String getHost (const juce::String& authority)
+    {
+        if (! authority.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:[]@%"))
+            return {};
+
+        const auto hostAndPort = authority.fromLastOccurrenceOf ("@", false, false);
+
+        if (hostAndPort.startsWithChar ('['))
+        {
+            const auto close = hostAndPort.indexOfChar (']');
+            const auto rest = hostAndPort.substring (close + 1);
+
+            if (close < 0 || ! (rest.isEmpty() || rest.startsWithChar (':')))
+                return {};
+
+            return hostAndPort.substring (1, close).toLowerCase();
+        }
+
+        return hostAndPort.upToFirstOccurrenceOf (":", false, false).toLowerCase();
+    }
+
+    struct Address
+    {
+        juce::String scheme, host;
+    };
+
+    // The lower-case scheme and host of an address; both empty when it has no "scheme://" start.
+    Address splitAddress (const juce::URL& url)
+    {
+        const auto text = url.toString (false);
+        const auto schemeEnd = text.indexOf ("://");
+
+        if (schemeEnd <= 0)
+            return {};
+
+        const auto authority = text.substring (schemeEnd + 3).initialSectionNotContaining ("/?#");
+        return { text.substring (0, schemeEnd).toLowerCase(), getHost (authority) };
+    }
+
+    FirmwareDownloadResult failedResult()
+    {
+        return { false, { "0", "0", "0" } };
+    }
+}
+
+juce::URL getFirmwareUrl (const juce::String& serverBase)
+{
+    auto base = serverBase.trim();
+
+    if (base.endsWithChar ('/'))
+        base = base.dropLastCharacters (1);
+
+    return juce::URL (base + "/upgrade/VX50/" + firmwareFileName);
+}
+
+juce::File getLocalFirmwareFile (const juce::File& applicationDataFolder)
+{
+    if (applicationDataFolder == juce::File())
+        return {};
+
+    return applicationDataFolder.getChildFile (firmwareFileName);
+}
+
+bool isLoopbackServer (const juce::URL& url)
+{
+    const auto address = splitAddress (url);
+    return (address.scheme == "http" || address.scheme == "https") && isLoopbackHost (address.host);
+}
+
+bool isPermittedServer (const juce::URL& url)
+{
+    const auto address = splitAddress (url);
+    return (address.scheme == "https" && address.host.isNotEmpty()) || isLoopbackServer (url);
+}
+
+FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
+{
+    juce::uint8 bytes[3] = {};
+
+    if (firmwareFile.existsAsFile())
+    {
+        juce::FileInputStream in (firmwareFile);
+
+        if (in.openedOk() && in.setPosition (versionOffset))
+            in.read (bytes, (int) sizeof (bytes));
+    }
+
+    return { juce::String ((int) bytes[0]), juce::String ((int) bytes[1]), juce::String ((int) bytes[2]) };
+}
+
+//==============================================================================
+/** One GET of a URL through libcurl, written into an output stream. The owner drives it with step();
+    wake() may be called from any thread to end a step early. Remote certificates are verified (curl's
+    defaults), redirects are not followed and only http and https are spoken.
+*/
+class FirmwareDownloadJob::Transfer
+{
+public:
+    Transfer (const juce::URL& url, juce::OutputStream& destination)
+        : out (destination)
+    {
+        const auto* info = curl_version_info (CURLVERSION_NOW);
+        const auto userAgent = juce::String ("curl/") + (info != nullptr ? info->version : "");
+
+        easy = curl_easy_init();
+        multi = curl_multi_init();
+
+        valid = easy != nullptr && multi != nullptr
+             && curl_easy_setopt (easy, CURLOPT_URL, url.toString (true).toRawUTF8()) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) connectionTimeoutMs) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, (long) stalledTransferSeconds) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, writeCallback) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK
+             && curl_multi_add_handle (multi, easy) == CURLM_OK;
+
+        added = valid;
+    }
+
+    ~Transfer()
+    {
+        if (added)
+            curl_multi_remove_handle (multi, easy);
+
+        if (easy != nullptr)
+            curl_easy_cleanup (easy);
+
+        if (multi != nullptr)
+            curl_multi_cleanup (multi);
+    }
+
+    bool isValid() const noexcept { return valid; }
+
+    /** Lets the transfer proceed for at most waitMs; returns true once it has ended. */
+    bool step (int waitMs)
+    {
+        int running = 0;
+
+        if (curl_multi_perform (multi, &running) != CURLM_OK)
+        {
+            result = CURLE_FAILED_INIT;
+            return true;
+        }
+
+        if (running == 0)
+        {
+            int remaining = 0;
+
+            while (const auto* message = curl_multi_info_read (multi, &remaining))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                    result = message->data.result;
+
+            return true;
+        }
+
+        curl_multi_poll (multi, nullptr, 0, waitMs, nullptr);
+        return false;
+    }
+
+    /** Ends a running step at once; callable from any thread while the transfer exists. */
+    void wake() { curl_multi_wakeup (multi); }
+
+    /** The HTTP status of the answer, or 0 while (or when) no answer has arrived. */
+    long getStatus() const
+    {
+        long status = 0;
+        curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+    /** How the ended transfer went; a body shorter than its Content-Length is an error. */
+    CURLcode getResult() const noexcept { return result; }
+
+private:
+    static size_t writeCallback (char* data, size_t size, size_t count, void* user)
+    {
+        auto& transfer = *static_cast<Transfer*> (user);
+        const auto bytes = size * count;
+        return transfer.out.write (data, bytes) ? bytes : 0;
+    }
+
+    juce::OutputStream& out;
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    bool valid = false, added = false;
+    CURLcode result = CURLE_OK;
+
+    JUCE_DECLARE_NON_COPYABLE (Transfer)
+};
+
+//==============================================================================
+FirmwareDownloadJob::FirmwareDownloadJob (juce::URL urlToFetch, juce::File targetFile,
+                                          std::function<void (FirmwareDownloadResult)> resultCallback)
+    : juce::ThreadPoolJob ("Firmware download"),
+      url (std::move (urlToFetch)),
+      target (std::move (targetFile)),
+      onResult (std::move (resultCallback))
+{
+    addListener (this);
+}
+
+FirmwareDownloadJob::~FirmwareDownloadJob()
+{
+    removeListener (this);
+}
+
+juce::ThreadPoolJob::JobStatus FirmwareDownloadJob::runJob()
+{
+    const auto outcome = isPermittedServer (url) ? download() : Outcome::failed;
+
+    if (outcome == Outcome::failed)
+    {
+        juce::Logger::outputDebugString ("download failed");
+
+        if (target != juce::File())
+            target.deleteFile();
+        post (failedResult());
+    }
+    else if (outcome == Outcome::succeeded)
+    {
+        juce::Logger::outputDebugString ("downloaded ok");
+        const auto version = readFirmwareVersion (target);
+        juce::Logger::outputDebugString ("x=" + version.major);
+        juce::Logger::outputDebugString ("y=" + version.minor);
+        juce::Logger::outputDebugString ("z=" + version.patch);
+        post ({ true, version });
+    }
+
+    return jobHasFinished;
+}
+
+FirmwareDownloadJob::Outcome FirmwareDownloadJob::download()
+{
+    for (;;)
+    {
+        const auto outcome = attemptDownload();
+
+        if (outcome != Outcome::notCreated)
+            return outcome;
+
+        juce::Logger::outputDebugString ("downloadtask could not be created");
+
+        if (! pauseBeforeRetry())
+            return Outcome::stopped;
+    }
+}
+
+bool FirmwareDownloadJob::pauseBeforeRetry()
+{
+    const auto resumeAt = juce::Time::getMillisecondCounter() + (juce::uint32) retryPauseMs;
+
+    for (auto now = juce::Time::getMillisecondCounter(); now < resumeAt; now = juce::Time::getMillisecondCounter())
+    {
+        if (shouldExit())
+            return false;
+
+        wakeUp.wait ((int) (resumeAt - now));
+    }
+
+    return ! shouldExit();
+}
+
+FirmwareDownloadJob::Outcome FirmwareDownloadJob::attemptDownload()
+{
+    if (target == juce::File())
+        return Outcome::notCreated;
+
+    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    auto outcome = Outcome::notCreated;
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return Outcome::notCreated;
+
+        outcome = fetch (out);
+        out.flush();
+
+        if (outcome == Outcome::succeeded && out.getStatus().failed())
+            outcome = Outcome::failed;
+    }
+
+    if (outcome == Outcome::succeeded && ! temporary.overwriteTargetFileWithTemporary())
+        outcome = Outcome::failed;
+
+    return outcome;
+}
+
+FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (juce::OutputStream& out)
+{
+    Transfer transfer (url, out);
+
+    if (! transfer.isValid())
+        return Outcome::notCreated;
+
+    {
+        const juce::ScopedLock sl (transferLock);
+        activeTransfer = &transfer;
+    }
+
+    auto outcome = Outcome::stopped;
+    auto nextProgressLine = juce::Time::getMillisecondCounter();
+
+    while (! shouldExit())
+    {
+        auto waitMs = progressIntervalMs;
+
+        // Progress lines start with the server's answer, as the body begins to arrive.
+        if (transfer.getStatus() > 0)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (now >= nextProgressLine)
+            {
+                std::cout << "downloading..." << std::endl;
+                nextProgressLine = now + (juce::uint32) progressIntervalMs;
+            }
+
+            waitMs = (int) (nextProgressLine - now);
+        }
+
+        if (transfer.step (waitMs))
+        {
+            const auto status = transfer.getStatus();
+
+            if (status <= 0)
+                outcome = Outcome::notCreated;
+            else if (status < 200 || status > 299 || transfer.getResult() != CURLE_OK)
+                outcome = Outcome::failed;
+            else
+                outcome = Outcome::succeeded;
+
+            break;
+        }
+    }
+
+    {
+        const juce::ScopedLock sl (transferLock);
+        activeTransfer = nullptr;
+    }
+
+    return shouldExit() ? Outcome::stopped : outcome;
+}
+
+void FirmwareDownloadJob::post (const FirmwareDownloadResult& result)
+{
+    if (onResult == nullptr || shouldExit())
+        return;
+
+    juce::MessageManager::callAsync ([stopped = stopRequested, callback = onResult, result]
+    {
+        if (! stopped->load())
+            callback (result);
+    });
+}
+
+void FirmwareDownloadJob::exitSignalSent()
+{
+    stopRequested->store (true);
+    wakeUp.signal();
+
+    const juce::ScopedLock sl (transferLock);
+
+    if (activeTransfer != nullptr)
+        activeTransfer->wake();
+}
