@@ -485,6 +485,11 @@ void HushwellApplication::MainWindow::showUpdatePage()
     pageOverlay.toBehind (&updatePage);
     resetButton.toBehind (&pageOverlay);
     resetIcon.toBehind (&pageOverlay);
+
+    // The title bar's buttons stay above the overlay: the window can always be closed.
+    for (auto* button : { getMinimiseButton(), getCloseButton() })
+        if (button != nullptr)
+            button->toFront (false);
 }
 
 void HushwellApplication::MainWindow::hideUpdatePage()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
 
 #include <cstdlib>
@@ -298,4 +299,120 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     screen.save ("unlinked-chinese.png");
 
     EXPECT_TRUE (first.isRunning());
+}
+
+namespace
+{
+    /** Where the update page's controls lie in the window. */
+    constexpr int upgradeButtonX = 149 + 137, upgradeButtonY = 93 + 173;
+    constexpr int pageCloseX = 403, pageCloseY = 113;
+
+    /** The longest pause between two heartbeats, counting those logged from the given time on. */
+    int longestHeartbeatPause (const juce::File& log, int fromMilliseconds)
+    {
+        int longest = 0, previous = -1;
+
+        for (const auto& r : reportsOf (readWireLog (log), kHeartbeat))
+        {
+            if (r.value != 700)
+                continue;
+
+            if (previous >= 0 && r.milliseconds >= fromMilliseconds)
+                longest = std::max (longest, r.milliseconds - previous);
+
+            previous = r.milliseconds;
+        }
+
+        return longest;
+    }
+
+    int lastLoggedMilliseconds (const juce::File& log)
+    {
+        const auto reports = readWireLog (log);
+        return reports.empty() ? 0 : reports.back().milliseconds;
+    }
+}
+
+TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
+{
+    // The server on this machine offers firmware 1.0.7; the simulated device runs 1.0.6.
+    LocalHttpServer server;
+    juce::MemoryBlock firmware (256, true);
+    firmware[88] = 1; firmware[89] = 0; firmware[90] = 7;
+    server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200, firmware);
+    ScopedEnvironmentVariable updateServer ("VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8());
+    ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "300");
+
+    juce::File log;     // one per run of the program
+    const auto progressFile = file ("VX50/VX50_bin.txt");
+
+    // One upgrade from the open page: offered, running, then the updater's result.
+    const auto upgrade = [&] (const Screen& screen, const juce::String& language, bool succeeds)
+    {
+        screen.save (("update-offer-" + language + ".png").toRawUTF8());
+        const auto pressed = lastLoggedMilliseconds (log);
+        screen.click (upgradeButtonX, upgradeButtonY);
+
+        if (succeeds)
+        {
+            juce::Thread::sleep (1200);
+            screen.save (("update-running-" + language + ".png").toRawUTF8());
+        }
+
+        // The heartbeat rests while the updater runs (a pause of two periods at least) and beats
+        // again once the run has ended.
+        EXPECT_TRUE (waitForReport (log, [pressed] (const LoggedReport& r) { return r.command == kHeartbeat && r.value == 700 && r.milliseconds > pressed + 1400; }, 15000))
+            << "no heartbeat after the run, " << language;
+        EXPECT_GE (longestHeartbeatPause (log, pressed), 1400) << language;
+        juce::Thread::sleep (300);
+        screen.save (((succeeds ? "update-succeeded-" : "update-failed-") + language + ".png").toRawUTF8());
+        EXPECT_FALSE (progressFile.exists()) << language;
+    };
+
+    const auto chooseLanguage = [] (const Screen& screen, bool english)
+    {
+        screen.click (pageCloseX, pageCloseY);
+        screen.moveTo (400, 30);
+        screen.click (english ? 397 : 401, english ? 85 : 58);
+        screen.rest();
+        screen.click (472, 30);
+        screen.rest();
+    };
+
+    for (const auto* mode : { "success", "failure" })
+    {
+        SCOPED_TRACE (mode);
+        const auto succeeds = juce::String (mode) == "success";
+        ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", mode);
+        log = file (("wire-" + juce::String (mode) + ".log").toRawUTF8());
+        ScopedEnvironmentVariable runLog ("VRX50_SIM_LOG", log.getFullPathName().toRawUTF8());
+
+        ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+        const auto windows = findProgramWindows (30000);
+        ASSERT_EQ (windows.size(), 1);
+        const Screen screen { windows[0] };
+        screen.rest();
+
+        // The page opens by itself once the link is up and the file's version is known.
+        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kHeartbeat; }));
+        juce::Thread::sleep (2500);
+
+        // The first run starts in Chinese and ends in English; the settings carry English into the
+        // second, which ends in Chinese.
+        upgrade (screen, succeeds ? "chinese" : "english", succeeds);
+        chooseLanguage (screen, succeeds);
+        upgrade (screen, succeeds ? "english" : "chinese", succeeds);
+
+        // The title bar's close button works with the page open.
+        screen.click (537 + 10, 21 + 10);
+        const auto closed = first.waitForProcessToFinish (10000);
+
+        if (! closed)
+            first.kill();
+
+        ASSERT_TRUE (closed) << "the close button did not end the program";
+    }
+
+    EXPECT_FALSE (file ("YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin").exists())
+        << "the downloaded firmware file was left behind";
 }
