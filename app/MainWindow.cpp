@@ -526,7 +526,7 @@ void HushwellApplication::MainWindow::timerCallback()
 
     if (! panel->isLinked())
     {
-        showUnlinkedTick();
+        showUnlinkedTick (*panel);
         return;
     }
 
@@ -544,9 +544,8 @@ void HushwellApplication::MainWindow::timerCallback()
     handleVersions (*panel);
 }
 
-void HushwellApplication::MainWindow::showUnlinkedTick()
+void HushwellApplication::MainWindow::showUnlinkedTick (MainComponent& panel)
 {
-    auto* panel = getMainComponent();
     linked = false;
     linkTicks = 0;
     deviceVersionMajor = deviceVersionMinor = deviceVersionPatch = {};
@@ -559,10 +558,10 @@ void HushwellApplication::MainWindow::showUnlinkedTick()
             hideUpdatePage();
     }
 
-    if (updatePage.hasSucceeded() && panel->getClosePageOnUnlink())
+    if (updatePage.hasSucceeded() && panel.getClosePageOnUnlink())
     {
         hideUpdatePage();
-        panel->setClosePageOnUnlink (false);
+        panel.setClosePageOnUnlink (false);
     }
 
     showLinkState (false);

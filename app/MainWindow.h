@@ -85,7 +85,7 @@ public:
 
 private:
     void timerCallback() override;
-    void showUnlinkedTick();
+    void showUnlinkedTick (MainComponent& panel);
     void readDeviceIdentity (MainComponent& panel);
     void handleVersions (MainComponent& panel);
     void showLinkState (bool isLinked);
