@@ -106,7 +106,6 @@ MainComponent::MainComponent()
 
 MainComponent::~MainComponent()
 {
-    stopTimer();
     gainLabel.setLookAndFeel (nullptr);
 }
 
@@ -205,7 +204,7 @@ void MainComponent::runConnectSequence()
         addMouseListener (this, true);
         setGainControlsEnabled (onButton.isVisible());
 
-        afterPause (ControlPanelLogic::kEnablePauseMs, [this]
+        sequencePause.callAfter (ControlPanelLogic::kEnablePauseMs, [this]
         {
             // Linked from here on: the window reads the device's identity only once the replies to
             // the queries have been applied.
@@ -218,7 +217,6 @@ void MainComponent::runConnectSequence()
 
 void MainComponent::queryDeviceAndArmHeartbeat (std::function<void()> whenArmed)
 {
-    ++sequenceRun;
     sequenceRunning = true;
     sendConnectQuery (0, std::move (whenArmed));
 }
@@ -230,7 +228,7 @@ void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenAr
     if (index < queries.size())
     {
         deviceComm->sendQuery (queries[index].command, queries[index].value);
-        afterPause (ControlPanelLogic::kConnectQueryPauseMs, [this, index, whenArmed]
+        sequencePause.callAfter (ControlPanelLogic::kConnectQueryPauseMs, [this, index, whenArmed]
         {
             sendConnectQuery (index + 1, whenArmed);
         });
@@ -247,30 +245,6 @@ void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenAr
     whenArmed();
 }
 
-void MainComponent::afterPause (int milliseconds, std::function<void()> step)
-{
-    waitUntil (juce::Time::getMillisecondCounterHiRes() + milliseconds, sequenceRun, std::move (step));
-}
-
-void MainComponent::waitUntil (double dueMs, uint32_t run, std::function<void()> step)
-{
-    // JUCE's timer thread counts a new timer's delay from its own last wake-up, so a delayed call can
-    // come early: it waits again for what is left.
-    const auto remainingMs = (int) std::ceil (dueMs - juce::Time::getMillisecondCounterHiRes());
-    juce::Component::SafePointer<MainComponent> panel (this);
-
-    juce::Timer::callAfterDelay (juce::jmax (1, remainingMs), [panel, dueMs, run, step]
-    {
-        if (panel == nullptr || ! panel->sequenceRunning || panel->sequenceRun != run)
-            return;
-
-        if (juce::Time::getMillisecondCounterHiRes() < dueMs)
-            panel->waitUntil (dueMs, run, step);
-        else
-            step();
-    });
-}
-
 void MainComponent::endSequence()
 {
     sequenceRunning = false;
@@ -283,7 +257,7 @@ void MainComponent::endSequence()
 
 void MainComponent::resetAfterLinkLoss()
 {
-    ++sequenceRun;
+    sequencePause.cancel();
     sequenceRunning = false;
     deferredReplies.clear();
 
@@ -363,7 +337,7 @@ void MainComponent::gainChanged()
             juce::Logger::outputDebugString ("num=" + juce::String (gain));
         }
 
-        restartDebounce (gainEditDebounceMs);
+        gainDebounce.callAfter (gainEditDebounceMs, [this] { sendGain(); });
         return;
     }
 
@@ -372,28 +346,11 @@ void MainComponent::gainChanged()
 
     gain = ControlPanelLogic::clampGain ((int) slider->getValue());
     updateGainLabel();
-    restartDebounce (gainDebounceMs);
+    gainDebounce.callAfter (gainDebounceMs, [this] { sendGain(); });
 }
 
-void MainComponent::restartDebounce (int milliseconds)
+void MainComponent::sendGain()
 {
-    debounceDueMs = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    startTimer (milliseconds);
-}
-
-void MainComponent::timerCallback()
-{
-    // JUCE's timer thread counts a new period from its own last wake-up, so the first call can come
-    // early: the debounce waits for what is left.
-    const auto remainingMs = (int) std::ceil (debounceDueMs - juce::Time::getMillisecondCounterHiRes());
-
-    if (remainingMs > 0)
-    {
-        startTimer (remainingMs);
-        return;
-    }
-
-    stopTimer();
     deviceComm->sendCommand (DeviceProtocol::kCmdGain, (int16_t) gain);
 }
 

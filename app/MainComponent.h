@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MyLabelLookAndFeel.h"
+#include "OneShotTimer.h"
 #include "device/DeviceComm.h"
 #include "device/DeviceProtocol.h"
 
@@ -15,8 +16,7 @@
     device commands, the gain through a 60 ms debounce. Message thread only.
 */
 class MainComponent : public juce::Component,
-                      public juce::TextEditor::Listener,
-                      private juce::Timer
+                      public juce::TextEditor::Listener
 {
 public:
     /** Builds the panel and starts the device link; the heartbeat starts when the device links. */
@@ -102,16 +102,12 @@ public:
     juce::Slider* findGainSlider() const;
 
 private:
-    void timerCallback() override;
-
     void runConnectSequence();
     void queryDeviceAndArmHeartbeat (std::function<void()> whenArmed);
     void sendConnectQuery (size_t index, std::function<void()> whenArmed);
-    void afterPause (int milliseconds, std::function<void()> step);
-    void waitUntil (double dueMs, uint32_t run, std::function<void()> step);
     void endSequence();
     void stepGain (int delta);
-    void restartDebounce (int milliseconds);
+    void sendGain();
     void resetAfterLinkLoss();
     void updateNoiseCancelView();
     void updateSliderLookAndFeel();
@@ -139,14 +135,15 @@ private:
     MyLabelLookAndFeel labelLookAndFeel;
     vantor::CustomSliderLookAndFeel sliderOnLookAndFeel, sliderOffLookAndFeel;
 
-    double debounceDueMs = 0;
-    uint32_t sequenceRun = 0;
     bool sequenceRunning = false;
     std::vector<DeviceProtocol::ReplyWords> deferredReplies;
 
     std::unique_ptr<DeviceComm> deviceComm;
     vantor::MagicGUIState magicState;
     vantor::MagicGUIBuilder magicBuilder { magicState };
+
+    // The gain's debounce and the pauses of the connect sequence.
+    OneShotTimer gainDebounce, sequencePause;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
