@@ -1,12 +1,26 @@
 #include "TemporaryFolder.h"
 
 #include <cstdlib>
+#include <stdexcept>
+
+namespace
+{
+    /** Makes a new folder with a unique name atomically, so test processes running side by side never share one. */
+    juce::File makeUniqueFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("vrx50-test-XXXXXX").getFullPathName().toStdString();
+
+        if (mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("cannot create a temporary folder");
+
+        return juce::File (pattern);
+    }
+}
 
 TemporaryFolder::TemporaryFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("vrx50-test-", "", false))
+    : folder (makeUniqueFolder())
 {
-    folder.createDirectory();
 }
 
 TemporaryFolder::~TemporaryFolder()
