@@ -40,41 +40,22 @@ LocalHttpServer::~LocalHttpServer()
 void LocalHttpServer::serve (const juce::String& path, int status, const juce::MemoryBlock& body,
                              const juce::String& contentType)
 {
-    Response response;
-    response.status = status;
-    response.contentType = contentType;
-    response.body = body;
-    response.announcedLength = (juce::int64) body.getSize();
-    setResponse (path, std::move (response));
+    setResponse (path, { true, status, contentType, body, (juce::int64) body.getSize(), Ending::close });
 }
 
 void LocalHttpServer::serveTruncated (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart)
 {
-    Response response;
-    response.status = 200;
-    response.contentType = "application/octet-stream";
-    response.body = bodyStart;
-    response.announcedLength = announcedLength;
-    setResponse (path, std::move (response));
+    setResponse (path, { true, 200, "application/octet-stream", bodyStart, announcedLength, Ending::close });
 }
 
 void LocalHttpServer::serveStalled (const juce::String& path)
 {
-    Response response;
-    response.answers = false;
-    response.ending = Ending::hold;
-    setResponse (path, std::move (response));
+    setResponse (path, { false, 404, {}, {}, 0, Ending::hold });
 }
 
 void LocalHttpServer::serveStalledBody (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart)
 {
-    Response response;
-    response.status = 200;
-    response.contentType = "application/octet-stream";
-    response.body = bodyStart;
-    response.announcedLength = announcedLength;
-    response.ending = Ending::hold;
-    setResponse (path, std::move (response));
+    setResponse (path, { true, 200, "application/octet-stream", bodyStart, announcedLength, Ending::hold });
 }
 
 juce::StringArray LocalHttpServer::getRequestLines() const
