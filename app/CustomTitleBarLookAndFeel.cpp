@@ -1,5 +1,7 @@
 #include "CustomTitleBarLookAndFeel.h"
 
+#include "ImageButtonImages.h"
+
 #include <vantor_gui_magic/General/vantor_Resources.h>
 
 namespace
@@ -7,9 +9,9 @@ namespace
     juce::Button* makeTitleBarButton (const juce::String& name, const juce::Image& normal,
                                       const juce::Image& over, const juce::Image& down)
     {
-        const juce::Colour overlay (0x01000000);
         auto* button = new juce::ImageButton (name);
-        button->setImages (true, true, true, normal, 1.0f, overlay, over, 1.0f, overlay, down, 1.0f, overlay);
+        button->setImages (true, true, true, normal, 1.0f, imageButtonOverlay, over, 1.0f, imageButtonOverlay,
+                           down, 1.0f, imageButtonOverlay);
         return button;
     }
 }

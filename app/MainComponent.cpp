@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "ControlPanelLogic.h"
 #include "HushwellApplication.h"
+#include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "device/DeviceProtocol.h"
 
@@ -15,16 +16,8 @@ namespace
     constexpr int heartbeatSuspendPauseMs = 500;
     constexpr int16_t heartbeatArmedValue = 700;
 
-    const juce::Colour buttonOverlay (0x01000000);
     const juce::Identifier gainChangeTrigger ("gain_change");
     const juce::String gainSliderId ("slider_gain");
-
-    /** Gives an image button its three images at full opacity. */
-    void setButtonImages (juce::ImageButton& button, bool rescale, const juce::Image& normal, const juce::Image& over,
-                          const juce::Image& down, juce::Colour overlay = buttonOverlay)
-    {
-        button.setImages (false, rescale, rescale, normal, 1.0f, overlay, over, 1.0f, overlay, down, 1.0f, overlay);
-    }
 }
 
 MainComponent::MainComponent()
@@ -37,7 +30,6 @@ MainComponent::MainComponent()
     magicState.setGuiValueTree (BinaryData::magic_xml);
     magicBuilder.createGUI (*this);
 
-    backgroundImage   = vantor::Resources::getImage ("background1x_png");
     knobOnImage       = vantor::Resources::getImage ("off1x_png");
     knobOffImage      = vantor::Resources::getImage ("off1x_png");
     switchTrackImage  = vantor::Resources::getImage ("blackbtn_png");
@@ -458,13 +450,13 @@ void MainComponent::updateSliderLookAndFeel()
 
 void MainComponent::updateButtonImages()
 {
-    setButtonImages (offButton, false, knobOffImage, knobOffImage, knobOffImage);
-    setButtonImages (offSwitch, true, switchTrackImage, switchTrackImage, switchTrackImage);
-    setButtonImages (minusButton, true, minusNormalImage, minusOverImage, minusDownImage);
-    setButtonImages (plusButton, true, plusNormalImage, plusOverImage, plusDownImage);
-    setButtonImages (thumbButton, true, thumbOnImage, thumbOnImage, thumbOnImage);
-    setButtonImages (onButton, false, knobOnImage, knobOnImage, knobOnImage);
-    setButtonImages (onSwitch, true, switchTrackImage, switchTrackImage, switchTrackImage, juce::Colours::orange);
+    setButtonImages (offButton, ImageFit::ownSize, knobOffImage);
+    setButtonImages (offSwitch, ImageFit::proportional, switchTrackImage);
+    setButtonImages (minusButton, ImageFit::proportional, minusNormalImage, minusOverImage, minusDownImage);
+    setButtonImages (plusButton, ImageFit::proportional, plusNormalImage, plusOverImage, plusDownImage);
+    setButtonImages (onButton, ImageFit::ownSize, knobOnImage);
+    setButtonImages (onSwitch, ImageFit::proportional, switchTrackImage, switchTrackImage, switchTrackImage,
+                     juce::Colours::orange, juce::Colours::orange);
 
     offSwitch.toBehind (&offButton);
     onSwitch.toBehind (&onButton);

@@ -126,11 +126,11 @@ private:
 
     juce::Label onLabel, offLabel, titleLabel, gainLabel;
 
-    juce::Image backgroundImage, knobOnImage, knobOffImage, switchTrackImage, thumbOnImage, thumbOffImage,
+    juce::Image knobOnImage, knobOffImage, switchTrackImage, thumbOnImage, thumbOffImage,
                 sliderTrackImage, minusNormalImage, minusOverImage, minusDownImage,
                 plusNormalImage, plusOverImage, plusDownImage;
 
-    juce::ImageButton onButton, offButton, offSwitch, onSwitch, minusButton, plusButton, thumbButton;
+    juce::ImageButton onButton, offButton, offSwitch, onSwitch, minusButton, plusButton;
 
     MyLabelLookAndFeel labelLookAndFeel;
     vantor::CustomSliderLookAndFeel sliderOnLookAndFeel, sliderOffLookAndFeel;

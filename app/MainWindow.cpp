@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
 #include "platform/AppDataFolder.h"
@@ -18,27 +19,10 @@ namespace
     constexpr int identityTicks = 6;
 
     const juce::Colour greyText (0xff808080);
-    const juce::Colour imageOverlay (0x01000000);
-
-    /** How an image button fits its images to its size. */
-    enum class ImageFit { scaled, proportional, ownSize };
 
     juce::Image image (const char* name)
     {
         return vantor::Resources::getImage (name);
-    }
-
-    void setImages (juce::ImageButton& button, ImageFit fit, const juce::Image& normal, const juce::Image& over,
-                    const juce::Image& down, juce::Colour downOverlay = imageOverlay)
-    {
-        const auto rescale = fit != ImageFit::ownSize;
-        button.setImages (false, rescale, fit == ImageFit::proportional,
-                          normal, 1.0f, imageOverlay, over, 1.0f, imageOverlay, down, 1.0f, downOverlay);
-    }
-
-    void setImages (juce::ImageButton& button, ImageFit fit, const juce::Image& all)
-    {
-        setImages (button, fit, all, all, all);
     }
 
     /** The language menu's backdrop: the overlay made fully transparent, on a copy of its own so the
@@ -196,32 +180,32 @@ void HushwellApplication::MainWindow::setUpControls()
 
     const juce::Rectangle<int> wholeWindow (getWidth(), getHeight());
 
-    setImages (microphoneIcon, ImageFit::scaled, image ("microphone3x_png"));
+    setButtonImages (microphoneIcon, ImageFit::scaled, image ("microphone3x_png"));
     show (microphoneIcon, { 250, 8, 20, 20 });
 
     productLabel.setText ("VRX50", juce::dontSendNotification);
     productLabel.setFont (getLatinFont().withHeight (19.0f).boldened());
     show (productLabel, { 266, 8, 80, 20 });
 
-    setImages (statusBackground, ImageFit::ownSize, image ("blackbtn_png"));
+    setButtonImages (statusBackground, ImageFit::ownSize, image ("blackbtn_png"));
     show (statusBackground, { 248, 32, 80, 22 });
 
-    setImages (unlinkedIcon, ImageFit::ownSize, image ("Status_icon_no1x_png"));
+    setButtonImages (unlinkedIcon, ImageFit::ownSize, image ("Status_icon_no1x_png"));
     hide (unlinkedIcon, { 252, 32, 22, 22 });
 
-    setImages (linkedIcon, ImageFit::ownSize, image ("Status_icon_yes1x_png"));
+    setButtonImages (linkedIcon, ImageFit::ownSize, image ("Status_icon_yes1x_png"));
     hide (linkedIcon, { 252, 32, 22, 22 });
 
     show (linkStatusLabel, { 270, 33, 60, 22 });
 
-    setImages (updateButton, ImageFit::proportional, image ("update_png"), image ("updateOverImage_png"), image ("update_png"));
+    setButtonImages (updateButton, ImageFit::proportional, image ("update_png"), image ("updateOverImage_png"), image ("update_png"));
     updateButton.onClick = [this] { showUpdatePage(); };
     show (updateButton, { 459, 17, 26, 26 });
 
     hide (updatePage, { 149, 93, 274, 264 });
 
-    setImages (updatePageCloseButton, ImageFit::proportional, image ("closeNormalImage_update_png"),
-               image ("closeOverImage_update_png"), image ("closeOverImage_update_png"));
+    setButtonImages (updatePageCloseButton, ImageFit::proportional, image ("closeNormalImage_update_png"),
+                     image ("closeOverImage_update_png"), image ("closeOverImage_update_png"));
     updatePageCloseButton.onClick = [this] { hideUpdatePage(); };
     hide (updatePageCloseButton, { 395, 105, 16, 16 });
 
@@ -232,13 +216,13 @@ void HushwellApplication::MainWindow::setUpControls()
 
     hide (languagePopup, { 363, 17, 92, 90 });
 
-    setImages (languageIcon, ImageFit::proportional, image ("language1x_png"));
+    setButtonImages (languageIcon, ImageFit::proportional, image ("language1x_png"));
     show (languageIcon, { 370, 22, 16, 16 });
 
-    setImages (languageArrow, ImageFit::proportional, image ("dropdown3x_png"));
+    setButtonImages (languageArrow, ImageFit::proportional, image ("dropdown3x_png"));
     show (languageArrow, { 433, 21, 20, 20 });
 
-    setImages (languageHighlight, ImageFit::proportional, image ("labelshade_png"));
+    setButtonImages (languageHighlight, ImageFit::proportional, image ("labelshade_png"));
     languageHighlight.onClick = [this] { onLanguageChosen(); };
     hide (languageHighlight, {});
 
@@ -252,16 +236,16 @@ void HushwellApplication::MainWindow::setUpControls()
     englishLabel.setColour (juce::Label::textColourId, greyText);
     hide (englishLabel, { 373, 77, 48, 17 });
 
-    setImages (menuBackdrop, ImageFit::proportional, transparentCopy (image ("overlay_png")));
+    setButtonImages (menuBackdrop, ImageFit::proportional, transparentCopy (image ("overlay_png")));
     hide (menuBackdrop, wholeWindow);
 
-    setImages (helpButton, ImageFit::proportional, image ("questionNormalImage_png"), image ("questionOverImage_png"),
-               image ("questionNormalImage_png"), juce::Colours::transparentBlack);
+    setButtonImages (helpButton, ImageFit::proportional, image ("questionNormalImage_png"), image ("questionOverImage_png"),
+                     image ("questionNormalImage_png"), imageButtonOverlay, juce::Colours::transparentBlack);
     hide (helpButton, { 367, 105, 16, 16 });
 
     hide (helpPopup, {});
 
-    setImages (newVersionDot, ImageFit::proportional, image ("orangetip_png"));
+    setButtonImages (newVersionDot, ImageFit::proportional, image ("orangetip_png"));
     newVersionDot.onClick = [this] { showUpdatePage(); };
     hide (newVersionDot, { 480, 17, 6, 6 });
 
@@ -270,7 +254,7 @@ void HushwellApplication::MainWindow::setUpControls()
     resetButton.onClick = [this] { factoryReset(); };
     juce::Component::addAndMakeVisible (resetButton);
 
-    setImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
+    setButtonImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
     resetIcon.onClick = [this] { factoryReset(); };
     juce::Component::addAndMakeVisible (resetIcon);
     placeResetControls();
@@ -278,7 +262,7 @@ void HushwellApplication::MainWindow::setUpControls()
     resetLabel.setColour (juce::Label::textColourId, greyText);
     juce::Component::addAndMakeVisible (resetLabel);
 
-    setImages (pageOverlay, ImageFit::scaled, image ("overlay_normal_png"));
+    setButtonImages (pageOverlay, ImageFit::scaled, image ("overlay_normal_png"));
     hide (pageOverlay, wholeWindow);
 
     resetDoneMessage.setLookAndFeel (&resetDoneLookAndFeel);
@@ -367,7 +351,7 @@ void HushwellApplication::MainWindow::toggleLanguageMenu()
     chineseLabel.setVisible (opening);
     englishLabel.setVisible (opening);
 
-    setImages (languageArrow, ImageFit::proportional, image (opening ? "Dropon_png" : "dropdown3x_png"));
+    setButtonImages (languageArrow, ImageFit::proportional, image (opening ? "Dropon_png" : "dropdown3x_png"));
 
     resetButtonLookAndFeel.english = english;
     placeResetControls();
@@ -430,7 +414,7 @@ void HushwellApplication::MainWindow::mouseEnter (const juce::MouseEvent& event)
     if (linked && ! updatePage.isVisible() && (source == &resetLabel || source == &resetIcon))
     {
         resetLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-        setImages (resetIcon, ImageFit::proportional, image ("reset_over_png"));
+        setButtonImages (resetIcon, ImageFit::proportional, image ("reset_over_png"));
     }
 }
 
@@ -457,7 +441,7 @@ void HushwellApplication::MainWindow::mouseExit (const juce::MouseEvent& event)
     if (source == &resetLabel || source == &resetIcon)
     {
         resetLabel.setColour (juce::Label::textColourId, greyText);
-        setImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
+        setButtonImages (resetIcon, ImageFit::proportional, image ("reset_normal_png"), image ("reset_over_png"), image ("reset_over_png"));
     }
 }
 
