@@ -23,11 +23,6 @@ ComboBoxItem::ComboBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& nod
     addAndMakeVisible (comboBox);
 }
 
-ComboBoxItem::~ComboBoxItem()
-{
-    attachment.reset();
-}
-
 std::unique_ptr<GuiItem> ComboBoxItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ComboBoxItem> (builder, node);

@@ -17,9 +17,6 @@ public:
     /** The item with its combo box as a visible child and the combo box colour translation. */
     ComboBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
-    /** Destroys the attachment before the combo box. */
-    ~ComboBoxItem() override;
-
     /** The factory registered for "ComboBox". */
     static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
@@ -32,6 +29,8 @@ public:
 
 private:
     int nextItemId = 1;
+
+    // Declared in this order so that the attachment goes before the combo box.
     juce::ComboBox comboBox;
     std::unique_ptr<juce::ComboBoxParameterAttachment> attachment;
 

@@ -8,23 +8,6 @@
 namespace vantor
 {
 
-namespace
-{
-    juce::Justification justificationFromName (const juce::String& name)
-    {
-        if (name.isEmpty())
-            return juce::Justification::centredLeft;
-
-        static const auto choices = makeJustificationsChoices();
-
-        if (const auto* flags = choices.getVarPointer (name))
-            return juce::Justification (static_cast<int> (*flags));
-
-        return juce::Justification::centredLeft;
-    }
-}
-
-//==============================================================================
 std::unique_ptr<GuiItem> LabelItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
     return std::make_unique<LabelItem> (builder, node);
@@ -55,7 +38,8 @@ void LabelItem::update()
     if (valuePath.isEmpty())
         label.setText (getProperty (IDs::labelText).toString(), juce::dontSendNotification);
 
-    label.setJustificationType (justificationFromName (getProperty (IDs::labelJustification).toString()));
+    label.setJustificationType (findJustification (getProperty (IDs::labelJustification).toString(),
+                                                   juce::Justification::centredLeft));
 
     // An unreadable height (not finite) takes the builder's default.
     auto fontHeight = static_cast<double> (getProperty (IDs::labelFontSize));

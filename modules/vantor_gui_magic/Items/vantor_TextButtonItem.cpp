@@ -17,11 +17,6 @@ TextButtonItem::TextButtonItem (MagicGUIBuilder& builder, const juce::ValueTree&
     addAndMakeVisible (button);
 }
 
-TextButtonItem::~TextButtonItem()
-{
-    attachment.reset();
-}
-
 std::unique_ptr<GuiItem> TextButtonItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
     return std::make_unique<TextButtonItem> (builder, node);

@@ -18,9 +18,6 @@ public:
     */
     TextButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
-    /** Destroys the attachment before the radio handler and the button. */
-    ~TextButtonItem() override;
-
     /** The factory registered for "TextButton". */
     static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
@@ -32,6 +29,7 @@ public:
     juce::Component* getWrappedComponent() override     { return &button; }
 
 private:
+    // Declared in this order so that the attachment goes before the radio handler and the button.
     juce::TextButton button;
     RadioButtonHandler radioHandler;
     std::unique_ptr<juce::ButtonParameterAttachment> attachment;

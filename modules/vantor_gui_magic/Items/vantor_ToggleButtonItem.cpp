@@ -17,11 +17,6 @@ ToggleButtonItem::ToggleButtonItem (MagicGUIBuilder& builder, const juce::ValueT
     addAndMakeVisible (button);
 }
 
-ToggleButtonItem::~ToggleButtonItem()
-{
-    attachment.reset();
-}
-
 std::unique_ptr<GuiItem> ToggleButtonItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ToggleButtonItem> (builder, node);

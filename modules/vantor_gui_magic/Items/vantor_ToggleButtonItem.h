@@ -19,9 +19,6 @@ public:
     */
     ToggleButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
-    /** Destroys the attachment before the radio handler and the button. */
-    ~ToggleButtonItem() override;
-
     /** The factory registered for "ToggleButton". */
     static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
@@ -33,6 +30,7 @@ public:
     juce::Component* getWrappedComponent() override     { return &button; }
 
 private:
+    // Declared in this order so that the attachment goes before the radio handler and the button.
     customToggleButton button;
     RadioButtonHandler radioHandler;
     std::unique_ptr<juce::ButtonParameterAttachment> attachment;

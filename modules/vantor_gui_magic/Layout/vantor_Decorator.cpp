@@ -93,17 +93,6 @@ bool hasNoEdges (const BoxEdges<float>& edges) noexcept
     return edges.top == 0.0f && edges.left == 0.0f && edges.right == 0.0f && edges.bottom == 0.0f;
 }
 
-int findJustification (const juce::String& name)
-{
-    const auto choices = makeJustificationsChoices();
-
-    for (const auto& choice : choices)
-        if (choice.name.toString() == name)
-            return static_cast<int> (choice.value);
-
-    return 0;
-}
-
 /** The first part of a gradient function's name, which selects the kind ("linear", "radial"). */
 juce::String gradientKindPrefix (const juce::String& functionName)
 {
@@ -299,7 +288,7 @@ void Decorator::configure (MagicGUIBuilder& builder, const juce::ValueTree& node
         captionSize = readNumber (value);
 
     const auto placement = style (IDs::captionPlacement).toString();
-    captionPlacement = placement.isNotEmpty() ? findJustification (placement)
+    captionPlacement = placement.isNotEmpty() ? findJustification (placement, 0).getFlags()
                                               : static_cast<int> (juce::Justification::centredTop);
 
     backgroundImage = stylesheet.getBackgroundImage (node);

@@ -68,6 +68,17 @@ juce::NamedValueSet makeJustificationsChoices()
     return choices;
 }
 
+juce::Justification findJustification (const juce::String& name, juce::Justification fallback)
+{
+    static const auto choices = makeJustificationsChoices();
+
+    for (const auto& choice : choices)
+        if (choice.name.toString() == name)
+            return juce::Justification (static_cast<int> (choice.value));
+
+    return fallback;
+}
+
 juce::StringArray getChoiceNames (const juce::NamedValueSet& choices)
 {
     juce::StringArray names;

@@ -12,6 +12,9 @@ class MagicGUIBuilder;
 /** The engine's justification names ("centred", "top-left" ...) with their juce::Justification flags, in table order. */
 juce::NamedValueSet makeJustificationsChoices();
 
+/** The justification of one of those names, or fallback for any other text (the empty one included). */
+juce::Justification findJustification (const juce::String& name, juce::Justification fallback);
+
 /** The names of a choice table, in its order. */
 juce::StringArray getChoiceNames (const juce::NamedValueSet& choices);
 

@@ -7,8 +7,7 @@ namespace vantor
 
 void CustomProgressLookAndFeel::setForeImage (const juce::Image& image)
 {
-    if (foreImage != image)
-        foreImage = image;
+    foreImage = image;
 }
 
 void CustomProgressLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -16,28 +16,21 @@ juce::PathStrokeType trackStroke (float thickness)
     return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 }
 
-/** Replaces the held image unless it already is that image. */
-void assignImage (juce::Image& held, const juce::Image& image)
-{
-    if (held != image)
-        held = image;
-}
-
 } // namespace
 
 //==============================================================================
 void CustomSliderLookAndFeel::setThumbImages (const juce::Image& normal, const juce::Image& over,
                                               const juce::Image& down, const juce::Image& disabled)
 {
-    assignImage (thumbNormal, normal);
-    assignImage (thumbOver, over);
-    assignImage (thumbDown, down);
-    assignImage (thumbDisabled, disabled);
+    thumbNormal = normal;
+    thumbOver = over;
+    thumbDown = down;
+    thumbDisabled = disabled;
 }
 
 void CustomSliderLookAndFeel::setForeImage (const juce::Image& image)
 {
-    assignImage (foreImage, image);
+    foreImage = image;
 }
 
 void CustomSliderLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height,

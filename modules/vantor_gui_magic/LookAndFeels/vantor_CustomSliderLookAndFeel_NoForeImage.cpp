@@ -8,10 +8,10 @@ namespace vantor
 void CustomSliderLookAndFeel_NoForeImage::setThumbImages (const juce::Image& normal, const juce::Image& over,
                                                           const juce::Image& down, const juce::Image& disabled)
 {
-    for (auto [held, image] : { std::pair (&thumbNormal, &normal), std::pair (&thumbOver, &over),
-                                std::pair (&thumbDown, &down), std::pair (&thumbDisabled, &disabled) })
-        if (*held != *image)
-            *held = *image;
+    thumbNormal = normal;
+    thumbOver = over;
+    thumbDown = down;
+    thumbDisabled = disabled;
 }
 
 void CustomSliderLookAndFeel_NoForeImage::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,

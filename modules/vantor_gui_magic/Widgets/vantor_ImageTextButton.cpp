@@ -36,12 +36,7 @@ void ImageTextButton::setBold (bool shouldBeBold)
 
 juce::Justification ImageTextButton::getTextJustification() const
 {
-    if (justification.isNotEmpty())
-        for (const auto& choice : makeJustificationsChoices())
-            if (choice.name.toString() == justification)
-                return juce::Justification (static_cast<int> (choice.value));
-
-    return juce::Justification::centred;
+    return findJustification (justification, juce::Justification::centred);
 }
 
 juce::Font ImageTextButton::getTextFont() const
