@@ -20,6 +20,31 @@ void TestItem::update()
     label.setText (getProperty ("text").toString(), juce::dontSendNotification);
 }
 
+void ParameterState::addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter)
+{
+    parameters.push_back (std::move (parameter));
+}
+
+juce::StringArray ParameterState::getParameterIds() const
+{
+    juce::StringArray ids;
+
+    for (const auto& parameter : parameters)
+        ids.add (parameter->getParameterID());
+
+    return ids;
+}
+
+juce::RangedAudioParameter* ParameterState::getParameter (const juce::String& parameterId)
+{
+    for (const auto& parameter : parameters)
+        if (parameter->getParameterID() == parameterId)
+            return parameter.get();
+
+    return nullptr;
+}
+
+//==============================================================================
 EngineHarness::EngineHarness()
     : builder (std::make_unique<vantor::MagicGUIBuilder> (state))
 {

@@ -19,7 +19,23 @@ public:
     juce::Label label;
 };
 
-/** A GUI state, its builder with the test item registered as "TestItem", and a parent component. */
+/** A GUI state that can hold processor parameters, as a plugin state would. */
+class ParameterState : public vantor::MagicGUIState
+{
+public:
+    /** Adds a parameter; the state owns it. */
+    void addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter);
+
+    juce::StringArray getParameterIds() const override;
+    juce::RangedAudioParameter* getParameter (const juce::String& parameterId) override;
+
+private:
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+};
+
+/** A GUI state (without parameters unless a test adds them), its builder with the test item
+    registered as "TestItem", and a parent component.
+*/
 struct EngineHarness
 {
     EngineHarness();
@@ -34,8 +50,15 @@ struct EngineHarness
     /** The bounds of an item relative to the root item. */
     juce::Rectangle<int> boundsInRoot (const juce::Component& item) const;
 
+    /** The widget of the item with that id as the given type, or null. */
+    template <typename Widget>
+    Widget* widget (const juce::String& id) const
+    {
+        return dynamic_cast<Widget*> (builder->findWidgetWithId (id));
+    }
+
     juce::Component parent;
-    vantor::MagicGUIState state;
+    ParameterState state;
     std::unique_ptr<vantor::MagicGUIBuilder> builder;
 };
 

@@ -1,7 +1,7 @@
 # The engine's look-and-feels, painted into off-screen images.
 vrx50_add_test(vantor_lookandfeel_tests
     SOURCES
-        modules/vantor_gui_magic/LookAndFeels/PixelProbe.cpp
+        modules/vantor_gui_magic/PixelProbe.cpp
         modules/vantor_gui_magic/LookAndFeels/CustomSliderLookAndFeelTest.cpp
         modules/vantor_gui_magic/LookAndFeels/CustomProgressLookAndFeelTest.cpp
         modules/vantor_gui_magic/LookAndFeels/CustomSliderNoForeImageTest.cpp

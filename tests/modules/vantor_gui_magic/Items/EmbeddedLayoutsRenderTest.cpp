@@ -107,8 +107,12 @@ TEST_F (RenderFixture, ControlPanelBuildsItsImageSliderAndLabels)
     EXPECT_NE (dynamic_cast<vantor::CustomSliderLookAndFeel*> (&slider->getLookAndFeel()), nullptr);
     EXPECT_EQ (slider->getMinimum(), 1.0);
     EXPECT_EQ (slider->getMaximum(), 100.0);
-    EXPECT_EQ (screen.widget<juce::Label> ("minnum")->getText(), "1");
-    EXPECT_EQ (screen.widget<juce::Label> ("maxnum")->getText(), "100");
+    auto* lowest = screen.widget<juce::Label> ("minnum");
+    auto* highest = screen.widget<juce::Label> ("maxnum");
+    ASSERT_NE (lowest, nullptr);
+    ASSERT_NE (highest, nullptr);
+    EXPECT_EQ (lowest->getText(), "1");
+    EXPECT_EQ (highest->getText(), "100");
 
     slider->setValue (62, juce::dontSendNotification);
 
@@ -122,8 +126,7 @@ TEST_F (RenderFixture, ControlPanelBuildsItsImageSliderAndLabels)
     EXPECT_GT (changedPixels (image, plain, screen.parent.getLocalArea (slider, slider->getLocalBounds())), 200)
         << "the slider's images are drawn";
 
-    auto* maxLabel = screen.widget<juce::Label> ("maxnum");
-    EXPECT_GT (changedPixels (image, plain, screen.parent.getLocalArea (maxLabel, maxLabel->getLocalBounds())), 10)
+    EXPECT_GT (changedPixels (image, plain, screen.parent.getLocalArea (highest, highest->getLocalBounds())), 10)
         << "the label text is drawn";
 }
 
@@ -144,7 +147,11 @@ TEST_F (RenderFixture, UpdatePageBuildsItsButtonsLabelsAndProgressSlider)
 
     // The version view: only the orange upgrade button shows.
     for (const auto* id : { "updatebtn_again", "updatebtn_again_no", "updatebtn_no", "updatebtn_ing" })
-        screen.builder.findWidgetWithId (id)->setVisible (false);
+    {
+        auto* button = screen.builder.findWidgetWithId (id);
+        ASSERT_NE (button, nullptr) << id;
+        button->setVisible (false);
+    }
 
     const auto backdrop = juce::ImageCache::getFromMemory (BinaryData::updatecom_png, BinaryData::updatecom_pngSize);
     const auto image = screen.render (backdrop);
@@ -155,6 +162,7 @@ TEST_F (RenderFixture, UpdatePageBuildsItsButtonsLabelsAndProgressSlider)
     for (const auto* id : { "updatebtn_repare", "checkMcu", "tipText", "productName" })
     {
         auto* widget = screen.builder.findWidgetWithId (id);
+        ASSERT_NE (widget, nullptr) << id;
         EXPECT_GT (changedPixels (image, plain, screen.parent.getLocalArea (widget, widget->getLocalBounds())), 10) << id;
     }
 }

@@ -1,4 +1,5 @@
 #include "ButtonItemHarness.h"
+#include "../PixelProbe.h"
 
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/General/vantor_Resources.h>
@@ -30,7 +31,7 @@ namespace
         juce::Image paintText (const juce::String& attributes)
         {
             auto& button = buildButton (R"(text="MM" text-color="FFFF0000" )" + attributes);
-            return paintToImage (button);
+            return PixelProbe::snapshot (button);
         }
     };
 }
@@ -54,7 +55,7 @@ TEST_F (ImageButtonFixture, TextIsPlacedByItsJustification)
     for (const auto& c : cases)
     {
         const juce::String attribute = c.justification != nullptr ? juce::String ("justification=\"") + c.justification + "\"" : juce::String();
-        const auto ink = findColour (paintText (R"(font-size="20" )" + attribute), red);
+        const auto ink = PixelProbe::boundsOfColour (paintText (R"(font-size="20" )" + attribute), red, 60);
         const auto name = c.justification != nullptr ? c.justification : "(none)";
 
         ASSERT_FALSE (ink.isEmpty()) << name;
@@ -71,7 +72,7 @@ TEST_F (ImageButtonFixture, TextHeightComesFromFontSizeWithTwelveAsDefault)
 {
     const auto inkHeight = [this] (const juce::String& attributes)
     {
-        return findColour (paintText (attributes), red).getHeight();
+        return PixelProbe::boundsOfColour (paintText (attributes), red, 60).getHeight();
     };
 
     const auto byDefault = inkHeight ({});
@@ -85,7 +86,8 @@ TEST_F (ImageButtonFixture, FontBoldAcceptsTheBooleanTexts)
     const auto ink = [this] (const char* bold)
     {
         const juce::String attribute = bold != nullptr ? juce::String ("font-bold=\"") + bold + "\"" : juce::String();
-        return countColour (paintText (R"(font-size="20" )" + attribute), red);
+        const auto painted = paintText (R"(font-size="20" )" + attribute);
+        return PixelProbe::countPixels (painted, painted.getBounds(), [] (juce::Colour c) { return PixelProbe::isNear (c, red, 60); });
     };
 
     const auto plain = ink (nullptr);
@@ -138,8 +140,8 @@ TEST_F (ImageButtonFixture, StateImagesAreStretchedOverTheButton)
 
     // The three images must be told apart by colour for the cases to mean anything.
     const juce::Point<int> centre (105, 16);
-    ASSERT_FALSE (isNear (colourAt (black, centre), colourAt (orange, centre), 12));
-    ASSERT_FALSE (isNear (colourAt (orange, centre), colourAt (deepOrange, centre), 12));
+    ASSERT_FALSE (PixelProbe::isNear (colourAt (black, centre), colourAt (orange, centre), 12));
+    ASSERT_FALSE (PixelProbe::isNear (colourAt (orange, centre), colourAt (deepOrange, centre), 12));
 
     for (const auto& c : cases)
     {
@@ -151,7 +153,7 @@ TEST_F (ImageButtonFixture, StateImagesAreStretchedOverTheButton)
                        : c.state == down ? juce::Button::buttonDown
                                          : juce::Button::buttonNormal);
 
-        const auto painted = paintToImage (button);
+        const auto painted = PixelProbe::snapshot (button);
         // Points beyond the images' own sizes (at most 72 x 22) and away from their rounded corners.
         const juce::Point<int> samples[] = { { 105, 16 }, { 30, 16 }, { 180, 16 }, { 105, 24 } };
 
@@ -162,7 +164,7 @@ TEST_F (ImageButtonFixture, StateImagesAreStretchedOverTheButton)
             if (c.shown == nullptr)
                 EXPECT_EQ (pixel.getAlpha(), 0) << c.attributes;
             else
-                EXPECT_TRUE (isNear (pixel, colourAt (c.shown, point)))
+                EXPECT_TRUE (PixelProbe::isNear (pixel, colourAt (c.shown, point)))
                     << c.attributes << " state " << c.state << " at " << point.toString() << ": " << pixel.toDisplayString (true);
         }
     }

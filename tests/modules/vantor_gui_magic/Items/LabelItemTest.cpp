@@ -1,4 +1,5 @@
 #include "../EngineFixture.h"
+#include "support/MessagePump.h"
 
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_LabelItem.h>
@@ -46,14 +47,6 @@ namespace
     };
 
     struct LabelItemTest : public ::testing::Test, public LabelHarness {};
-
-    bool pumpUntil (const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 200 && ! done(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-        return done();
-    }
 }
 
 TEST_F (LabelItemTest, JustificationComesFromItsName)
@@ -193,7 +186,7 @@ TEST_F (LabelItemTest, TextFollowsItsStatePropertyBothWays)
     EXPECT_EQ (panel.getProperty ("gain").toString(), "7");
 
     panel.setProperty ("gain", "9", nullptr);
-    EXPECT_TRUE (pumpUntil ([&] { return label().getText() == "9"; }));
+    EXPECT_TRUE (pumpUntil ([&] { return label().getText() == "9"; }, 2000));
 }
 
 TEST_F (LabelItemTest, RefreshingABoundLabelKeepsItsPropertyValue)

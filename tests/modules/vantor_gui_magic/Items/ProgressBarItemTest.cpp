@@ -1,4 +1,6 @@
 #include "../EngineFixture.h"
+#include "../PixelProbe.h"
+#include "support/MessagePump.h"
 
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_ProgressBarItem.h>
@@ -88,7 +90,7 @@ TEST_F (ProgressBarItemTest, ABarThatIsOnlyShownStaysIdle)
     auto& p = buildBar (R"(maxvalue="4" ontimer="tick" oncomplete="finished")");
     p.setVisible (false);
     p.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    pump (20);
 
     EXPECT_FALSE (p.isRunning());
     EXPECT_EQ (p.getShownValue(), 0.0);
@@ -203,9 +205,7 @@ TEST (CustomProgressBarTest, PaintsTheShownValueWithTheBarColour)
     bar.timerCallback();
     bar.timerCallback();   // half way
 
-    juce::Image canvas (juce::Image::ARGB, 200, 20, true);
-    juce::Graphics g (canvas);
-    bar.paintEntireComponent (g, false);
+    const auto canvas = PixelProbe::snapshot (bar);
 
     EXPECT_EQ (canvas.getPixelAt (20, 10), juce::Colour (0xffffab21)) << "filled part";
     EXPECT_EQ (canvas.getPixelAt (180, 10), juce::Colours::black) << "empty part";

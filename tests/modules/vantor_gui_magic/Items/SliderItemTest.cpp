@@ -1,4 +1,6 @@
 #include "../EngineFixture.h"
+#include "../PixelProbe.h"
+#include "support/MessagePump.h"
 
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/General/vantor_Resources.h>
@@ -45,14 +47,6 @@ namespace
     };
 
     struct SliderItemTest : public ::testing::Test, public SliderHarness {};
-
-    bool pumpUntil (const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 200 && ! done(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-        return done();
-    }
 }
 
 TEST_F (SliderItemTest, StyleComesFromSliderTypeOrFromTheSize)
@@ -159,8 +153,8 @@ TEST_F (SliderItemTest, ValueFollowsItsStatePropertyAndUserChangesFireTheTrigger
     EXPECT_EQ (fired, 1);
 
     properties.setProperty ("slider-value", 7.0, nullptr);
-    EXPECT_TRUE (pumpUntil ([&] { return s.getValue() == 7.0; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (pumpUntil ([&] { return s.getValue() == 7.0; }, 2000));
+    pump (20);
     EXPECT_EQ (fired, 1) << "a change made by the program is no user change";
 }
 
@@ -325,10 +319,7 @@ namespace
 
     juce::Colour centreOfPaintedSlider (vantor::AutoOrientationSlider& slider)
     {
-        juce::Image canvas (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
-        juce::Graphics g (canvas);
-        slider.paintEntireComponent (g, false);
-        return canvas.getPixelAt (slider.getWidth() / 2, slider.getHeight() / 2);
+        return PixelProbe::snapshot (slider).getPixelAt (slider.getWidth() / 2, slider.getHeight() / 2);
     }
 }
 

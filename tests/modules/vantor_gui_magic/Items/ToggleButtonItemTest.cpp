@@ -1,4 +1,5 @@
 #include "ButtonItemHarness.h"
+#include "../PixelProbe.h"
 
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/General/vantor_Resources.h>
@@ -145,13 +146,13 @@ TEST_F (ButtonItemFixture, ToggleIsDrawnWithTheImagesAndColourOfItsState)
         button->setToggleState (c.on, juce::dontSendNotification);
         button->setState (c.hovered ? juce::Button::buttonOver : juce::Button::buttonNormal);
 
-        const auto painted = paintToImage (*button);
-        EXPECT_TRUE (isNear (painted.getPixelAt (120, 20), colourOf (c.image)))
+        const auto painted = PixelProbe::snapshot (*button);
+        EXPECT_TRUE (PixelProbe::isNear (painted.getPixelAt (120, 20), colourOf (c.image)))
             << c.name << ": state image " << painted.getPixelAt (120, 20).toDisplayString (true);
-        EXPECT_TRUE (isNear (painted.getPixelAt (160, 20), colourOf (c.foreImage)))
+        EXPECT_TRUE (PixelProbe::isNear (painted.getPixelAt (160, 20), colourOf (c.foreImage)))
             << c.name << ": fore image " << painted.getPixelAt (160, 20).toDisplayString (true);
 
-        const auto ink = findColour (painted, c.text);
+        const auto ink = PixelProbe::boundsOfColour (painted, c.text, 60);
         EXPECT_FALSE (ink.isEmpty()) << c.name << ": text colour";
         EXPECT_TRUE (textArea.contains (ink)) << c.name << ": text inside its rectangle, found " << ink.toString();
     }
@@ -183,8 +184,8 @@ TEST_F (ButtonItemFixture, TextAndForeImageArePlacedByTheirRectangleTexts)
 
         auto* button = harness.widget<vantor::customToggleButton> ("t");
         ASSERT_NE (button, nullptr);
-        const auto painted = paintToImage (*button);
-        const auto ink = findColour (painted, red);
+        const auto painted = PixelProbe::snapshot (*button);
+        const auto ink = PixelProbe::boundsOfColour (painted, red, 60);
 
         EXPECT_EQ (! ink.isEmpty(), c.textShown) << c.attributes;
 
@@ -196,11 +197,14 @@ TEST_F (ButtonItemFixture, TextAndForeImageArePlacedByTheirRectangleTexts)
         }
 
         const auto fore = painted.getPixelAt (160, 20);
+        const auto foreColour = colourOf ("blackbtn_png");
 
         if (c.foreImageShown)
-            EXPECT_TRUE (isNear (fore, colourOf ("blackbtn_png"))) << c.attributes;
+            EXPECT_TRUE (PixelProbe::isNear (fore, foreColour)) << c.attributes;
         else
-            EXPECT_EQ (countColour (painted, colourOf ("blackbtn_png"), 8), 0) << c.attributes;
+            EXPECT_EQ (PixelProbe::countPixels (painted, painted.getBounds(),
+                                                [foreColour] (juce::Colour pixel) { return PixelProbe::isNear (pixel, foreColour); }),
+                       0) << c.attributes;
     }
 }
 

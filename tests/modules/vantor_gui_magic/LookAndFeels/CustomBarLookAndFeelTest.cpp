@@ -1,4 +1,4 @@
-#include "PixelProbe.h"
+#include "../PixelProbe.h"
 #include "../EngineFixture.h"
 
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomBarLookAndFeel.h>

@@ -1,4 +1,4 @@
-#include "PixelProbe.h"
+#include "../PixelProbe.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomProgressLookAndFeel.h>

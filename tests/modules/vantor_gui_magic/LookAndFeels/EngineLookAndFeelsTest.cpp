@@ -1,4 +1,4 @@
-#include "PixelProbe.h"
+#include "../PixelProbe.h"
 
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomSliderLookAndFeel.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_LookAndFeel.h>

@@ -1,4 +1,4 @@
-#include "PixelProbe.h"
+#include "../PixelProbe.h"
 
 #include <vantor_gui_magic/LookAndFeels/vantor_JuceLookAndFeel_V2.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_JuceLookAndFeel_V3.h>

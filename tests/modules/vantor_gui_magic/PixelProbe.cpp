@@ -17,7 +17,7 @@ juce::Image paint (int width, int height, const std::function<void (juce::Graphi
 
 juce::Image snapshot (juce::Component& component)
 {
-    return paint (component.getWidth(), component.getHeight(),
+    return paint (juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
                   [&component] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
 }
 
@@ -28,7 +28,7 @@ juce::Image solidImage (int width, int height, juce::Colour colour)
     return image;
 }
 
-juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour colour)
+juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour colour, int tolerance)
 {
     juce::Rectangle<int> bounds;
     bool found = false;
@@ -37,7 +37,7 @@ juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour colo
     {
         for (int x = 0; x < image.getWidth(); ++x)
         {
-            if (image.getPixelAt (x, y) != colour)
+            if (! isNear (image.getPixelAt (x, y), colour, tolerance))
                 continue;
 
             const juce::Rectangle<int> pixel (x, y, 1, 1);
