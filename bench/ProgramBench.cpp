@@ -3,6 +3,9 @@
 // once it has settled, and the CPU it uses at rest with the device linked. The window is watched
 // from outside through Xlib, so nothing in the program is instrumented.
 
+#include "device/DeviceProtocol.h"
+#include "support/TemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <X11/Xatom.h>
@@ -114,8 +117,8 @@ namespace
         return userTicks + systemTicks;
     }
 
-    /** True for a simulator log line ("MILLISECONDS B0 B1 ...") whose report carries the heartbeat
-        command, 0x1000 little-endian in bytes 6 and 7.
+    /** True for a simulator log line ("MILLISECONDS B0 B1 ...", bytes in hex) whose report carries the
+        heartbeat command, little-endian in bytes 6 and 7.
     */
     bool isHeartbeatLine (const std::string& line)
     {
@@ -126,7 +129,11 @@ namespace
         while (words.size() < 9 && tokens >> word)
             words.push_back (word);
 
-        return words.size() == 9 && words[7] == "00" && words[8] == "10";
+        if (words.size() < 9)
+            return false;
+
+        const auto byte = [&words] (size_t index) { return std::strtoul (words[index + 1].c_str(), nullptr, 16); };
+        return (byte (6) | (byte (7) << 8)) == DeviceProtocol::kCmdHeartbeat;
     }
 
     int countHeartbeats (const std::string& logPath)
@@ -156,32 +163,6 @@ namespace
         const auto maximum = mask >> shift;
         return (int) (((pixel & mask) >> shift) * 255 / maximum);
     }
-
-    /** A fresh folder under the temporary directory, deleted with its contents at the end. */
-    class ScratchFolder
-    {
-    public:
-        ScratchFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vrx50-program-bench", {}, false))
-        {
-            folder.createDirectory();
-        }
-
-        ~ScratchFolder() { folder.deleteRecursively(); }
-
-        ScratchFolder (const ScratchFolder&) = delete;
-        ScratchFolder& operator= (const ScratchFolder&) = delete;
-
-        std::string path (const char* childName = nullptr) const
-        {
-            const auto file = childName != nullptr ? folder.getChildFile (childName) : folder;
-            return file.getFullPathName().toStdString();
-        }
-
-    private:
-        const juce::File folder;
-    };
 
     // The process group of the running program, for the interrupt handler.
     volatile sig_atomic_t runningProgramGroup = 0;
@@ -638,10 +619,10 @@ int main()
 
     for (int run = 0; run < runCount; ++run)
     {
-        const ScratchFolder scratch;
-        const auto logPath = scratch.path ("simulated-device.log");
+        const TemporaryFolder scratch;
+        const auto logPath = scratch.getFolder().getChildFile ("simulated-device.log").getFullPathName().toStdString();
 
-        const auto environment = programEnvironment (scratch.path(), logPath);
+        const auto environment = programEnvironment (scratch.getFolder().getFullPathName().toStdString(), logPath);
         const auto started = Clock::now();
         ProgramProcess program (programPath, environment);
 

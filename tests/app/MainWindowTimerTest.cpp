@@ -1,6 +1,7 @@
 #include "InProcessProgram.h"
 
 #include "device/DeviceProtocol.h"
+#include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "update/FirmwareDownload.h"
 
@@ -8,20 +9,11 @@
 
 namespace
 {
-    juce::MemoryBlock firmwareFile (int major, int minor, int patch)
-    {
-        juce::MemoryBlock bytes (128, true);
-        bytes[88] = (char) major;
-        bytes[89] = (char) minor;
-        bytes[90] = (char) patch;
-        return bytes;
-    }
-
     struct WindowTimer : public InProcessProgram
     {
         WindowTimer()
         {
-            server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, firmwareFile (1, 0, 7));
+            server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, makeFirmwareImage (128, { 1, 0, 7 }));
         }
 
         /** Starts the program against one device of that firmware and model word and waits until the

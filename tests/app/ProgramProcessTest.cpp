@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include "device/DeviceProtocol.h"
+#include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
 
@@ -10,6 +12,8 @@
 // machine-wide, so they run one at a time. The program talks to the simulated VRX50 (the stand-in
 // hidapi library) and the simulator logs every report it is sent, so the wire traffic is checked
 // from outside the process.
+
+using namespace DeviceProtocol;
 
 namespace
 {
@@ -103,17 +107,15 @@ namespace
         return found;
     }
 
-    /** Waits until the log holds a report that satisfies the predicate. */
+    /** Waits until the reports in the log, as a whole, satisfy the predicate. */
     template <typename Predicate>
-    bool waitForReport (const juce::File& log, Predicate&& matches, int timeoutMs = 10000)
+    bool waitForLog (const juce::File& log, Predicate&& holds, int timeoutMs = 10000)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
         for (;;)
         {
-            const auto reports = readWireLog (log);
-
-            if (std::any_of (reports.begin(), reports.end(), matches))
+            if (holds (readWireLog (log)))
                 return true;
 
             if (juce::Time::getMillisecondCounter() > deadline)
@@ -121,6 +123,17 @@ namespace
 
             juce::Thread::sleep (50);
         }
+    }
+
+    /** Waits until the log holds a report that satisfies the predicate. */
+    template <typename Predicate>
+    bool waitForReport (const juce::File& log, Predicate&& matches, int timeoutMs = 10000)
+    {
+        return waitForLog (log, [&matches] (const std::vector<LoggedReport>& reports)
+                           {
+                               return std::any_of (reports.begin(), reports.end(), matches);
+                           },
+                           timeoutMs);
     }
 
     /** The offset of the window's content (the control panel) inside the window. */
@@ -149,9 +162,6 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
 
 namespace
 {
-    constexpr int kQuery = 6, kSet = 3;
-    constexpr int kModel = 0x0000, kVersion = 0x000B, kHeartbeat = 0x1000, kNoiseCancel = 0x2027, kGain = 0x2028;
-
     /** The seven queries of a link-up among the reports from index first on, with their pauses. An
         armed heartbeat keeps beating through a re-link, so heartbeats are left out.
     */
@@ -159,25 +169,24 @@ namespace
     {
         std::vector<LoggedReport> reports;
         std::copy_if (all.begin() + (std::ptrdiff_t) std::min (first, all.size()), all.end(), std::back_inserter (reports),
-                      [] (const LoggedReport& r) { return r.command != kHeartbeat; });
-        first = 0;
+                      [] (const LoggedReport& r) { return r.command != kCmdHeartbeat; });
 
         const std::pair<int, int> expected[] = {
-            { kVersion, 3 }, { kNoiseCancel, 2 }, { kVersion, 3 }, { kNoiseCancel, 2 },
-            { kVersion, 3 }, { kNoiseCancel, 2 }, { kModel, 3 }
+            { kCmdFirmwareVersion, 3 }, { kCmdNoiseCancel, 2 }, { kCmdFirmwareVersion, 3 }, { kCmdNoiseCancel, 2 },
+            { kCmdFirmwareVersion, 3 }, { kCmdNoiseCancel, 2 }, { kCmdModelInfo, 3 }
         };
 
-        ASSERT_GE (reports.size(), first + std::size (expected));
+        ASSERT_GE (reports.size(), std::size (expected));
 
         for (size_t i = 0; i < std::size (expected); ++i)
         {
-            const auto& r = reports[first + i];
-            EXPECT_EQ (r.type, kQuery) << "query " << i;
+            const auto& r = reports[i];
+            EXPECT_EQ (r.type, kReportQuery) << "query " << i;
             EXPECT_EQ (r.command, expected[i].first) << "query " << i;
             EXPECT_EQ (r.value, expected[i].second) << "query " << i;
 
             if (i > 0)
-                EXPECT_GE (r.milliseconds - reports[first + i - 1].milliseconds, 159) << "query " << i;
+                EXPECT_GE (r.milliseconds - reports[i - 1].milliseconds, 159) << "query " << i;
         }
     }
 
@@ -224,7 +233,7 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     screen.rest();
 
     const auto log = file ("wire.log");
-    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kHeartbeat; }))
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }))
         << "no heartbeat after the link-up";
 
     auto reports = readWireLog (log);
@@ -233,13 +242,13 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     // The simulated device reports gain 50, which the slider takes and writes back once.
     juce::Thread::sleep (800);
     reports = readWireLog (log);
-    const auto gains = reportsOf (reports, kGain);
+    const auto gains = reportsOf (reports, kCmdGain);
     ASSERT_EQ (gains.size(), 1u);
     EXPECT_EQ (gains[0].value, 50);
 
-    const auto heartbeats = reportsOf (reports, kHeartbeat);
+    const auto heartbeats = reportsOf (reports, kCmdHeartbeat);
     ASSERT_GE (heartbeats.size(), 2u);
-    EXPECT_EQ (heartbeats[0].type, kSet);
+    EXPECT_EQ (heartbeats[0].type, kReportSet);
     EXPECT_EQ (heartbeats[0].value, 700);
     EXPECT_GE (heartbeats[1].milliseconds - heartbeats[0].milliseconds, 650);
 
@@ -247,14 +256,14 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
 
     // The switch's knob (on, at the right) turns noise cancelling off; the track turns it on again.
     screen.click (contentX + 93, contentY + 86);
-    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kNoiseCancel && r.type == kSet && r.value == 0; }));
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdNoiseCancel && r.type == kReportSet && r.value == 0; }));
     screen.click (contentX + 60, contentY + 86);
-    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kNoiseCancel && r.type == kSet && r.value == 1; }));
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdNoiseCancel && r.type == kReportSet && r.value == 1; }));
 
     // Plus, pressed twice: the device gets 52.
     screen.moveTo (contentX + 393, contentY + 260);
     run ({ "xdotool", "click", "--repeat", "2", "--delay", "150", "1" });
-    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kGain && r.value == 52; }));
+    ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdGain && r.value == 52; }));
     screen.rest();
 
     // The language menu opens on hover; the help hint shows beside the open update page.
@@ -286,7 +295,7 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
 
     const auto before = readWireLog (log).size();
     file ("control").replaceWithText ("plug");
-    ASSERT_TRUE (waitForReport (log, [before, &log] (const LoggedReport&) { return readWireLog (log).size() > before + 7; }));
+    ASSERT_TRUE (waitForLog (log, [before] (const std::vector<LoggedReport>& reports) { return reports.size() > before + 7; }));
     juce::Thread::sleep (1500);
     expectConnectQueries (readWireLog (log), before);
 
@@ -312,7 +321,7 @@ namespace
     {
         int longest = 0, previous = -1;
 
-        for (const auto& r : reportsOf (readWireLog (log), kHeartbeat))
+        for (const auto& r : reportsOf (readWireLog (log), kCmdHeartbeat))
         {
             if (r.value != 700)
                 continue;
@@ -337,9 +346,8 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
 {
     // The server on this machine offers firmware 1.0.7; the simulated device runs 1.0.6.
     LocalHttpServer server;
-    juce::MemoryBlock firmware (256, true);
-    firmware[88] = 1; firmware[89] = 0; firmware[90] = 7;
-    server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200, firmware);
+    server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200,
+                  makeFirmwareImage (256, { 1, 0, 7 }));
     ScopedEnvironmentVariable updateServer ("VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8());
     ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "300");
 
@@ -361,7 +369,7 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
 
         // The heartbeat rests while the updater runs (a pause of two periods at least) and beats
         // again once the run has ended.
-        EXPECT_TRUE (waitForReport (log, [pressed] (const LoggedReport& r) { return r.command == kHeartbeat && r.value == 700 && r.milliseconds > pressed + 1400; }, 15000))
+        EXPECT_TRUE (waitForReport (log, [pressed] (const LoggedReport& r) { return r.command == kCmdHeartbeat && r.value == 700 && r.milliseconds > pressed + 1400; }, 15000))
             << "no heartbeat after the run, " << language;
         EXPECT_GE (longestHeartbeatPause (log, pressed), 1400) << language;
         juce::Thread::sleep (300);
@@ -394,7 +402,7 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
         screen.rest();
 
         // The page opens by itself once the link is up and the file's version is known.
-        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kHeartbeat; }));
+        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }));
         juce::Thread::sleep (2500);
 
         // The first run starts in Chinese and ends in English; the settings carry English into the

@@ -1,6 +1,7 @@
 #include "InProcessProgram.h"
 
 #include "device/DeviceProtocol.h"
+#include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "update/FirmwareDownload.h"
 #include "update/ProgressFile.h"
@@ -123,9 +124,7 @@ namespace
     {
         void SetUp() override
         {
-            juce::MemoryBlock firmware (100, true);
-            firmware[88] = 1; firmware[89] = 0; firmware[90] = 7;
-            server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, firmware);
+            server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, makeFirmwareImage (100, { 1, 0, 7 }));
 
             // A device that already runs the file's version, so the window opens nothing by itself.
             simulated_vrx50::reset();
@@ -140,11 +139,6 @@ namespace
             updatePage = std::make_unique<updateComponent>();
             page().setDeviceLinked (true);
             page().refreshPage();
-        }
-
-        void TearDown() override
-        {
-            updatePage.reset();
         }
 
         updateComponent& page()     { return *updatePage; }

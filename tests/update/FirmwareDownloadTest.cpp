@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LocalHttpServer.h"
+#include "support/FirmwareImage.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 #include "update/FirmwareDownload.h"
@@ -77,22 +78,6 @@ namespace
         std::string text;
     };
 
-    juce::MemoryBlock makeFirmware (size_t size, std::initializer_list<int> versionBytes)
-    {
-        juce::MemoryBlock data (size, true);
-
-        for (size_t i = 0; i < size; ++i)
-            data[i] = (char) (i * 7 + 3);
-
-        size_t offset = 88;
-
-        for (auto byte : versionBytes)
-            if (offset < size)
-                data[offset++] = (char) byte;
-
-        return data;
-    }
-
     juce::MemoryBlock makeText (const char* text)
     {
         return juce::MemoryBlock (text, std::strlen (text));
@@ -162,9 +147,9 @@ TEST_F (FirmwareDownloadFixture, DownloadedFileGivesTheVersionBytesAsDecimalText
 
     // The short file comes after a longer one, so a target that is not replaced as a whole shows.
     const Case cases[] = {
-        { "bytes 1, 0, 7", makeFirmware (4096, { 1, 0, 7 }), "1", "0", "7" },
-        { "89 bytes: 89 and 90 missing", makeFirmware (89, { 5 }), "5", "0", "0" },
-        { "unsigned bytes", makeFirmware (91, { 255, 128, 10 }), "255", "128", "10" },
+        { "bytes 1, 0, 7", makeFirmwareImage (4096, { 1, 0, 7 }), "1", "0", "7" },
+        { "89 bytes: 89 and 90 missing", makeFirmwareImage (89, { 5 }), "5", "0", "0" },
+        { "unsigned bytes", makeFirmwareImage (91, { 255, 128, 10 }), "255", "128", "10" },
         { "empty body", juce::MemoryBlock(), "0", "0", "0" },
     };
 
@@ -194,7 +179,7 @@ TEST_F (FirmwareDownloadFixture, DownloadedFileGivesTheVersionBytesAsDecimalText
 
 TEST_F (FirmwareDownloadFixture, RequestAndLocalFileKeepTheEscapedName)
 {
-    server.serve (firmwarePath, 200, makeFirmware (128, { 1, 0, 7 }));
+    server.serve (firmwarePath, 200, makeFirmwareImage (128, { 1, 0, 7 }));
 
     for (const auto& base : { server.getBaseUrl(), server.getBaseUrl() + "/" })
     {
@@ -230,11 +215,11 @@ TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
           } },
         { "500 with a body that looks like firmware", [] (LocalHttpServer& s)
           {
-              s.serve (firmwarePath, 500, makeFirmware (256, { 9, 9, 9 }));
+              s.serve (firmwarePath, 500, makeFirmwareImage (256, { 9, 9, 9 }));
           } },
         { "body shorter than its Content-Length", [] (LocalHttpServer& s)
           {
-              s.serveTruncated (firmwarePath, 100000, makeFirmware (1000, { 9, 9, 9 }));
+              s.serveTruncated (firmwarePath, 100000, makeFirmwareImage (1000, { 9, 9, 9 }));
           } },
     };
 
@@ -311,7 +296,7 @@ TEST_F (FirmwareDownloadFixture, StopWhileTheServerHangsEndsWithoutResultOrFile)
         LocalHttpServer hangingServer;
 
         if (c.bodyStarted)
-            hangingServer.serveStalledBody (firmwarePath, 1000000, makeFirmware (4000, { 1, 0, 7 }));
+            hangingServer.serveStalledBody (firmwarePath, 1000000, makeFirmwareImage (4000, { 1, 0, 7 }));
         else
             hangingServer.serveStalled (firmwarePath);
 
@@ -351,9 +336,9 @@ TEST (FirmwareVersion, ReadsBytes88To90AndCountsMissingOnesAsZero)
     };
 
     const Case cases[] = {
-        { "91 bytes", [&] { return writeFile ("a.bin", makeFirmware (91, { 7, 0, 255 })); }, "7", "0", "255" },
-        { "89 bytes", [&] { return writeFile ("b.bin", makeFirmware (89, { 2 })); }, "2", "0", "0" },
-        { "88 bytes", [&] { return writeFile ("c.bin", makeFirmware (88, {})); }, "0", "0", "0" },
+        { "91 bytes", [&] { return writeFile ("a.bin", makeFirmwareImage (91, { 7, 0, 255 })); }, "7", "0", "255" },
+        { "89 bytes", [&] { return writeFile ("b.bin", makeFirmwareImage (89, { 2 })); }, "2", "0", "0" },
+        { "88 bytes", [&] { return writeFile ("c.bin", makeFirmwareImage (88, {})); }, "0", "0", "0" },
         { "missing file", [&] { return folder.getChildFile ("missing.bin"); }, "0", "0", "0" },
         { "folder", [&] { return folder; }, "0", "0", "0" },
         { "no path", [] { return juce::File(); }, "0", "0", "0" },
