@@ -3,8 +3,6 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_MagicGUIBuilder.h"
 
-#include <cmath>
-
 namespace vantor
 {
 
@@ -41,13 +39,7 @@ void LabelItem::update()
     label.setJustificationType (findJustification (getProperty (IDs::labelJustification).toString(),
                                                    juce::Justification::centredLeft));
 
-    // An unreadable height (not finite) takes the builder's default.
-    auto fontHeight = static_cast<double> (getProperty (IDs::labelFontSize));
-
-    if (! std::isfinite (fontHeight))
-        fontHeight = static_cast<double> (magicBuilder.getPropertyDefault (IDs::labelFontSize));
-
-    label.setFont (juce::Font ((float) fontHeight, juce::Font::plain));
+    label.setFont (getPlainFontProperty (IDs::labelFontSize));
 
     label.setEditable (static_cast<bool> (getProperty (IDs::editable)), false, false);
 

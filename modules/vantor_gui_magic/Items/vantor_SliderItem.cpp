@@ -131,15 +131,7 @@ void SliderItem::update()
     handImagesToLookAndFeel();
 
     if (slider.getTextBoxPosition() != juce::Slider::NoTextBox)
-    {
-        // An unreadable height (not finite) takes the builder's default.
-        auto height = static_cast<double> (getProperty (IDs::sliderFontSize));
-
-        if (! std::isfinite (height))
-            height = static_cast<double> (magicBuilder.getPropertyDefault (IDs::sliderFontSize));
-
-        slider.setTextBoxFont (juce::Font ((float) height, juce::Font::plain));
-    }
+        slider.setTextBoxFont (getPlainFontProperty (IDs::sliderFontSize));
 }
 
 void SliderItem::handImagesToLookAndFeel()

@@ -4,6 +4,8 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_MagicGUIBuilder.h"
 
+#include <cmath>
+
 namespace vantor
 {
 
@@ -165,6 +167,16 @@ void GuiItem::updateInternal()
 juce::var GuiItem::getProperty (const juce::Identifier& property) const
 {
     return magicBuilder.getStyleProperty (property, configNode);
+}
+
+juce::Font GuiItem::getPlainFontProperty (const juce::Identifier& heightProperty) const
+{
+    auto height = static_cast<double> (getProperty (heightProperty));
+
+    if (! std::isfinite (height))
+        height = static_cast<double> (magicBuilder.getPropertyDefault (heightProperty));
+
+    return juce::Font ((float) height, juce::Font::plain);
 }
 
 MagicGUIState& GuiItem::getMagicState() const

@@ -87,6 +87,11 @@ public:
     /** The style value of the item's node, with inheritance. */
     juce::var getProperty (const juce::Identifier& property) const;
 
+    /** A plain font as tall as the property says; an unreadable height (not finite) takes the
+        builder's default for the property.
+    */
+    juce::Font getPlainFontProperty (const juce::Identifier& heightProperty) const;
+
     MagicGUIState& getMagicState() const;
     MagicGUIBuilder& getMagicBuilder() const noexcept       { return magicBuilder; }
     const juce::ValueTree& getConfigNode() const noexcept   { return configNode; }
