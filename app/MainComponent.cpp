@@ -15,6 +15,7 @@ namespace
     constexpr int gainEditDebounceMs = 1000;
     constexpr int heartbeatSuspendPauseMs = 500;
     constexpr int16_t heartbeatArmedValue = 700;
+    constexpr int firstFrameWaitLimitMs = 250;
 
     const juce::Identifier gainChangeTrigger ("gain_change");
     const juce::String gainSliderId ("slider_gain");
@@ -106,6 +107,12 @@ void MainComponent::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xff555555).withAlpha (0.2f));
     g.fillRect (0, 0, getWidth(), 1);
+
+    firstFramePainted = true;
+
+    // This frame reaches the screen as soon as painting ends; the waiting sequence follows it.
+    if (awaitingFirstFrame)
+        sequencePause.callAfter (0, [this] { runConnectSequence(); });
 }
 
 void MainComponent::resized()
@@ -178,15 +185,33 @@ void MainComponent::connectProduct()
 
 void MainComponent::handleConnectionChange (bool connected)
 {
-    if (connected)
-        runConnectSequence();
-    else
+    if (! connected)
+    {
         resetAfterLinkLoss();
+        return;
+    }
+
+    // The sequence's writes and pauses go out alone: a heartbeat armed at an earlier link-up stays
+    // silent until the sequence arms it again, and replies wait for the sequence's end.
+    deviceComm->setHeartbeatHeld (true);
+    sequenceRunning = true;
+    updateCheckPending = true;
+
+    // The window's first frame goes out before the queries: a panel on screen that has not been
+    // painted yet starts the sequence from its first paint, or after a short wait should none come.
+    if (isShowing() && ! firstFramePainted)
+    {
+        awaitingFirstFrame = true;
+        sequencePause.callAfter (firstFrameWaitLimitMs, [this] { runConnectSequence(); });
+        return;
+    }
+
+    runConnectSequence();
 }
 
 void MainComponent::runConnectSequence()
 {
-    updateCheckPending = true;
+    awaitingFirstFrame = false;
 
     queryDeviceAndArmHeartbeat ([this]
     {
@@ -233,6 +258,7 @@ void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenAr
 
     // Armed at every link-up, also when an update had suspended the heartbeat.
     deviceComm->setHeartbeat (heartbeatArmedValue);
+    deviceComm->setHeartbeatHeld (false);
     heartbeatActive = true;
     whenArmed();
 }
@@ -251,7 +277,11 @@ void MainComponent::resetAfterLinkLoss()
 {
     sequencePause.cancel();
     sequenceRunning = false;
+    awaitingFirstFrame = false;
     deferredReplies.clear();
+
+    // A cancelled sequence leaves the heartbeat armed as it was; its writes are dropped without a device.
+    deviceComm->setHeartbeatHeld (false);
 
     linked = false;
     noiseCancelOn = false;
@@ -405,6 +435,10 @@ bool MainComponent::factoryReset()
     onSwitch.setVisible (false);
     offButton.setVisible (true);
     offSwitch.setVisible (true);
+
+    // Each switch label sits on its knob and shows exactly when the knob does.
+    offLabel.setVisible (true);
+    onLabel.setVisible (false);
     return written;
 }
 

@@ -35,9 +35,10 @@ public:
     void connectProduct();
 
     /** Runs the connect sequence (true) or the link-loss reset (false). The connect sequence writes its
-        queries with their pauses on the message thread's timers, arms the heartbeat and 200 ms later
-        enables the panel and counts as linked; replies that arrive meanwhile are applied then. A link
-        loss cancels a sequence that is still running.
+        queries with their pauses on the message thread's timers, with the heartbeat's writes held back,
+        arms the heartbeat and 200 ms later enables the panel and counts as linked; replies that arrive
+        meanwhile are applied then. A panel on screen that has not been painted yet starts the queries
+        after its first frame. A link loss cancels a sequence that is still running.
     */
     void handleConnectionChange (bool connected);
 
@@ -135,7 +136,7 @@ private:
     MyLabelLookAndFeel labelLookAndFeel;
     vantor::CustomSliderLookAndFeel sliderOnLookAndFeel, sliderOffLookAndFeel;
 
-    bool sequenceRunning = false;
+    bool sequenceRunning = false, awaitingFirstFrame = false, firstFramePainted = false;
     std::vector<DeviceProtocol::ReplyWords> deferredReplies;
 
     std::unique_ptr<DeviceComm> deviceComm;

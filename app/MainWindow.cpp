@@ -459,6 +459,10 @@ void HushwellApplication::MainWindow::showUpdatePage()
         return;
     }
 
+    // An open language menu would stay above the page and could change the language under it.
+    if (languagePopup.isVisible())
+        toggleLanguageMenu();
+
     newVersionDot.setVisible (false);
     updatePage.setVisible (true);
     updatePageCloseButton.setVisible (true);

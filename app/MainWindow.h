@@ -41,7 +41,9 @@ public:
     */
     bool applyLanguage();
 
-    /** Opens the update page while the device is linked (or closes it when it is open). */
+    /** Opens the update page while the device is linked, closing an open language menu first (or
+        closes the page when it is open).
+    */
     void showUpdatePage();
 
     /** Closes the update page. */

@@ -50,7 +50,7 @@ DeviceComm::HeartTimer::~HeartTimer()
 
 void DeviceComm::HeartTimer::timerCallback()
 {
-    if (owner != nullptr && owner->heartbeatValue != 0)
+    if (owner != nullptr && owner->heartbeatValue != 0 && ! owner->heartbeatHeld)
         owner->sendCommand (owner->heartbeatCommand, (int16_t) owner->heartbeatValue);
 }
 

@@ -74,6 +74,14 @@ public:
     */
     void setHeartbeat (int16_t value);
 
+    /** Holds back the heartbeat's writes while true, whatever its value; its timer keeps running. The
+        control panel holds it while a connect sequence writes its queries.
+    */
+    void setHeartbeatHeld (bool shouldBeHeld) noexcept  { heartbeatHeld = shouldBeHeld; }
+
+    /** True while the heartbeat's writes are held back. */
+    bool isHeartbeatHeld() const noexcept           { return heartbeatHeld; }
+
     /** The heartbeat value: 700 while armed, 0 while suspended or never armed. */
     uint16_t getHeartbeatValue() const noexcept     { return heartbeatValue; }
 
@@ -112,6 +120,7 @@ private:
     HeartTimer heartTimer { this };
     uint16_t heartbeatCommand = 0;
     uint16_t heartbeatValue = 0;
+    bool heartbeatHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceComm)
 };

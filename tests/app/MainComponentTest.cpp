@@ -270,12 +270,48 @@ TEST_F (ControlPanel, UnpluggingResetsThePanelAndReplugRunsTheSequenceAgain)
     EXPECT_FALSE (wireReportsOf (kCmdHeartbeat).empty());
     EXPECT_EQ (wireReportsOf (kCmdHeartbeat).back().value, 700);
 
-    // A link-up while the heartbeat is still armed marks a repeated link-up.
+    // A link-up while the heartbeat is still armed marks a repeated link-up; the armed heartbeat
+    // stays silent until the sequence's queries are out.
     simulated_vrx50::unplug (device);
     ASSERT_TRUE (pumpUntil ([this] { return ! panel().isLinked(); }, 3000));
+    simulated_vrx50::clearWrittenReports();
     simulated_vrx50::replug (device);
     ASSERT_TRUE (pumpUntil ([this] { return panel().isLinked() && panel().isEnabled(); }, 5000));
     EXPECT_TRUE (panel().getClosePageOnUnlink());
+    expectConnectQueries (wireReports(), 0);
+}
+
+TEST_F (ControlPanel, TheFirstFrameIsPaintedBeforeTheFirstQuery)
+{
+    start();
+
+    if (! panel().isShowing())
+        GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
+
+    // A probe on the panel is painted with the panel's first frame.
+    struct PaintProbe : public juce::Component
+    {
+        void paint (juce::Graphics&) override
+        {
+            if (! painted)
+                firstPaint = std::chrono::steady_clock::now();
+
+            painted = true;
+        }
+
+        bool painted = false;
+        std::chrono::steady_clock::time_point firstPaint;
+    } probe;
+
+    probe.setInterceptsMouseClicks (false, false);
+    probe.setBounds (0, 0, 4, 4);
+    panel().addAndMakeVisible (probe);
+
+    ASSERT_TRUE (pumpUntil ([] { return ! wireReports().empty(); }, 3000));
+    ASSERT_TRUE (probe.painted);
+    EXPECT_LT (probe.firstPaint, wireReports().front().when);
+
+    panel().removeChildComponent (&probe);
 }
 
 TEST_F (ControlPanel, RepliesDuringTheConnectSequenceWaitForItsEnd)

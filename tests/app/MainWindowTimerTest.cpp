@@ -76,6 +76,26 @@ TEST_F (WindowTimer, ThePageOpensByItselfOnlyForOldFirmware)
     }
 }
 
+TEST_F (WindowTimer, OpeningByItselfClosesAnOpenLanguageMenuFirst)
+{
+    startLinked();
+    ASSERT_FALSE (pageVisible());
+    window().toggleLanguageMenu();
+    ASSERT_TRUE (control ("languagePopup").isVisible());
+
+    ASSERT_TRUE (pumpUntil ([this] { return pageVisible(); }, 5000));
+
+    for (const auto* id : { "languagePopup", "menuBackdrop", "chineseLabel", "englishLabel", "languageHighlight" })
+        EXPECT_FALSE (control (id).isVisible()) << id;
+
+    // Nothing lies over the page: a click on its upgrade button reaches the button.
+    auto* upgrade = window().getUpdatePage().findControl<juce::Button> ("updatebtn_repare");
+    ASSERT_NE (upgrade, nullptr);
+    ASSERT_TRUE (upgrade->isShowing());
+    auto* hit = window().getComponentAt (window().getLocalPoint (upgrade, upgrade->getLocalBounds().getCentre()));
+    EXPECT_TRUE (hit == upgrade || upgrade->isParentOf (hit));
+}
+
 TEST_F (WindowTimer, ADeviceWithoutVersionOrModelKeepsTheUnlinkedLook)
 {
     startWith (0, 0, 0, 0x3232);
@@ -139,4 +159,27 @@ TEST_F (WindowTimer, FactoryResetShowsItsMessageOnlyAfterTheCommandWasWritten)
     pump (100);
     EXPECT_TRUE (valuesWritten (DeviceProtocol::kCmdFactoryReset).empty());
     EXPECT_FALSE (control ("resetDoneMessage").isVisible());
+}
+
+TEST_F (WindowTimer, AfterAFactoryResetEachSwitchLabelFollowsItsKnob)
+{
+    startWith (1, 0, 7, 0x3130);
+    ASSERT_TRUE (panel().isNoiseCancelOn());
+
+    const auto expectShown = [this] (bool on)
+    {
+        for (const auto* id : { "onButton", "onSwitch", "onLabel" })
+            EXPECT_EQ (control (id).isVisible(), on) << id;
+        for (const auto* id : { "offButton", "offSwitch", "offLabel" })
+            EXPECT_EQ (control (id).isVisible(), ! on) << id;
+    };
+
+    // Right after the reset the switch shows off, label included; the state itself is left alone.
+    window().factoryReset();
+    expectShown (false);
+    EXPECT_TRUE (panel().isNoiseCancelOn());
+
+    // The device's own report after its reset (noise cancelling on) turns the switch back, label too.
+    ASSERT_TRUE (pumpUntil ([this] { return control ("onButton").isVisible(); }, 3000));
+    expectShown (true);
 }
