@@ -4,6 +4,8 @@
 #include "MainWindow.h"
 #include "platform/AppDataFolder.h"
 #include "platform/EmbeddedTypefaces.h"
+#include "platform/QuitSignalHandler.h"
+#include "platform/SingleInstanceLock.h"
 #include "update/UpdaterPackage.h"
 
 HushwellApplication::HushwellApplication() = default;
@@ -15,7 +17,10 @@ HushwellApplication::~HushwellApplication()
 
 const juce::String HushwellApplication::getApplicationName()    { return applicationName; }
 const juce::String HushwellApplication::getApplicationVersion() { return applicationVersion; }
-bool HushwellApplication::moreThanOneInstanceAllowed()          { return false; }
+// JUCE's own check is one lock file for the whole machine on Linux: it would let every start through
+// once another user has run the program, and stop every start while any copy runs anywhere. The
+// program's per-user lock (see initialise) keeps it to one copy instead.
+bool HushwellApplication::moreThanOneInstanceAllowed()          { return true; }
 
 const juce::Font& HushwellApplication::getLatinFont()
 {
@@ -43,6 +48,19 @@ void HushwellApplication::prepareApplicationFiles (const juce::File& application
 
 void HushwellApplication::initialise (const juce::String&)
 {
+    // A second start by the same user ends here, before it touches a file or shows a window.
+    instanceLock = std::make_unique<SingleInstanceLock> (getApplicationName());
+
+    if (instanceLock->isHeldElsewhere())
+    {
+        instanceLock.reset();
+        quit();
+        return;
+    }
+
+    // The session's close request ends the program as the close button does.
+    quitSignals = std::make_unique<QuitSignalHandler> ([this] { systemRequestedQuit(); });
+
     prepareApplicationFiles (getApplicationDataFolder());
 
     auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
@@ -56,6 +74,8 @@ void HushwellApplication::initialise (const juce::String&)
 void HushwellApplication::shutdown()
 {
     mainWindow.reset();
+    quitSignals.reset();
+    instanceLock.reset();
 }
 
 void HushwellApplication::anotherInstanceStarted (const juce::String&) {}

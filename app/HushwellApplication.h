@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainComponent;
+class QuitSignalHandler;
+class SingleInstanceLock;
 
 /** The program's application object: a single instance that prepares the program's files in the
     application-data folder and then owns the one main window until shutdown.
@@ -26,12 +28,19 @@ public:
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
+
+    /** True: JUCE's machine-wide check is left out; the program's own per-user lock, taken first thing
+        in initialise, keeps each user to one running copy.
+    */
     bool moreThanOneInstanceAllowed() override;
 
-    /** Runs the start-up sequence; the command line is ignored. */
+    /** Runs the start-up sequence; the command line is ignored. A start while the same user's other
+        copy runs asks to quit at once and does nothing else. From here on SIGTERM and SIGHUP end the
+        program as the close button does.
+    */
     void initialise (const juce::String& commandLine) override;
 
-    /** Destroys the main window. */
+    /** Destroys the main window, then lets the signals and the instance lock go. */
     void shutdown() override;
 
     void anotherInstanceStarted (const juce::String& commandLine) override;
@@ -57,6 +66,8 @@ public:
     static void prepareApplicationFiles (const juce::File& applicationDataFolder);
 
 private:
+    std::unique_ptr<SingleInstanceLock> instanceLock;
+    std::unique_ptr<QuitSignalHandler> quitSignals;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HushwellApplication)

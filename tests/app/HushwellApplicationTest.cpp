@@ -11,6 +11,7 @@ struct HushwellApplicationFixture : public ::testing::Test
 {
     TemporaryFolder temporary;
     ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
+    ScopedEnvironmentVariable runtime { "XDG_RUNTIME_DIR", temporary.getFolder().getFullPathName().toRawUTF8() };
     HushwellApplication application;
 };
 
@@ -18,7 +19,8 @@ TEST_F (HushwellApplicationFixture, NamesAndSingleInstance)
 {
     EXPECT_EQ (application.getApplicationName(), "VRX50 Noise Cancellation Tool");
     EXPECT_EQ (application.getApplicationVersion(), "1.0.1");
-    EXPECT_FALSE (application.moreThanOneInstanceAllowed());
+    // JUCE's machine-wide check is off: the program's own lock keeps each user to one copy.
+    EXPECT_TRUE (application.moreThanOneInstanceAllowed());
     EXPECT_FALSE (application.backButtonPressed());
 }
 

@@ -71,6 +71,7 @@ struct InProcessProgram : public ::testing::Test
 
     TemporaryFolder temporary;
     ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
+    ScopedEnvironmentVariable runtime { "XDG_RUNTIME_DIR", temporary.getFolder().getFullPathName().toRawUTF8() };
     int device = 0;
     HushwellApplication application;
     bool running = false;

@@ -6,12 +6,16 @@
 #include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
 
+#include <csignal>
+#include <fstream>
 #include <cstdlib>
+#include <unistd.h>
 
-// These tests start the real program, which needs a display; JUCE's single-instance lock is
-// machine-wide, so they run one at a time. The program talks to the simulated VRX50 (the stand-in
-// hidapi library) and the simulator logs every report it is sent, so the wire traffic is checked
-// from outside the process.
+// These tests start the real program, which needs a display. Each test gives its copies a runtime
+// folder of their own, so the per-user single-instance lock never meets a copy running elsewhere on
+// the machine, and windows that were already on the display are left out of every search. The
+// program talks to the simulated VRX50 (the stand-in hidapi library) and the simulator logs every
+// report it is sent, so the wire traffic is checked from outside the process.
 
 using namespace DeviceProtocol;
 
@@ -32,21 +36,12 @@ namespace
         return output;
     }
 
-    /** The ids of the visible windows that carry the program's title, waiting up to timeoutMs for one. */
-    juce::StringArray findProgramWindows (int timeoutMs)
+    /** The ids of the visible windows that carry the program's title. */
+    juce::StringArray programWindows()
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        for (;;)
-        {
-            auto ids = juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + windowTitle + "$" }));
-            ids.removeEmptyStrings();
-
-            if (! ids.isEmpty() || juce::Time::getMillisecondCounter() > deadline)
-                return ids;
-
-            juce::Thread::sleep (200);
-        }
+        auto ids = juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + windowTitle + "$" }));
+        ids.removeEmptyStrings();
+        return ids;
     }
 
     struct ProgramFixture : public ::testing::Test
@@ -55,6 +50,27 @@ namespace
         {
             if (std::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
+
+            windowsBefore = programWindows();
+        }
+
+        /** The program windows that appeared since the test began, waiting up to timeoutMs for one. */
+        juce::StringArray findProgramWindows (int timeoutMs) const
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+            for (;;)
+            {
+                auto ids = programWindows();
+
+                for (const auto& id : windowsBefore)
+                    ids.removeString (id);
+
+                if (! ids.isEmpty() || juce::Time::getMillisecondCounter() > deadline)
+                    return ids;
+
+                juce::Thread::sleep (200);
+            }
         }
 
         void TearDown() override
@@ -68,10 +84,12 @@ namespace
 
         TemporaryFolder temporary;
         ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
+        ScopedEnvironmentVariable runtime { "XDG_RUNTIME_DIR", temporary.getFolder().getFullPathName().toRawUTF8() };
         ScopedEnvironmentVariable library { "LD_LIBRARY_PATH", VRX50_SIMULATED_HIDAPI_DIR };
         ScopedEnvironmentVariable wireLog { "VRX50_SIM_LOG", file ("wire.log").getFullPathName().toRawUTF8() };
         ScopedEnvironmentVariable control { "VRX50_SIM_CONTROL", file ("control").getFullPathName().toRawUTF8() };
         juce::ChildProcess first, second;
+        juce::StringArray windowsBefore;
     };
 
     /** One line of the simulator's log: a report the program wrote. */
@@ -140,8 +158,50 @@ namespace
     constexpr int contentX = 1, contentY = 63;
 }
 
+namespace
+{
+    /** JUCE's machine-wide lock of the program, as another user's copy would leave and hold it: the
+        file in /var/tmp (handed to "nobody" when the test runs as root, so it is another user's), held
+        by this process for the object's life. A file that was not there before is removed again.
+    */
+    struct OtherUsersLock
+    {
+        OtherUsersLock()
+        {
+            if (! file.exists() && file.create().wasOk())
+            {
+                created = true;
+
+                if (::geteuid() == 0)
+                {
+                    const auto changed = ::chown (file.getFullPathName().toRawUTF8(), 65534, 65534);
+                    juce::ignoreUnused (changed);
+                }
+            }
+
+            held = lock.enter (0);
+        }
+
+        ~OtherUsersLock()
+        {
+            lock.exit();
+
+            if (created)
+                file.deleteFile();
+        }
+
+        const juce::File file { "/var/tmp/juceAppLock_" + windowTitle };
+        bool created = false, held = false;
+        juce::InterProcessLock lock { "juceAppLock_" + windowTitle };
+    };
+}
+
 TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
 {
+    // Neither another user's lock file nor a copy running elsewhere keeps this user's program away.
+    const OtherUsersLock otherUser;
+    ASSERT_TRUE (otherUser.file.exists());
+
     ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
 
     const auto windows = findProgramWindows (30000);
@@ -162,14 +222,13 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
 
 namespace
 {
-    /** The seven queries of a link-up among the reports from index first on, with their pauses. An
-        armed heartbeat keeps beating through a re-link, so heartbeats are left out.
+    /** The seven queries of a link-up as the first reports from index first on, with their pauses,
+        and nothing else between them: the heartbeat, armed at the sequence's end, beats no sooner
+        than a period after the last query.
     */
     void expectConnectQueries (const std::vector<LoggedReport>& all, size_t first)
     {
-        std::vector<LoggedReport> reports;
-        std::copy_if (all.begin() + (std::ptrdiff_t) std::min (first, all.size()), all.end(), std::back_inserter (reports),
-                      [] (const LoggedReport& r) { return r.command != kCmdHeartbeat; });
+        const std::vector<LoggedReport> reports (all.begin() + (std::ptrdiff_t) std::min (first, all.size()), all.end());
 
         const std::pair<int, int> expected[] = {
             { kCmdFirmwareVersion, 3 }, { kCmdNoiseCancel, 2 }, { kCmdFirmwareVersion, 3 }, { kCmdNoiseCancel, 2 },
@@ -188,6 +247,11 @@ namespace
             if (i > 0)
                 EXPECT_GE (r.milliseconds - reports[i - 1].milliseconds, 159) << "query " << i;
         }
+
+        const auto& modelQuery = reports[std::size (expected) - 1];
+
+        for (const auto& r : reportsOf (reports, kCmdHeartbeat))
+            EXPECT_GE (r.milliseconds - modelQuery.milliseconds, 700) << "a heartbeat came before the sequence armed it";
     }
 
     /** Drives the program's window with the X pointer and saves pictures of it. */
@@ -423,4 +487,95 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
 
     EXPECT_FALSE (file ("YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin").exists())
         << "the downloaded firmware file was left behind";
+}
+
+namespace
+{
+    /** True while a process runs whose program (its first argument) is that path. */
+    bool processRuns (const juce::String& program)
+    {
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (! entry.getFileName().containsOnly ("0123456789"))
+                continue;
+
+            // /proc reports no size for its files, so the first argument is read up to its end.
+            std::ifstream commandLine (entry.getChildFile ("cmdline").getFullPathName().toStdString());
+            std::string firstArgument;
+
+            if (std::getline (commandLine, firstArgument, '\0') && firstArgument == program.toStdString())
+                return true;
+        }
+
+        return false;
+    }
+
+    template <typename Predicate>
+    bool waitUntil (Predicate&& holds, int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! holds())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            juce::Thread::sleep (100);
+        }
+
+        return true;
+    }
+}
+
+TEST_F (ProgramFixture, TheSessionsCloseRequestQuitsAsTheCloseButtonDoes)
+{
+    LocalHttpServer server;
+    server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200,
+                  makeFirmwareImage (256, { 1, 0, 7 }));
+    ScopedEnvironmentVariable updateServer ("VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8());
+    ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "stall");
+
+    const auto updater = file ("VRX50/pack/VX50.exe").getFullPathName();
+    const auto firmware = file ("YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin");
+    const auto settings = file ("VRX50 Noise Cancellation Tool.settings");
+
+    for (const auto signalNumber : { SIGTERM, SIGHUP })
+    {
+        SCOPED_TRACE (signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP");
+        settings.deleteFile();
+        const auto log = file (("wire-" + juce::String (signalNumber) + ".log").toRawUTF8());
+        ScopedEnvironmentVariable runLog ("VRX50_SIM_LOG", log.getFullPathName().toRawUTF8());
+
+        ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+        const auto windows = findProgramWindows (30000);
+        ASSERT_EQ (windows.size(), 1);
+        const Screen screen { windows[0] };
+        screen.rest();
+
+        // The page opens by itself for the device's old firmware; its upgrade button starts the
+        // updater, which stalls.
+        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }));
+        juce::Thread::sleep (2500);
+        screen.click (upgradeButtonX, upgradeButtonY);
+        ASSERT_TRUE (waitUntil ([&updater] { return processRuns (updater); }, 10000)) << "the updater did not start";
+        ASSERT_TRUE (firmware.existsAsFile());
+
+        const auto pid = run ({ "xdotool", "getwindowpid", windows[0] }).trim().getIntValue();
+        ASSERT_GT (pid, 0);
+        ASSERT_EQ (::kill (pid, signalNumber), 0);
+
+        const auto ended = first.waitForProcessToFinish (10000);
+
+        if (! ended)
+            first.kill();
+
+        ASSERT_TRUE (ended) << "the program kept running";
+        EXPECT_EQ (first.getExitCode(), 0u);
+
+        // As after the close button: settings written, firmware file gone, no updater left behind.
+        EXPECT_TRUE (settings.loadFileAsString().contains ("name=\"lan\""));
+        EXPECT_TRUE (settings.loadFileAsString().contains ("name=\"onopen\""));
+        EXPECT_FALSE (firmware.exists());
+        EXPECT_TRUE (waitUntil ([&updater] { return ! processRuns (updater); }, 3000)) << "the updater was left running";
+    }
 }
