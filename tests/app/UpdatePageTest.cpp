@@ -1,6 +1,7 @@
 #include "InProcessProgram.h"
 
 #include "device/DeviceProtocol.h"
+#include "support/CapturedStream.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "update/FirmwareDownload.h"
@@ -225,4 +226,37 @@ TEST_F (UpdaterRun, AMissingUpdaterEndsInTheFailedView)
     EXPECT_TRUE (page().isStarted());
     EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
     EXPECT_TRUE (panel().isHeartbeatActive());
+}
+
+TEST_F (UpdaterRun, WithoutAnApplicationDataFolderNothingIsDeletedOrLaunched)
+{
+    struct Case { const char* xdgConfigHome; const char* home; };
+
+    for (const auto& c : { Case { nullptr, nullptr }, Case { "relative/config", "relative-home" }, Case { "", "~" } })
+    {
+        SCOPED_TRACE (std::string (c.xdgConfigHome != nullptr ? c.xdgConfigHome : "(unset)") + ", "
+                      + (c.home != nullptr ? c.home : "(unset)"));
+
+        ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        ScopedEnvironmentVariable home ("HOME", c.home);
+        ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "success");
+        const CapturedStream debugOutput (std::cerr);
+
+        page().startUpgrade();
+        EXPECT_FALSE (page().isUpgrading());
+        EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
+        EXPECT_TRUE (panel().isHeartbeatActive());
+
+        pump (1200);
+        EXPECT_FALSE (page().hasSucceeded());
+        page().resetPage();
+
+        // Every path of the run would hang below the root: none may even be formed.
+        EXPECT_FALSE (debugOutput.contains ("Path==")) << "the updater's command line was formed";
+        EXPECT_FALSE (debugOutput.contains ("/VX50")) << "a progress file path was formed";
+        EXPECT_FALSE (debugOutput.contains ("/VRX50")) << "an updater path was formed";
+        page().refreshPage();
+    }
+
+    EXPECT_TRUE (getLocalFirmwareFile (temporary.getFolder()).existsAsFile());
 }
