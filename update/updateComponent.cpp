@@ -212,6 +212,9 @@ void updateComponent::applyEnglishTexts()
         tip->setJustificationType (juce::Justification::topLeft);
         tip->setColour (juce::Label::textColourId, tipColour);
         tip->setFont (LanguageText::font (true, 16.0f));
+
+        // Each line keeps a row of its own and is squeezed rather than wrapped, so both show whole.
+        tip->setLookAndFeel (&tipLookAndFeel);
     }
 }
 
@@ -231,6 +234,10 @@ void updateComponent::applyChineseTexts()
         tip->setText (juce::String::fromUTF8 (u8"tip：升级过程中请勿进行拔插、退出软件等\n操作"), juce::dontSendNotification);
         tip->setColour (juce::Label::textColourId, tipColour);
         tip->setFont (LanguageText::font (false, 16.0f));
+
+        // The first line is wider than the box: squeezed on its own row instead of wrapped, it and
+        // the second line both show whole.
+        tip->setLookAndFeel (&tipLookAndFeel);
     }
 }
 
