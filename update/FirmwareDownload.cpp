@@ -115,15 +115,17 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 }
 
 //==============================================================================
-/** One GET of a URL through libcurl, written into an output stream. The owner drives it with step();
-    wake() may be called from any thread to end a step early. Remote certificates are verified (curl's
-    defaults), redirects are not followed and only http and https are spoken.
+/** One GET of a URL through libcurl into a file. The owner drives it with step(); wake() may be called
+    from any thread to end a step early. Remote certificates are verified (curl's defaults), redirects
+    are not followed and only http and https are spoken. The file is created only when the first byte
+    of a successful answer's body arrives (or by finishFile, for an empty body), so a server that never
+    answers leaves nothing behind; a body larger than maxBodyBytes ends the transfer with an error.
 */
 class FirmwareDownloadJob::Transfer
 {
 public:
-    Transfer (const juce::URL& url, juce::OutputStream& destination)
-        : out (destination)
+    Transfer (const juce::URL& url, const juce::File& destinationFile, juce::int64 maxBodyBytes)
+        : destination (destinationFile), limit (maxBodyBytes)
     {
         const auto* info = curl_version_info (CURLVERSION_NOW);
         const auto userAgent = juce::String ("curl/") + (info != nullptr ? info->version : "");
@@ -131,6 +133,8 @@ public:
         easy = curl_easy_init();
         multi = curl_multi_init();
 
+        // MAXFILESIZE refuses an announced Content-Length above the limit before any byte is
+        // written; the write callback counts the bytes of a body that announces none.
         valid = easy != nullptr && multi != nullptr
              && curl_easy_setopt (easy, CURLOPT_URL, url.toString (true).toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
@@ -140,6 +144,7 @@ public:
              && curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) connectionTimeoutMs) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, (long) stalledTransferSeconds) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limit) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, writeCallback) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK
@@ -199,18 +204,62 @@ public:
         return status;
     }
 
-    /** How the ended transfer went; a body shorter than its Content-Length is an error. */
+    /** How the ended transfer went; a body shorter than its Content-Length or longer than the limit
+        is an error.
+    */
     CURLcode getResult() const noexcept { return result; }
 
+    /** True when the destination file could not be opened for writing. */
+    bool couldNotWrite() const noexcept { return openFailed; }
+
+    /** After a successful transfer: creates the file if the body was empty and writes out what is
+        buffered. Returns false when the file could not be opened or written.
+    */
+    bool finishFile()
+    {
+        if (! openDestination())
+            return false;
+
+        out->flush();
+        return out->getStatus().wasOk();
+    }
+
 private:
+    static bool isSuccess (long status) noexcept { return status >= 200 && status <= 299; }
+
+    bool openDestination()
+    {
+        if (out == nullptr && ! openFailed)
+        {
+            out = std::make_unique<juce::FileOutputStream> (destination);
+            openFailed = ! out->openedOk();
+        }
+
+        return ! openFailed;
+    }
+
     static size_t writeCallback (char* data, size_t size, size_t count, void* user)
     {
         auto& transfer = *static_cast<Transfer*> (user);
         const auto bytes = size * count;
-        return transfer.out.write (data, bytes) ? bytes : 0;
+
+        transfer.received += (juce::int64) bytes;
+
+        if (transfer.received > transfer.limit)
+            return 0;
+
+        // The body of an error answer is not kept: it only has to arrive.
+        if (! isSuccess (transfer.getStatus()))
+            return bytes;
+
+        return transfer.openDestination() && transfer.out->write (data, bytes) ? bytes : 0;
     }
 
-    juce::OutputStream& out;
+    const juce::File destination;
+    const juce::int64 limit;
+    std::unique_ptr<juce::FileOutputStream> out;
+    juce::int64 received = 0;
+    bool openFailed = false;
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     bool valid = false, added = false;
@@ -221,11 +270,13 @@ private:
 
 //==============================================================================
 FirmwareDownloadJob::FirmwareDownloadJob (juce::URL urlToFetch, juce::File targetFile,
-                                          std::function<void (FirmwareDownloadResult)> resultCallback)
+                                          std::function<void (FirmwareDownloadResult)> resultCallback,
+                                          juce::int64 maxBodyBytes)
     : juce::ThreadPoolJob ("Firmware download"),
       url (std::move (urlToFetch)),
       target (std::move (targetFile)),
-      onResult (std::move (resultCallback))
+      onResult (std::move (resultCallback)),
+      maxDownloadBytes (maxBodyBytes)
 {
     addListener (this);
 }
@@ -293,34 +344,24 @@ bool FirmwareDownloadJob::pauseBeforeRetry()
 
 FirmwareDownloadJob::Outcome FirmwareDownloadJob::attemptDownload()
 {
-    if (target == juce::File())
+    // A folder that cannot take the file is known before the server is asked.
+    const auto folder = target.getParentDirectory();
+
+    if (target == juce::File() || ! folder.isDirectory() || ! folder.hasWriteAccess())
         return Outcome::notCreated;
 
     const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    auto outcome = Outcome::notCreated;
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return Outcome::notCreated;
-
-        outcome = fetch (out);
-        out.flush();
-
-        if (outcome == Outcome::succeeded && out.getStatus().failed())
-            outcome = Outcome::failed;
-    }
+    const auto outcome = fetch (temporary.getFile());
 
     if (outcome == Outcome::succeeded && ! temporary.overwriteTargetFileWithTemporary())
-        outcome = Outcome::failed;
+        return Outcome::failed;
 
     return outcome;
 }
 
-FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (juce::OutputStream& out)
+FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (const juce::File& destination)
 {
-    Transfer transfer (url, out);
+    Transfer transfer (url, destination, maxDownloadBytes);
 
     if (! transfer.isValid())
         return Outcome::notCreated;
@@ -355,12 +396,13 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (juce::OutputStream& out
         {
             const auto status = transfer.getStatus();
 
-            if (status <= 0)
+            if (status <= 0 || transfer.couldNotWrite())
                 outcome = Outcome::notCreated;
             else if (status < 200 || status > 299 || transfer.getResult() != CURLE_OK)
                 outcome = Outcome::failed;
             else
-                outcome = Outcome::succeeded;
+                outcome = transfer.finishFile() ? Outcome::succeeded
+                                                : (transfer.couldNotWrite() ? Outcome::notCreated : Outcome::failed);
 
             break;
         }

@@ -50,14 +50,19 @@ struct FirmwareDownloadResult
     FirmwareVersionTexts version;
 };
 
+/** The largest firmware body a download accepts: far above any firmware image. */
+constexpr juce::int64 maxFirmwareDownloadBytes = 64 * 1024 * 1024;
+
 /** Downloads the firmware file once, as a thread-pool job.
 
     The job fetches url with a plain GET into target. While the server gives no answer at all
     (connection refused or timed out, no certificate trust, target folder not writable) it logs
     "downloadtask could not be created" and tries again after about a second. From the server's answer
     on it writes "downloading..." to the standard output every 500 ms. An HTTP status outside
-    200..299, a transfer error or a body shorter than its Content-Length is a failed download
-    ("download failed"): target is deleted and nothing is read. A complete download replaces target
+    200..299, a transfer error, a body shorter than its Content-Length or one larger than
+    maxBodyBytes (announced or streamed) is a failed download ("download failed"): the transfer is
+    stopped, target is deleted and nothing is read. No file is created before the server has
+    answered, so attempts that reach no server create none. A complete download replaces target
     ("downloaded ok"), and its version is read and logged as "x=", "y=" and "z=" lines. An address
     that isPermittedServer refuses is a failed download without any request. Redirects are not
     followed; a redirect counts as a failed download.
@@ -70,7 +75,8 @@ class FirmwareDownloadJob : public juce::ThreadPoolJob,
                             private juce::Thread::Listener
 {
 public:
-    FirmwareDownloadJob (juce::URL url, juce::File target, std::function<void (FirmwareDownloadResult)> onResult);
+    FirmwareDownloadJob (juce::URL url, juce::File target, std::function<void (FirmwareDownloadResult)> onResult,
+                         juce::int64 maxBodyBytes = maxFirmwareDownloadBytes);
     ~FirmwareDownloadJob() override;
 
     JobStatus runJob() override;
@@ -83,13 +89,14 @@ private:
     Outcome download();
     bool pauseBeforeRetry();
     Outcome attemptDownload();
-    Outcome fetch (juce::OutputStream& out);
+    Outcome fetch (const juce::File& destination);
     void post (const FirmwareDownloadResult& result);
     void exitSignalSent() override;
 
     const juce::URL url;
     const juce::File target;
     const std::function<void (FirmwareDownloadResult)> onResult;
+    const juce::int64 maxDownloadBytes;
 
     juce::WaitableEvent wakeUp;
     juce::CriticalSection transferLock;

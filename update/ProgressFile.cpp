@@ -1,42 +1,133 @@
 #include "ProgressFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ProgressFile
 {
     namespace
     {
         constexpr juce::int64 tailBytes = 64 * 1024;
+
+        /** Owns an open file descriptor and closes it on destruction. */
+        class ScopedDescriptor
+        {
+        public:
+            explicit ScopedDescriptor (int descriptorToOwn) noexcept : descriptor (descriptorToOwn) {}
+            ~ScopedDescriptor()                 { if (descriptor >= 0) ::close (descriptor); }
+
+            int get() const noexcept            { return descriptor; }
+
+        private:
+            const int descriptor;
+
+            JUCE_DECLARE_NON_COPYABLE (ScopedDescriptor)
+        };
+
+        bool isRegularFile (const juce::File& file)
+        {
+            struct stat info {};
+            return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+        }
+
+        /** Reads up to size bytes at offset, retrying short reads; false on a read error. */
+        bool readFully (int descriptor, char* buffer, size_t size, off_t offset, size_t& bytesRead)
+        {
+            bytesRead = 0;
+
+            while (bytesRead < size)
+            {
+                const auto count = ::pread (descriptor, buffer + bytesRead, size - bytesRead, offset + (off_t) bytesRead);
+
+                if (count < 0 && errno == EINTR)
+                    continue;
+
+                if (count < 0)
+                    return false;
+
+                if (count == 0)
+                    break;
+
+                bytesRead += (size_t) count;
+            }
+
+            return true;
+        }
+
+        /** The line, or an empty one when its bytes are not valid UTF-8 text (a NUL byte included). */
+        juce::String decodeLine (const char* bytes, size_t size)
+        {
+            if (std::memchr (bytes, 0, size) != nullptr || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+                return {};
+
+            return juce::String::fromUTF8 (bytes, (int) size);
+        }
+
+        /** The progress number of a line that is no result: C-style, saturating, clamped to 0..100. */
+        int leadingPercentage (const juce::String& text)
+        {
+            auto p = text.getCharPointer();
+
+            while (p.isWhitespace())
+                ++p;
+
+            const auto negative = *p == '-';
+
+            if (*p == '-' || *p == '+')
+                ++p;
+
+            int value = 0;
+
+            for (; p.isDigit(); ++p)
+                value = juce::jmin (101, value * 10 + (int) (*p - '0'));
+
+            return negative ? 0 : juce::jmin (100, value);
+        }
     }
 
     juce::File locate (const juce::File& applicationDataFolder)
     {
+        if (applicationDataFolder == juce::File())
+            return {};
+
         return applicationDataFolder.getChildFile ("VX50/VX50_bin.txt");
     }
 
     juce::String readLastLine (const juce::File& file)
     {
-        if (! file.existsAsFile())
+        if (! isRegularFile (file))
         {
             juce::Logger::outputDebugString ("progress file does not exist: " + file.getFullPathName());
             return {};
         }
 
-        juce::FileInputStream stream (file);
+        // O_NONBLOCK: should the path have been swapped for a FIFO since the check, the open still
+        // returns at once, and the check on the open file below turns it away.
+        const ScopedDescriptor descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info {};
 
-        if (! stream.openedOk())
+        if (descriptor.get() < 0 || ::fstat (descriptor.get(), &info) != 0 || ! S_ISREG (info.st_mode))
         {
             juce::Logger::outputDebugString (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
             return {};
         }
 
-        const auto start = juce::jmax ((juce::int64) 0, stream.getTotalLength() - tailBytes);
-        stream.setPosition (start);
+        const auto start = juce::jmax ((juce::int64) 0, (juce::int64) info.st_size - tailBytes);
+        juce::HeapBlock<char> tail ((size_t) tailBytes);
+        size_t size = 0;
 
-        juce::MemoryBlock tail;
-        stream.readIntoMemoryBlock (tail, tailBytes);
+        if (! readFully (descriptor.get(), tail.get(), (size_t) tailBytes, (off_t) start, size))
+        {
+            juce::Logger::outputDebugString (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
+            return {};
+        }
 
-        const auto* bytes = static_cast<const char*> (tail.getData());
+        const auto* bytes = tail.get();
         const auto isBreak = [bytes] (size_t i) { return bytes[i] == '\n' || bytes[i] == '\r'; };
-        auto end = tail.getSize();
+        auto end = size;
 
         while (end > 0 && isBreak (end - 1))
             --end;
@@ -53,7 +144,7 @@ namespace ProgressFile
         if (begin == 0 && start > 0)
             return {};
 
-        return juce::String::fromUTF8 (bytes + begin, (int) (end - begin));
+        return decodeLine (bytes + begin, end - begin);
     }
 
     Reading parse (const juce::String& line)
@@ -66,11 +157,6 @@ namespace ProgressFile
         if (text == "success -1")
             return { Reading::Kind::failed, 0 };
 
-        const auto number = text.endsWithChar ('%') ? text.dropLastCharacters (1).trimEnd() : text;
-
-        if (number.isEmpty() || number.length() > 9 || ! number.containsOnly ("0123456789"))
-            return {};
-
-        return { Reading::Kind::percentage, juce::jmin (100, number.getIntValue()) };
+        return { Reading::Kind::percentage, leadingPercentage (text) };
     }
 }

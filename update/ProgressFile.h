@@ -7,26 +7,31 @@
 */
 namespace ProgressFile
 {
-    /** The progress file below the application-data folder: "VX50/VX50_bin.txt". */
+    /** The progress file below the application-data folder: "VX50/VX50_bin.txt". An empty folder
+        (one that could not be resolved) gives an empty juce::File, never a path from the root.
+    */
     juce::File locate (const juce::File& applicationDataFolder);
 
-    /** The last non-empty line of the file, line endings removed; empty when the file is missing, a
-        folder, unreadable or holds only empty lines. Only the file's last 64 KiB are read, so a huge
-        file costs no more than a small one.
+    /** The last non-empty line of the file, line endings removed. Only a regular file (or a link to
+        one) is read, opened without blocking, so a FIFO, a device or a folder at that path reads as an
+        empty line, as do a missing or unreadable file, one holding only empty lines and a last line
+        that is not valid UTF-8 text. Only the file's last 64 KiB are read, so a huge file costs no
+        more than a small one.
     */
     juce::String readLastLine (const juce::File& file);
 
     /** What one line of the file says. */
     struct Reading
     {
-        enum class Kind { percentage, succeeded, failed, unknown };
+        enum class Kind { percentage, succeeded, failed };
 
-        Kind kind = Kind::unknown;
-        int percent = 0;    // 0..100, for a percentage
+        Kind kind = Kind::percentage;
+        int percent = 0;    // 0..100
     };
 
-    /** "success 1", "success -1", or a percentage: digits, optionally followed by "%" (blanks allowed
-        around them); a number above 100 counts as 100. Anything else is unknown.
+    /** "success 1" or "success -1" (blanks around them allowed); any other line is a percentage: its
+        leading decimal number read as C reads one (leading blanks and a sign allowed, anything after
+        the digits ignored), clamped to 0..100. A line without a number reads as 0.
     */
     Reading parse (const juce::String& line);
 }

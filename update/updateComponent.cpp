@@ -22,9 +22,21 @@ namespace
     const char* const upgradeButtonIds[] = { "updatebtn_repare", "updatebtn_again", "updatebtn_again_no",
                                              "updatebtn_no", "updatebtn_ing" };
 
+    // Both return an empty juce::File for an unresolved folder, never a path from the root.
     juce::File updaterProgram (const juce::File& applicationDataFolder)
     {
+        if (applicationDataFolder == juce::File())
+            return {};
+
         return applicationDataFolder.getChildFile ("VRX50/pack/VX50.exe");
+    }
+
+    void deleteProgressFile()
+    {
+        const auto file = ProgressFile::locate (getApplicationDataFolder());
+
+        if (file != juce::File())
+            file.deleteFile();
     }
 }
 
@@ -129,7 +141,7 @@ void updateComponent::resetPage()
     if (auto* progress = findControl<juce::Slider> ("progressSlider"))
         progress->setValue (0.0, juce::sendNotificationAsync);
 
-    ProgressFile::locate (getApplicationDataFolder()).deleteFile();
+    deleteProgressFile();
 }
 
 void updateComponent::showUpgradeFailed()
@@ -200,6 +212,9 @@ void updateComponent::applyEnglishTexts()
         tip->setJustificationType (juce::Justification::topLeft);
         tip->setColour (juce::Label::textColourId, tipColour);
         tip->setFont (LanguageText::font (true, 16.0f));
+
+        // Each line keeps a row of its own and is squeezed rather than wrapped, so both show whole.
+        tip->setLookAndFeel (&tipLookAndFeel);
     }
 }
 
@@ -219,6 +234,10 @@ void updateComponent::applyChineseTexts()
         tip->setText (juce::String::fromUTF8 (u8"tip：升级过程中请勿进行拔插、退出软件等\n操作"), juce::dontSendNotification);
         tip->setColour (juce::Label::textColourId, tipColour);
         tip->setFont (LanguageText::font (false, 16.0f));
+
+        // The first line is wider than the box: squeezed on its own row instead of wrapped, it and
+        // the second line both show whole.
+        tip->setLookAndFeel (&tipLookAndFeel);
     }
 }
 
@@ -249,17 +268,25 @@ void updateComponent::startUpgrade()
     modelCode = panel != nullptr ? panel->getModelCode() : 0;
     juce::Logger::outputDebugString (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
 
-    // An unresolved application-data folder would put both paths at the file system's root.
+    // Without an application-data folder there is no updater, no firmware file and no progress file.
     const auto folder = getApplicationDataFolder();
+
+    if (folder == juce::File())
+    {
+        juce::Logger::outputDebugString ("no application-data folder: the updater is not started");
+        showUpgradeFailed();
+        return;
+    }
+
     const auto program = updaterProgram (folder);
     const juce::StringArray command { program.getFullPathName(), getLocalFirmwareFile (folder).getFullPathName() };
     juce::Logger::outputDebugString ("Path==" + command.joinIntoString (" "));
 
     // A result left by an earlier run must not end this one.
-    ProgressFile::locate (folder).deleteFile();
+    deleteProgressFile();
 
     // The updater's output is not read, so it gets no pipe.
-    if (folder == juce::File() || ! program.existsAsFile() || ! updater.start (command, 0))
+    if (! program.existsAsFile() || ! updater.start (command, 0))
     {
         showUpgradeFailed();
         return;
@@ -303,7 +330,7 @@ void updateComponent::timerCallback()
             return;
         }
 
-        if (reading.kind == ProgressFile::Reading::Kind::percentage && progress != nullptr)
+        if (progress != nullptr)
         {
             progress->setValue (reading.percent, juce::dontSendNotification);
             showResultLine (resultLine1, juce::String (progress->getValue()) + "%", { 120, 121, 40, 16 },
@@ -330,7 +357,7 @@ void updateComponent::endRun (bool success)
 {
     stopTimer();
     finalCheck = false;
-    ProgressFile::locate (getApplicationDataFolder()).deleteFile();
+    deleteProgressFile();
 
     if (auto* progress = findControl<juce::Slider> ("progressSlider"))
         progress->setValue (success ? 100.0 : 0.0, juce::sendNotificationAsync);

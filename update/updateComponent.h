@@ -3,6 +3,8 @@
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/General/vantor_MagicGUIState.h>
 
+#include "FittedLinesLookAndFeel.h"
+
 /** The firmware update page, 274 x 264 pixels, built from the embedded layout "update_xml": the
     product name, a version line (the newer firmware on offer, or the device's own version), a
     progress bar, one of five stacked upgrade buttons, a tip and, after a run, a result icon and
@@ -81,6 +83,8 @@ private:
     void endUpdater();
     void endRun (bool success);
 
+    // Before the builder, so that it outlives the tip label that uses it.
+    FittedLinesLookAndFeel tipLookAndFeel;
     vantor::MagicGUIState magicState;
     vantor::MagicGUIBuilder magicBuilder { magicState };
     juce::Label resultLine1, resultLine2;

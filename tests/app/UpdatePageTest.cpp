@@ -1,11 +1,15 @@
 #include "InProcessProgram.h"
 
 #include "device/DeviceProtocol.h"
+#include "support/CapturedStream.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "update/FirmwareDownload.h"
 #include "update/ProgressFile.h"
 #include "update/updateComponent.h"
+
+#include <cmath>
+#include <functional>
 
 namespace
 {
@@ -112,6 +116,129 @@ TEST (UpdatePage, TextsFollowTheLanguage)
     EXPECT_EQ (textOf (fresh, "checkMcuNum"), "..");
     EXPECT_EQ (visibleButtons (fresh), juce::StringArray ("updatebtn_no"));
     EXPECT_FALSE (fresh.findControl<juce::Slider> ("progressSlider")->isEnabled());
+}
+
+//==============================================================================
+namespace
+{
+    /** The runs of consecutive pixel rows of an image that hold any ink (alpha above a faint level). */
+    std::vector<juce::Range<int>> inkedRows (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        std::vector<juce::Range<int>> runs;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            auto inked = false;
+
+            for (int x = 0; x < image.getWidth() && ! inked; ++x)
+                inked = pixels.getPixelColour (x, y).getAlpha() > 24;
+
+            if (! inked)
+                continue;
+
+            if (! runs.empty() && runs.back().getEnd() == y)
+                runs.back().setEnd (y + 1);
+            else
+                runs.push_back ({ y, y + 1 });
+        }
+
+        return runs;
+    }
+
+    /** Whether any pixel of the image's outermost rows or columns holds ink. */
+    bool inkOnTheEdge (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const auto inked = [&] (int x, int y) { return pixels.getPixelColour (x, y).getAlpha() > 24; };
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (inked (x, 0) || inked (x, image.getHeight() - 1))
+                return true;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (inked (0, y) || inked (image.getWidth() - 1, y))
+                return true;
+
+        return false;
+    }
+
+    /** The height of the ink of one line drawn whole, on one row, in a roomy image. */
+    int naturalInkHeight (const juce::String& line, const juce::Font& font)
+    {
+        const auto width = (int) std::ceil (font.getStringWidthFloat (line)) + 20;
+        const auto height = (int) std::ceil (font.getHeight()) * 3;
+        juce::Image image (juce::Image::ARGB, width, height, true);
+
+        {
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::black);
+            g.setFont (font);
+            g.drawSingleLineText (line, 10, (int) font.getHeight() * 2);
+        }
+
+        const auto rows = inkedRows (image);
+        return rows.empty() ? 0 : rows.back().getEnd() - rows.front().getStart();
+    }
+
+    void saveScreenshot (const juce::Image& image, const char* name)
+    {
+        const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+}
+
+/** The running program, so that the page is drawn with the program's own look and faces. */
+using UpdatePageInProgram = InProcessProgram;
+
+TEST_F (UpdatePageInProgram, BothTipLinesShowWholeInEitherLanguage)
+{
+    start();
+
+    struct Case { const char* name; std::function<void (updateComponent&)> apply; const char* lines[2]; };
+
+    const Case cases[] = {
+        { "zh", [] (updateComponent& p) { p.applyChineseTexts(); },
+          { u8"tip：升级过程中请勿进行拔插、退出软件等", u8"操作" } },
+        { "en", [] (updateComponent& p) { p.setEnglish (true); p.applyEnglishTexts(); },
+          { "Tip: Do not unplug or exit the software", "during the upgrade process" } },
+        { "zh-after-en", [] (updateComponent& p) { p.applyEnglishTexts(); p.applyChineseTexts(); },
+          { u8"tip：升级过程中请勿进行拔插、退出软件等", u8"操作" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        updateComponent page;
+        c.apply (page);
+        page.refreshPage();
+
+        saveScreenshot (page.createComponentSnapshot (page.getLocalBounds(), true, 2.0f),
+                        (juce::String ("update-page-") + c.name + ".png").toRawUTF8());
+
+        auto* tip = page.findControl<juce::Label> ("tipText");
+        ASSERT_NE (tip, nullptr);
+        EXPECT_EQ (tip->getText(), zh (c.lines[0]) + "\n" + zh (c.lines[1]));
+        EXPECT_EQ (tip->getFont().getHeight(), 16.0f);
+        ASSERT_EQ (tip->getBounds().getWidth(), 222);
+        ASSERT_EQ (tip->getBounds().getHeight(), 33);
+
+        // Two rows of ink, neither one clipped by the label's edges, each as tall as its line drawn
+        // whole: a wrapped line would add a row, a cut one would touch an edge or come out shorter.
+        const auto image = tip->createComponentSnapshot (tip->getLocalBounds());
+        const auto rows = inkedRows (image);
+        EXPECT_FALSE (inkOnTheEdge (image));
+        EXPECT_EQ (rows.size(), 2u);
+
+        for (size_t i = 0; i < 2 && rows.size() == 2; ++i)
+            EXPECT_NEAR (rows[i].getLength(), naturalInkHeight (zh (c.lines[i]), tip->getFont()), 1) << "line " << i;
+
+    }
 }
 
 //==============================================================================
@@ -225,4 +352,37 @@ TEST_F (UpdaterRun, AMissingUpdaterEndsInTheFailedView)
     EXPECT_TRUE (page().isStarted());
     EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
     EXPECT_TRUE (panel().isHeartbeatActive());
+}
+
+TEST_F (UpdaterRun, WithoutAnApplicationDataFolderNothingIsDeletedOrLaunched)
+{
+    struct Case { const char* xdgConfigHome; const char* home; };
+
+    for (const auto& c : { Case { nullptr, nullptr }, Case { "relative/config", "relative-home" }, Case { "", "~" } })
+    {
+        SCOPED_TRACE (std::string (c.xdgConfigHome != nullptr ? c.xdgConfigHome : "(unset)") + ", "
+                      + (c.home != nullptr ? c.home : "(unset)"));
+
+        ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        ScopedEnvironmentVariable home ("HOME", c.home);
+        ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "success");
+        const CapturedStream debugOutput (std::cerr);
+
+        page().startUpgrade();
+        EXPECT_FALSE (page().isUpgrading());
+        EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
+        EXPECT_TRUE (panel().isHeartbeatActive());
+
+        pump (1200);
+        EXPECT_FALSE (page().hasSucceeded());
+        page().resetPage();
+
+        // Every path of the run would hang below the root: none may even be formed.
+        EXPECT_FALSE (debugOutput.contains ("Path==")) << "the updater's command line was formed";
+        EXPECT_FALSE (debugOutput.contains ("/VX50")) << "a progress file path was formed";
+        EXPECT_FALSE (debugOutput.contains ("/VRX50")) << "an updater path was formed";
+        page().refreshPage();
+    }
+
+    EXPECT_TRUE (getLocalFirmwareFile (temporary.getFolder()).existsAsFile());
 }

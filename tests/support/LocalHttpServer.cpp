@@ -48,6 +48,11 @@ void LocalHttpServer::serveTruncated (const juce::String& path, juce::int64 anno
     setResponse (path, { true, 200, "application/octet-stream", bodyStart, announcedLength, Ending::close });
 }
 
+void LocalHttpServer::serveWithoutLength (const juce::String& path, const juce::MemoryBlock& body)
+{
+    setResponse (path, { true, 200, "application/octet-stream", body, -1, Ending::close });
+}
+
 void LocalHttpServer::serveStalled (const juce::String& path)
 {
     setResponse (path, { false, 404, {}, {}, 0, Ending::hold });
@@ -104,9 +109,12 @@ void LocalHttpServer::handle (std::unique_ptr<juce::StreamingSocket> connection)
     {
         juce::String headers;
         headers << "HTTP/1.1 " << response.status << " " << getReasonPhrase (response.status) << "\r\n"
-                << "Content-Type: " << response.contentType << "\r\n"
-                << "Content-Length: " << response.announcedLength << "\r\n"
-                << "Connection: close\r\n\r\n";
+                << "Content-Type: " << response.contentType << "\r\n";
+
+        if (response.announcedLength >= 0)
+            headers << "Content-Length: " << response.announcedLength << "\r\n";
+
+        headers << "Connection: close\r\n\r\n";
 
         if (! sendAll (*connection, headers.toRawUTF8(), headers.getNumBytesAsUTF8())
             || ! sendAll (*connection, response.body.getData(), response.body.getSize()))

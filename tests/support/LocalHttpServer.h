@@ -26,6 +26,9 @@ public:
     */
     void serveTruncated (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart);
 
+    /** Answers path with status 200 and no Content-Length: the body ends when the connection closes. */
+    void serveWithoutLength (const juce::String& path, const juce::MemoryBlock& body);
+
     /** Reads the request for path and then holds the connection open without answering. */
     void serveStalled (const juce::String& path);
 
@@ -50,7 +53,7 @@ private:
         int status = 404;
         juce::String contentType;
         juce::MemoryBlock body;
-        juce::int64 announcedLength = 0;
+        juce::int64 announcedLength = 0;    // negative: no Content-Length header
         Ending ending = Ending::close;
     };
 

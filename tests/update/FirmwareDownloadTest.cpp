@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CapturedStream.h"
 #include "support/LocalHttpServer.h"
 #include "support/FirmwareImage.h"
 #include "support/MessagePump.h"
@@ -7,7 +8,8 @@
 #include "update/FirmwareDownload.h"
 
 #include <iostream>
-#include <mutex>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -18,65 +20,6 @@ namespace
 
     constexpr int stopTimeoutMs = 5000;
     constexpr int resultTimeoutMs = 5000;
-
-    // Sends what is written to a standard stream into a text for as long as it lives. Other threads
-    // may write while the test reads.
-    class CapturedStream : private std::streambuf
-    {
-    public:
-        explicit CapturedStream (std::ostream& streamToCapture)
-            : stream (streamToCapture), previous (streamToCapture.rdbuf (this))
-        {
-        }
-
-        ~CapturedStream() override
-        {
-            stream.rdbuf (previous);
-        }
-
-        int countLines (const std::string& line) const
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            const auto wanted = line + "\n";
-            int count = 0;
-
-            for (auto at = text.find (wanted); at != std::string::npos; at = text.find (wanted, at + wanted.size()))
-                if (at == 0 || text[at - 1] == '\n')
-                    ++count;
-
-            return count;
-        }
-
-        bool contains (const std::string& part) const
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            return text.find (part) != std::string::npos;
-        }
-
-    private:
-        int_type overflow (int_type c) override
-        {
-            if (! traits_type::eq_int_type (c, traits_type::eof()))
-            {
-                const std::lock_guard<std::mutex> guard (mutex);
-                text += traits_type::to_char_type (c);
-            }
-
-            return traits_type::not_eof (c);
-        }
-
-        std::streamsize xsputn (const char* data, std::streamsize size) override
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            text.append (data, (size_t) size);
-            return size;
-        }
-
-        std::ostream& stream;
-        std::streambuf* const previous;
-        mutable std::mutex mutex;
-        std::string text;
-    };
 
     juce::MemoryBlock makeText (const char* text)
     {
@@ -101,6 +44,55 @@ namespace
         return names;
     }
 
+    // Counts the entries created in a folder while it lives (through inotify, so that a file that
+    // exists only for an instant is seen as well).
+    class CreationWatch
+    {
+    public:
+        explicit CreationWatch (const juce::File& folder)
+            : descriptor (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+        {
+            if (descriptor >= 0)
+                watching = inotify_add_watch (descriptor, folder.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO) >= 0;
+        }
+
+        ~CreationWatch()
+        {
+            if (descriptor >= 0)
+                ::close (descriptor);
+        }
+
+        bool isWatching() const noexcept { return watching; }
+
+        /** The names created since the watch began. */
+        juce::StringArray created()
+        {
+            alignas (inotify_event) char buffer[4096];
+
+            for (auto count = ::read (descriptor, buffer, sizeof (buffer)); count > 0; count = ::read (descriptor, buffer, sizeof (buffer)))
+            {
+                for (ssize_t at = 0; at < count;)
+                {
+                    const auto* event = reinterpret_cast<const inotify_event*> (buffer + at);
+
+                    if (event->len > 0)
+                        names.add (event->name);
+
+                    at += (ssize_t) (sizeof (inotify_event) + event->len);
+                }
+            }
+
+            return names;
+        }
+
+    private:
+        const int descriptor;
+        bool watching = false;
+        juce::StringArray names;
+
+        JUCE_DECLARE_NON_COPYABLE (CreationWatch)
+    };
+
     struct FirmwareDownloadFixture : public ::testing::Test
     {
         CapturedStream standardOutput { std::cout };
@@ -111,12 +103,13 @@ namespace
         const std::shared_ptr<std::vector<FirmwareDownloadResult>> results = std::make_shared<std::vector<FirmwareDownloadResult>>();
         juce::ThreadPool pool { 1 };
 
-        void startDownload (const juce::URL& url)
+        void startDownload (const juce::URL& url, juce::int64 maxBodyBytes = maxFirmwareDownloadBytes)
         {
             pool.addJob (new FirmwareDownloadJob (url, target, [results = results] (FirmwareDownloadResult result)
                                                   {
                                                       results->push_back (result);
-                                                  }),
+                                                  },
+                                                  maxBodyBytes),
                          true);
         }
 
@@ -243,6 +236,73 @@ TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
     EXPECT_FALSE (debugOutput.contains ("downloaded ok"));
     EXPECT_FALSE (debugOutput.contains ("x="));
     EXPECT_EQ (server.getRequestLines().size(), 3);
+}
+
+TEST_F (FirmwareDownloadFixture, ABodyAboveTheCapIsAFailedDownloadWithoutAPartialFile)
+{
+    constexpr juce::int64 smallCap = 1024 * 1024;
+
+    struct Case
+    {
+        const char* name;
+        juce::int64 cap;
+        std::function<void (LocalHttpServer&)> prepare;
+        bool succeeds;
+    };
+
+    // The announced body is held open after its start: only a refusal of the length ends it at once.
+    const Case cases[] = {
+        { "Content-Length above the cap", maxFirmwareDownloadBytes, [] (LocalHttpServer& s)
+          {
+              s.serveStalledBody (firmwarePath, maxFirmwareDownloadBytes + 1, makeFirmwareImage (4096, { 1, 0, 7 }));
+          }, false },
+        { "no Content-Length, streamed past the cap", smallCap, [] (LocalHttpServer& s)
+          {
+              s.serveWithoutLength (firmwarePath, makeFirmwareImage ((size_t) (2 * smallCap), { 1, 0, 7 }));
+          }, false },
+        { "no Content-Length, one byte past the cap", smallCap, [] (LocalHttpServer& s)
+          {
+              s.serveWithoutLength (firmwarePath, makeFirmwareImage ((size_t) smallCap + 1, { 1, 0, 7 }));
+          }, false },
+        { "no Content-Length, exactly the cap", smallCap, [] (LocalHttpServer& s)
+          {
+              s.serveWithoutLength (firmwarePath, makeFirmwareImage ((size_t) smallCap, { 1, 0, 7 }));
+          }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results->clear();
+        target.deleteFile();
+        c.prepare (server);
+
+        startDownload (getFirmwareUrl (server.getBaseUrl()), c.cap);
+        ASSERT_TRUE (waitForResult());
+
+        ASSERT_EQ (results->size(), 1u);
+        EXPECT_EQ (results->front().succeeded, c.succeeds);
+        expectVersion (results->front().version, c.succeeds ? "1" : "0", "0", c.succeeds ? "7" : "0");
+        EXPECT_EQ (listFolder (temporary.getFolder()), c.succeeds ? juce::StringArray (expectedFileName) : juce::StringArray());
+    }
+
+    EXPECT_EQ (debugOutput.countLines ("download failed"), 3);
+    EXPECT_EQ (maxFirmwareDownloadBytes, 64 * 1024 * 1024);
+}
+
+TEST_F (FirmwareDownloadFixture, AttemptsThatReachNoServerCreateNoFile)
+{
+    const auto port = [] { return LocalHttpServer().getPort(); }();
+    ASSERT_NE (port, 0);
+
+    CreationWatch watch (temporary.getFolder());
+    ASSERT_TRUE (watch.isWatching());
+
+    startDownload (getFirmwareUrl ("http://127.0.0.1:" + juce::String (port)));
+    ASSERT_TRUE (pumpUntil ([this] { return debugOutput.countLines ("downloadtask could not be created") >= 3; }, 3 * resultTimeoutMs));
+    EXPECT_TRUE (stopDownload());
+
+    EXPECT_EQ (watch.created(), juce::StringArray());
 }
 
 TEST_F (FirmwareDownloadFixture, AddressThatIsNotPermittedFailsWithoutARequest)

@@ -4,6 +4,12 @@
 #include "update/FirmwareVersionCompare.h"
 #include "update/ProgressFile.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Kind = ProgressFile::Reading::Kind;
 
 TEST (FirmwareVersionCompare, ComparesNumbersMajorFirst)
@@ -29,7 +35,7 @@ TEST (FirmwareVersionCompare, ComparesNumbersMajorFirst)
             << c.a[0] << "." << c.a[1] << "." << c.a[2] << " vs " << c.b[0] << "." << c.b[1] << "." << c.b[2];
 }
 
-TEST (ProgressFile, ParsesPercentagesAndResultsStrictly)
+TEST (ProgressFile, ResultsAreExactAndEveryOtherLineIsItsLeadingNumberClamped)
 {
     struct Case { const char* line; Kind kind; int percent; };
 
@@ -37,21 +43,35 @@ TEST (ProgressFile, ParsesPercentagesAndResultsStrictly)
         { "12", Kind::percentage, 12 },
         { "57%", Kind::percentage, 57 },
         { " 57 % ", Kind::percentage, 57 },
+        { "37.5%", Kind::percentage, 37 },
         { "100", Kind::percentage, 100 },
         { "100%", Kind::percentage, 100 },
         { "0", Kind::percentage, 0 },
+        { "007", Kind::percentage, 7 },
+        { "+42", Kind::percentage, 42 },
+        { "\t 8", Kind::percentage, 8 },
+        { "12abc", Kind::percentage, 12 },
+        { "12%%", Kind::percentage, 12 },
         { "250", Kind::percentage, 100 },
+        { "999", Kind::percentage, 100 },
+        { "101", Kind::percentage, 100 },
+        { "-5", Kind::percentage, 0 },
+        { "-0", Kind::percentage, 0 },
+        { "99999999999999999999", Kind::percentage, 100 },
+        { "-99999999999999999999", Kind::percentage, 0 },
+        { "4294967353", Kind::percentage, 100 },        // 2^32 + 57: a wrapping conversion would read 57
+        { "", Kind::percentage, 0 },
+        { "abc", Kind::percentage, 0 },
+        { "%50", Kind::percentage, 0 },
+        { "- 5", Kind::percentage, 0 },
         { "success 1", Kind::succeeded, 100 },
         { "success -1", Kind::failed, 0 },
         { "success 1 ", Kind::succeeded, 100 },
-        { "success 2", Kind::unknown, 0 },
-        { "success", Kind::unknown, 0 },
-        { "", Kind::unknown, 0 },
-        { "abc", Kind::unknown, 0 },
-        { "12abc", Kind::unknown, 0 },
-        { "-5", Kind::unknown, 0 },
-        { "12%%", Kind::unknown, 0 },
-        { "99999999999999999999", Kind::unknown, 0 },
+        { " success -1", Kind::failed, 0 },
+        { "success 2", Kind::percentage, 0 },
+        { "success", Kind::percentage, 0 },
+        { "Success 1", Kind::percentage, 0 },
+        { "success 10", Kind::percentage, 0 },
     };
 
     for (const auto& c : cases)
@@ -122,5 +142,82 @@ TEST (ProgressFile, AHugeOrBinaryFileIsReadOnlyAtItsEnd)
         out << "success 1";
     }
 
-    EXPECT_EQ (ProgressFile::parse (ProgressFile::readLastLine (file)).kind, Kind::unknown);
+    EXPECT_EQ (ProgressFile::readLastLine (file), "");
+}
+
+TEST (ProgressFile, AnUnresolvedFolderHasNoProgressFile)
+{
+    EXPECT_EQ (ProgressFile::locate (juce::File()), juce::File());
+    EXPECT_EQ (ProgressFile::readLastLine (juce::File()), "");
+}
+
+TEST (ProgressFile, OnlyRegularFilesAreReadAndAFifoNeverBlocks)
+{
+    TemporaryFolder temporary;
+    const auto folder = temporary.getFolder();
+    const auto path = [&] (const char* name) { return folder.getChildFile (name); };
+
+    ASSERT_TRUE (path ("regular.txt").replaceWithText ("10\n64%\n", false, false, "\n"));
+    ASSERT_EQ (::mkfifo (path ("fifo").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (path ("regular.txt").createSymbolicLink (path ("link-to-regular"), false));
+    ASSERT_TRUE (path ("fifo").createSymbolicLink (path ("link-to-fifo"), false));
+    ASSERT_TRUE (path ("folder").createDirectory());
+
+    struct Case { juce::File file; const char* last; };
+
+    const Case cases[] = {
+        { path ("regular.txt"), "64%" },
+        { path ("link-to-regular"), "64%" },
+        { path ("fifo"), "" },
+        { path ("link-to-fifo"), "" },
+        { path ("folder"), "" },
+        { juce::File ("/dev/null"), "" },
+        { juce::File ("/dev/zero"), "" },       // a device that never ends
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName().toStdString());
+
+        // On a worker, so that a read that blocks fails the test instead of hanging the suite: a
+        // writer opened and closed on the FIFO then releases it.
+        auto reading = std::async (std::launch::async, [file = c.file] { return ProgressFile::readLastLine (file); });
+        const auto returned = reading.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+        EXPECT_TRUE (returned) << "the read blocked";
+
+        if (! returned)
+        {
+            const auto writer = ::open (path ("fifo").getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+
+            if (writer >= 0)
+                ::close (writer);
+        }
+
+        EXPECT_EQ (reading.get(), c.last);
+    }
+}
+
+TEST (ProgressFile, ALastLineThatIsNotUtf8TextReadsAsEmpty)
+{
+    TemporaryFolder temporary;
+    const auto file = ProgressFile::locate (temporary.getFolder());
+    ASSERT_TRUE (file.create());
+
+    struct Case { std::string content; const char* last; };
+
+    const Case cases[] = {
+        { "12\n\xc3(\n", "" },                                    // a lead byte without its continuation
+        { "12\n\x80\x80\x80\x80\n", "" },                         // stray continuation bytes
+        { "12\n\xf8\x88\x80\x80\x80 50\n", "" },                  // a five-byte lead
+        { "12\n\xfc\x84\x80\x80\x80\x80\n", "" },                 // a six-byte lead
+        { std::string ("12\n3\0" "4%\n", 7), "" },                // a NUL byte
+        { "12\n\xe5\xae\x8c\xe6\x88\x90 50%\n", "\xe5\xae\x8c\xe6\x88\x90 50%" },
+        { "\xff\xfe\n57%\n", "57%" },                              // only the last line counts
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.content.data(), c.content.size()));
+        EXPECT_EQ (ProgressFile::readLastLine (file), juce::String::fromUTF8 (c.last)) << juce::String::toHexString (c.content.data(), (int) c.content.size());
+    }
 }
