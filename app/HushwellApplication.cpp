@@ -17,17 +17,8 @@ const juce::String HushwellApplication::getApplicationName()    { return applica
 const juce::String HushwellApplication::getApplicationVersion() { return applicationVersion; }
 bool HushwellApplication::moreThanOneInstanceAllowed()          { return false; }
 
-const juce::Font& HushwellApplication::getLatinFont()
-{
-    static const juce::Font font (EmbeddedTypefaces::getLatin());
-    return font;
-}
-
-const juce::Font& HushwellApplication::getCjkFont()
-{
-    static const juce::Font font (EmbeddedTypefaces::getCjk());
-    return font;
-}
+const juce::Font& HushwellApplication::getLatinFont()  { return EmbeddedTypefaces::getLatinFont(); }
+const juce::Font& HushwellApplication::getCjkFont()    { return EmbeddedTypefaces::getCjkFont(); }
 
 void HushwellApplication::prepareApplicationFiles (const juce::File& applicationDataFolder)
 {

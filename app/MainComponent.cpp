@@ -4,7 +4,7 @@
 #include "ControlPanelLogic.h"
 #include "HushwellApplication.h"
 #include "ImageButtonImages.h"
-#include "LanguageText.h"
+#include "platform/LanguageText.h"
 #include "device/DeviceProtocol.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>

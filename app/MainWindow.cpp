@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
 #include "ImageButtonImages.h"
-#include "LanguageText.h"
+#include "platform/LanguageText.h"
 #include "MainComponent.h"
 #include "platform/AppDataFolder.h"
 #include "update/FirmwareDownload.h"

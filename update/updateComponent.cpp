@@ -4,7 +4,7 @@
 #include "FirmwareDownload.h"
 #include "FirmwareVersionCompare.h"
 #include "HushwellApplication.h"
-#include "LanguageText.h"
+#include "platform/LanguageText.h"
 #include "MainComponent.h"
 #include "ProgressFile.h"
 #include "platform/AppDataFolder.h"
