@@ -3,6 +3,7 @@
 #include "ButtonLookAndFeels.h"
 #include "CustomTitleBarLookAndFeel.h"
 #include "HushwellApplication.h"
+#include "PanelUpdatePageHost.h"
 #include "ProgramPopups.h"
 #include "update/updateComponent.h"
 
@@ -107,7 +108,8 @@ private:
     CustomPopupbox languagePopup;
     CustomTitleBarLookAndFeel titleBarLookAndFeel;
     PopupComponent helpPopup;
-    updateComponent updatePage;
+    PanelUpdatePageHost updatePageHost { *this };
+    updateComponent updatePage { updatePageHost };
 
     bool english = false, linked = false, downloadPending = false, autoOpened = false;
 

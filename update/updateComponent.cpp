@@ -3,9 +3,7 @@
 #include "BinaryData.h"
 #include "FirmwareDownload.h"
 #include "FirmwareVersionCompare.h"
-#include "HushwellApplication.h"
 #include "platform/LanguageText.h"
-#include "MainComponent.h"
 #include "ProgressFile.h"
 #include "platform/AppDataFolder.h"
 
@@ -28,7 +26,8 @@ namespace
     }
 }
 
-updateComponent::updateComponent()
+updateComponent::updateComponent (UpdatePageHost& hostToUse)
+    : host (hostToUse)
 {
     setSize (274, 264);
     addChildComponent (resultLine1);
@@ -236,17 +235,13 @@ void updateComponent::startUpgrade()
     resultLine2.setVisible (false);
     resultIcon.setVisible (false);
 
-    auto* panel = getMainComponent();
-
-    if (panel != nullptr)
-        panel->stopHeartbeat();
-
+    host.suspendHeartbeat();
     juce::Thread::sleep (20);
     upgrading = true;
     started = true;
     finalCheck = false;
 
-    modelCode = panel != nullptr ? panel->getModelCode() : 0;
+    modelCode = host.getModelCode();
     juce::Logger::outputDebugString (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
 
     // An unresolved application-data folder would put both paths at the file system's root.
@@ -386,8 +381,7 @@ juce::Font updateComponent::resultFont() const
 
 void updateComponent::restoreHeartbeat()
 {
-    if (auto* panel = getMainComponent())
-        panel->startHeartbeat();
+    host.restoreHeartbeat();
 }
 
 void updateComponent::endUpdater()
