@@ -1,6 +1,6 @@
 #include "ButtonLookAndFeels.h"
 
-#include "platform/LanguageText.h"
+#include "LanguageText.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 

@@ -2,9 +2,9 @@
 
 #include "MainComponent.h"
 #include "MainWindow.h"
-#include "platform/AppDataFolder.h"
-#include "platform/EmbeddedTypefaces.h"
-#include "update/UpdaterPackage.h"
+#include "AppDataFolder.h"
+#include "EmbeddedTypefaces.h"
+#include "UpdaterPackage.h"
 
 HushwellApplication::HushwellApplication() = default;
 

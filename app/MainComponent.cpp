@@ -4,8 +4,8 @@
 #include "ControlPanelLogic.h"
 #include "HushwellApplication.h"
 #include "ImageButtonImages.h"
-#include "platform/LanguageText.h"
-#include "device/DeviceProtocol.h"
+#include "LanguageText.h"
+#include "DeviceProtocol.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 

@@ -5,7 +5,7 @@
 #include "HushwellApplication.h"
 #include "PanelUpdatePageHost.h"
 #include "ProgramPopups.h"
-#include "update/updateComponent.h"
+#include "updateComponent.h"
 
 /** The program's only top-level window: fixed size, with a drawn title bar (minimise and close) over a
     full-window background image. It owns the control panel as its content and, around it, the product

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HushwellApplication.h"
-#include "update/UpdatePageHost.h"
+#include "UpdatePageHost.h"
 
 /** The update page's host in the program: it reaches the control panel that is the main window's
     content at each call, and does nothing (model code 0, nothing sent) while the window holds no panel.

@@ -3,9 +3,9 @@
 #include "BinaryData.h"
 #include "FirmwareDownload.h"
 #include "FirmwareVersionCompare.h"
-#include "platform/LanguageText.h"
+#include "LanguageText.h"
 #include "ProgressFile.h"
-#include "platform/AppDataFolder.h"
+#include "AppDataFolder.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 

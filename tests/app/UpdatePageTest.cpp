@@ -2,11 +2,11 @@
 #include "PanelUpdatePageHost.h"
 #include "update/UpdatePageProbe.h"
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
-#include "update/FirmwareDownload.h"
-#include "update/ProgressFile.h"
+#include "FirmwareDownload.h"
+#include "ProgressFile.h"
 
 using namespace UpdatePageProbe;
 

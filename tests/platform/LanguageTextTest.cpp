@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/EmbeddedTypefaces.h"
-#include "platform/LanguageText.h"
+#include "EmbeddedTypefaces.h"
+#include "LanguageText.h"
 
 TEST (LanguageText, PicksTheTextAndTheFaceOfTheLanguage)
 {

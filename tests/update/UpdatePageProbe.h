@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/updateComponent.h"
+#include "updateComponent.h"
 
 /** Reading the update page as the user sees it, for the page's tests with and without the program. */
 namespace UpdatePageProbe

@@ -4,8 +4,8 @@
 #include "support/FirmwareImage.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
-#include "update/FirmwareDownload.h"
-#include "update/UpdaterPackage.h"
+#include "FirmwareDownload.h"
+#include "UpdaterPackage.h"
 
 using namespace UpdatePageProbe;
 
