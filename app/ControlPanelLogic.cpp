@@ -1,6 +1,6 @@
 #include "ControlPanelLogic.h"
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 
 namespace ControlPanelLogic
 {

@@ -2,11 +2,11 @@
 
 #include "MainComponent.h"
 #include "MainWindow.h"
-#include "platform/AppDataFolder.h"
-#include "platform/EmbeddedTypefaces.h"
-#include "platform/QuitSignalHandler.h"
-#include "platform/SingleInstanceLock.h"
-#include "update/UpdaterPackage.h"
+#include "AppDataFolder.h"
+#include "EmbeddedTypefaces.h"
+#include "QuitSignalHandler.h"
+#include "SingleInstanceLock.h"
+#include "UpdaterPackage.h"
 
 HushwellApplication::HushwellApplication() = default;
 
@@ -22,17 +22,8 @@ const juce::String HushwellApplication::getApplicationVersion() { return applica
 // program's per-user lock (see initialise) keeps it to one copy instead.
 bool HushwellApplication::moreThanOneInstanceAllowed()          { return true; }
 
-const juce::Font& HushwellApplication::getLatinFont()
-{
-    static const juce::Font font (EmbeddedTypefaces::getLatin());
-    return font;
-}
-
-const juce::Font& HushwellApplication::getCjkFont()
-{
-    static const juce::Font font (EmbeddedTypefaces::getCjk());
-    return font;
-}
+const juce::Font& HushwellApplication::getLatinFont()  { return EmbeddedTypefaces::getLatinFont(); }
+const juce::Font& HushwellApplication::getCjkFont()    { return EmbeddedTypefaces::getCjkFont(); }
 
 void HushwellApplication::prepareApplicationFiles (const juce::File& applicationDataFolder)
 {

@@ -51,12 +51,10 @@ public:
     /** The main window, or null before initialise and after shutdown. */
     MainWindow* getMainWindow() const noexcept;
 
-    /** The font for English texts: Open Sans from the embedded data, made once on first use. Copy it
-        and set the height you need.
-    */
+    /** The font for English texts (EmbeddedTypefaces::getLatinFont). Copy it and set the height you need. */
     static const juce::Font& getLatinFont();
 
-    /** The font for Chinese texts, from the embedded data, made once on first use. */
+    /** The font for Chinese texts (EmbeddedTypefaces::getCjkFont). */
     static const juce::Font& getCjkFont();
 
     /** The start-up steps that touch files: logs "Path==" and the application-data folder, then

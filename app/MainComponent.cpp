@@ -5,7 +5,7 @@
 #include "HushwellApplication.h"
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 

@@ -2,8 +2,8 @@
 
 #include "MyLabelLookAndFeel.h"
 #include "OneShotTimer.h"
-#include "device/DeviceComm.h"
-#include "device/DeviceProtocol.h"
+#include "DeviceComm.h"
+#include "DeviceProtocol.h"
 
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/General/vantor_MagicGUIState.h>

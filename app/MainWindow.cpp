@@ -3,9 +3,9 @@
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
-#include "platform/AppDataFolder.h"
-#include "update/FirmwareDownload.h"
-#include "update/UpdateServer.h"
+#include "AppDataFolder.h"
+#include "FirmwareDownload.h"
+#include "UpdateServer.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 

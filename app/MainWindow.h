@@ -3,8 +3,9 @@
 #include "ButtonLookAndFeels.h"
 #include "CustomTitleBarLookAndFeel.h"
 #include "HushwellApplication.h"
+#include "PanelUpdatePageHost.h"
 #include "ProgramPopups.h"
-#include "update/updateComponent.h"
+#include "updateComponent.h"
 
 /** The program's only top-level window: fixed size, with a drawn title bar (minimise and close) over a
     full-window background image. It owns the control panel as its content and, around it, the product
@@ -109,7 +110,8 @@ private:
     CustomPopupbox languagePopup;
     CustomTitleBarLookAndFeel titleBarLookAndFeel;
     PopupComponent helpPopup;
-    updateComponent updatePage;
+    PanelUpdatePageHost updatePageHost { *this };
+    updateComponent updatePage { updatePageHost };
 
     bool english = false, linked = false, downloadPending = false, autoOpened = false;
 

@@ -2,8 +2,8 @@
 // with no device and with a linked device that sends nothing, and the latency from sendCommand to
 // the report reaching the device.
 
-#include "device/DeviceComm.h"
-#include "device/DeviceProtocol.h"
+#include "DeviceComm.h"
+#include "DeviceProtocol.h"
 #include "SimulatedVrx50.h"
 
 #include <juce_events/juce_events.h>

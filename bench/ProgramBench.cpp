@@ -3,7 +3,7 @@
 // once it has settled, and the CPU it uses at rest with the device linked. The window is watched
 // from outside through Xlib, so nothing in the program is instrumented.
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 #include "support/TemporaryFolder.h"
 
 #include <juce_core/juce_core.h>

@@ -18,6 +18,18 @@ namespace EmbeddedTypefaces
         return typeface;
     }
 
+    const juce::Font& getLatinFont()
+    {
+        static const juce::Font font (getLatin());
+        return font;
+    }
+
+    const juce::Font& getCjkFont()
+    {
+        static const juce::Font font (getCjk());
+        return font;
+    }
+
     void useAsDefaultTypeface (juce::LookAndFeel& lookAndFeel)
     {
         lookAndFeel.setDefaultSansSerifTypeface (getCjk());

@@ -3,11 +3,9 @@
 #include "BinaryData.h"
 #include "FirmwareDownload.h"
 #include "FirmwareVersionCompare.h"
-#include "HushwellApplication.h"
 #include "LanguageText.h"
-#include "MainComponent.h"
 #include "ProgressFile.h"
-#include "platform/AppDataFolder.h"
+#include "AppDataFolder.h"
 
 #include <vantor_gui_magic/General/vantor_Resources.h>
 
@@ -40,7 +38,8 @@ namespace
     }
 }
 
-updateComponent::updateComponent()
+updateComponent::updateComponent (UpdatePageHost& hostToUse)
+    : host (hostToUse)
 {
     setSize (274, 264);
     addChildComponent (resultLine1);
@@ -255,17 +254,13 @@ void updateComponent::startUpgrade()
     resultLine2.setVisible (false);
     resultIcon.setVisible (false);
 
-    auto* panel = getMainComponent();
-
-    if (panel != nullptr)
-        panel->stopHeartbeat();
-
+    host.suspendHeartbeat();
     juce::Thread::sleep (20);
     upgrading = true;
     started = true;
     finalCheck = false;
 
-    modelCode = panel != nullptr ? panel->getModelCode() : 0;
+    modelCode = host.getModelCode();
     juce::Logger::outputDebugString (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
 
     // Without an application-data folder there is no updater, no firmware file and no progress file.
@@ -413,8 +408,7 @@ juce::Font updateComponent::resultFont() const
 
 void updateComponent::restoreHeartbeat()
 {
-    if (auto* panel = getMainComponent())
-        panel->startHeartbeat();
+    host.restoreHeartbeat();
 }
 
 void updateComponent::endUpdater()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdatePageHost.h"
+
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/General/vantor_MagicGUIState.h>
 
@@ -10,13 +12,14 @@
     progress bar, one of five stacked upgrade buttons, a tip and, after a run, a result icon and
     lines. Its upgrade buttons run the updater program on the downloaded firmware file and follow the
     updater's progress file every 500 ms to success or failure; the device's heartbeat is suspended
-    meanwhile. Message thread only.
+    meanwhile. It reaches the device only through its host. Message thread only.
 */
 class updateComponent : public juce::Component,
                         private juce::Timer
 {
 public:
-    updateComponent();
+    /** Builds the page; it reaches the device through that host, which must outlive it. */
+    explicit updateComponent (UpdatePageHost& hostToUse);
 
     /** Ends a running updater. */
     ~updateComponent() override;
@@ -82,6 +85,8 @@ private:
     void restoreHeartbeat();
     void endUpdater();
     void endRun (bool success);
+
+    UpdatePageHost& host;
 
     // Before the builder, so that it outlives the tip label that uses it.
     FittedLinesLookAndFeel tipLookAndFeel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlPanelLogic.h"
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 
 using namespace ControlPanelLogic;
 using namespace DeviceProtocol;

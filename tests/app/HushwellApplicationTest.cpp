@@ -3,7 +3,7 @@
 #include "HushwellApplication.h"
 #include "MainComponent.h"
 #include "MainWindow.h"
-#include "platform/EmbeddedTypefaces.h"
+#include "EmbeddedTypefaces.h"
 #include "support/TemporaryFolder.h"
 
 // The application object is driven by hand here, as JUCE's start-up would drive it.

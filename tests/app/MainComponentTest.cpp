@@ -1,6 +1,6 @@
 #include "InProcessProgram.h"
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 
 using namespace DeviceProtocol;
 

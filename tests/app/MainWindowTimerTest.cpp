@@ -1,9 +1,9 @@
 #include "InProcessProgram.h"
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
-#include "update/FirmwareDownload.h"
+#include "FirmwareDownload.h"
 
 // The window's timer against the simulated device and a firmware server on 127.0.0.1.
 

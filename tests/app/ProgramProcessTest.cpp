@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"

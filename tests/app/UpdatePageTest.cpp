@@ -1,122 +1,18 @@
 #include "InProcessProgram.h"
+#include "PanelUpdatePageHost.h"
+#include "update/UpdatePageProbe.h"
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 #include "support/CapturedStream.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
-#include "update/FirmwareDownload.h"
-#include "update/ProgressFile.h"
-#include "update/updateComponent.h"
+#include "FirmwareDownload.h"
+#include "ProgressFile.h"
 
 #include <cmath>
 #include <functional>
 
-namespace
-{
-    const char* const buttonIds[] = { "updatebtn_repare", "updatebtn_again", "updatebtn_again_no", "updatebtn_no", "updatebtn_ing" };
-
-    /** The ids of the upgrade buttons that are visible. */
-    juce::StringArray visibleButtons (const updateComponent& page)
-    {
-        juce::StringArray visible;
-
-        for (const auto* id : buttonIds)
-            if (auto* button = page.findControl<juce::Button> (id); button != nullptr && button->isVisible())
-                visible.add (id);
-
-        return visible;
-    }
-
-    juce::String textOf (const updateComponent& page, const char* id)
-    {
-        auto* label = page.findControl<juce::Label> (id);
-        return label != nullptr ? label->getText() : juce::String ("<missing>");
-    }
-
-    juce::String zh (const char* text)  { return juce::String::fromUTF8 (text); }
-}
-
-TEST (UpdatePage, EachViewOffersExactlyOneUpgradeButton)
-{
-    struct Case
-    {
-        bool english;
-        const char* view;
-        const char* button;
-        const char* caption;
-        int resultLines;
-    };
-
-    const Case cases[] = {
-        { true,  "newer",             "updatebtn_repare",   "New version:",    0 },
-        { false, "newer",             "updatebtn_repare",   u8"发现最新版本：", 0 },
-        { true,  "same",              "updatebtn_no",       "Latest version:", 0 },
-        { false, "same",              "updatebtn_no",       u8"当前为最新版本:", 0 },
-        { true,  "failed linked",     "updatebtn_again",    nullptr,           2 },
-        { false, "failed unlinked",   "updatebtn_again_no", nullptr,           2 },
-        { true,  "succeeded",         "updatebtn_no",       nullptr,           2 },
-        { false, "succeeded",         "updatebtn_no",       nullptr,           1 },
-    };
-
-    for (const auto& c : cases)
-    {
-        updateComponent page;
-        page.setEnglish (c.english);
-        c.english ? page.applyEnglishTexts() : page.applyChineseTexts();
-
-        const juce::String view (c.view);
-        const auto newer = view == "newer";
-        EXPECT_EQ (page.compareVersions ("1", "0", newer ? "7" : "6", "1", "0", "6"), newer) << c.view;
-        page.refreshPage();
-
-        if (view.startsWith ("failed"))
-        {
-            page.setDeviceLinked (view.endsWith (" linked"));
-            page.showUpgradeFailed();
-        }
-        else if (view == "succeeded")
-        {
-            page.showUpgradeSucceeded();
-            EXPECT_TRUE (page.hasSucceeded());
-            EXPECT_FALSE (page.hasNewVersion());
-        }
-
-        EXPECT_EQ (visibleButtons (page), juce::StringArray (c.button)) << c.view << (c.english ? " en" : " zh");
-
-        if (c.caption != nullptr)
-        {
-            EXPECT_EQ (textOf (page, "checkMcu"), zh (c.caption));
-            EXPECT_EQ (textOf (page, "checkMcuNum"), newer ? "1.0.7" : "1.0.6");
-        }
-
-        const auto lines = (page.getResultLine (0).isVisible() ? 1 : 0) + (page.getResultLine (1).isVisible() ? 1 : 0);
-        EXPECT_EQ (lines, c.resultLines) << c.view << (c.english ? " en" : " zh");
-    }
-}
-
-TEST (UpdatePage, TextsFollowTheLanguage)
-{
-    updateComponent page;
-
-    page.applyEnglishTexts();
-    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), "Upgrade");
-    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_again")->getButtonText(), "Re-Upgrade");
-    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_ing")->getButtonText(), "upgrading...");
-    EXPECT_TRUE (textOf (page, "tipText").startsWith ("Tip: Do not unplug"));
-
-    page.applyChineseTexts();
-    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), zh (u8"立即升级"));
-    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_again_no")->getButtonText(), zh (u8"再次升级"));
-    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_ing")->getButtonText(), zh (u8"正在升级中..."));
-    EXPECT_TRUE (textOf (page, "tipText").startsWith (zh (u8"tip：升级过程中")));
-
-    // Before any version was handed over, the line shows only its dots and nothing is offered.
-    updateComponent fresh;
-    fresh.refreshPage();
-    EXPECT_EQ (textOf (fresh, "checkMcuNum"), "..");
-    EXPECT_EQ (visibleButtons (fresh), juce::StringArray ("updatebtn_no"));
-    EXPECT_FALSE (fresh.findControl<juce::Slider> ("progressSlider")->isEnabled());
-}
+using namespace UpdatePageProbe;
 
 //==============================================================================
 namespace
@@ -214,7 +110,8 @@ TEST_F (UpdatePageInProgram, BothTipLinesShowWholeInEitherLanguage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        updateComponent page;
+        PanelUpdatePageHost host (window());
+        updateComponent page (host);
         c.apply (page);
         page.refreshPage();
 
@@ -241,11 +138,11 @@ TEST_F (UpdatePageInProgram, BothTipLinesShowWholeInEitherLanguage)
     }
 }
 
-//==============================================================================
 namespace
 {
     /** The program with the stand-in updater installed and a firmware file downloaded from a local
-        server, and a page of the test's own (the window's timer drives only the window's page).
+        server, and a page of the test's own (the window's timer drives only the window's page), served
+        by the window's panel as the window serves its own page.
     */
     struct UpdaterRun : public InProcessProgram
     {
@@ -263,7 +160,8 @@ namespace
             ASSERT_TRUE (pumpUntil ([this] { return ! window().isDownloadPending(); }, 5000));
             ASSERT_TRUE (getLocalFirmwareFile (temporary.getFolder()).existsAsFile());
 
-            updatePage = std::make_unique<updateComponent>();
+            host = std::make_unique<PanelUpdatePageHost> (window());
+            updatePage = std::make_unique<updateComponent> (*host);
             page().setDeviceLinked (true);
             page().refreshPage();
         }
@@ -289,6 +187,7 @@ namespace
         ScopedEnvironmentVariable updateServer { "VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8() };
         ScopedEnvironmentVariable step { "VX50_UPDATER_STEP_MS", "20" };
         ScopedEnvironmentVariable stall { "VX50_UPDATER_STALL_MS", "1500" };
+        std::unique_ptr<PanelUpdatePageHost> host;
         std::unique_ptr<updateComponent> updatePage;
     };
 }
@@ -352,6 +251,32 @@ TEST_F (UpdaterRun, AMissingUpdaterEndsInTheFailedView)
     EXPECT_TRUE (page().isStarted());
     EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
     EXPECT_TRUE (panel().isHeartbeatActive());
+}
+
+TEST_F (UpdaterRun, TheWindowsHostReachesThePanelUntilThePanelIsGone)
+{
+    simulated_vrx50::clearWrittenReports();
+    EXPECT_TRUE (host->sendCommand (DeviceProtocol::kCmdNoiseCancel, 1));
+    EXPECT_EQ (valuesWritten (DeviceProtocol::kCmdNoiseCancel), std::vector<int> { 1 });
+    EXPECT_EQ (host->getModelCode(), panel().getModelCode());
+
+    host->suspendHeartbeat();
+    EXPECT_FALSE (panel().isHeartbeatActive());
+    host->restoreHeartbeat();
+    EXPECT_TRUE (panel().isHeartbeatActive());
+
+    // Without a panel behind it the host does nothing, and the page with it.
+    window().setContentOwned (new juce::Component(), false);
+    simulated_vrx50::clearWrittenReports();
+    host->suspendHeartbeat();
+    host->restoreHeartbeat();
+    EXPECT_EQ (host->getModelCode(), 0);
+    EXPECT_FALSE (host->sendCommand (DeviceProtocol::kCmdNoiseCancel, 0));
+
+    ASSERT_TRUE (temporary.getFolder().getChildFile ("VRX50/pack/VX50.exe").deleteFile());
+    page().startUpgrade();
+    EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
+    EXPECT_TRUE (wireReports().empty());
 }
 
 TEST_F (UpdaterRun, WithoutAnApplicationDataFolderNothingIsDeletedOrLaunched)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "device/DeviceComm.h"
-#include "device/DeviceProtocol.h"
+#include "DeviceComm.h"
+#include "DeviceProtocol.h"
 #include "SimulatedVrx50.h"
 #include "support/MessagePump.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 
 using namespace DeviceProtocol;
 

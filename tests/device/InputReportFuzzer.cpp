@@ -1,4 +1,4 @@
-#include "device/DeviceProtocol.h"
+#include "DeviceProtocol.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/AppDataFolder.h"
+#include "AppDataFolder.h"
 
 TEST (AppDataFolder, ResolvesFromXdgConfigHomeThenHome)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/EmbeddedTypefaces.h"
+#include "EmbeddedTypefaces.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/QuitSignalHandler.h"
+#include "QuitSignalHandler.h"
 #include "support/MessagePump.h"
 
 TEST (QuitSignalHandler, TheSessionsSignalsReachTheMessageThreadAndTheOldHandlersReturn)

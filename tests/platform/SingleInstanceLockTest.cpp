@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/SingleInstanceLock.h"
+#include "SingleInstanceLock.h"
 #include "support/TemporaryFolder.h"
 
 #include <sys/stat.h>

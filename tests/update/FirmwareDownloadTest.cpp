@@ -5,7 +5,7 @@
 #include "support/FirmwareImage.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
-#include "update/FirmwareDownload.h"
+#include "FirmwareDownload.h"
 
 #include <iostream>
 #include <sys/inotify.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "update/FittedLinesLookAndFeel.h"
+#include "FittedLinesLookAndFeel.h"
 
 using Fitted = FittedLinesLookAndFeel;
 

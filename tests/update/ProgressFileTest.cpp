@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/TemporaryFolder.h"
-#include "update/FirmwareVersionCompare.h"
-#include "update/ProgressFile.h"
+#include "FirmwareVersionCompare.h"
+#include "ProgressFile.h"
 
 #include <chrono>
 #include <fcntl.h>

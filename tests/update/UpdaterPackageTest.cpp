@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "support/TemporaryFolder.h"
-#include "update/UpdaterPackage.h"
+#include "UpdaterPackage.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomSliderLookAndFeel.h>
 
 #include "BinaryData.h"
-#include "platform/EmbeddedTypefaces.h"
+#include "EmbeddedTypefaces.h"
 
 // Builds the two embedded layouts with the engine's real items and look-and-feels, checks what they
 // are made of, and renders each over the backdrop its screen draws into a PNG under the build folder.

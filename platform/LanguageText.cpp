@@ -1,6 +1,6 @@
 #include "LanguageText.h"
 
-#include "HushwellApplication.h"
+#include "EmbeddedTypefaces.h"
 
 namespace LanguageText
 {
@@ -11,6 +11,6 @@ namespace LanguageText
 
     juce::Font font (bool english, float height)
     {
-        return (english ? HushwellApplication::getLatinFont() : HushwellApplication::getCjkFont()).withHeight (height);
+        return (english ? EmbeddedTypefaces::getLatinFont() : EmbeddedTypefaces::getCjkFont()).withHeight (height);
     }
 }

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "UpdatePageProbe.h"
+#include "support/FirmwareImage.h"
+#include "support/MessagePump.h"
+#include "support/TemporaryFolder.h"
+#include "FirmwareDownload.h"
+#include "UpdaterPackage.h"
+
+using namespace UpdatePageProbe;
+
+namespace
+{
+    /** A host without a device: it records what the page asks of it, in order. */
+    struct RecordingHost : public UpdatePageHost
+    {
+        void suspendHeartbeat() override                    { calls.add ("suspend"); }
+        void restoreHeartbeat() override                    { calls.add ("restore"); }
+        int getModelCode() const override                   { calls.add ("model"); return 1; }
+        bool sendCommand (uint16_t, int16_t) override       { calls.add ("command"); return false; }
+
+        mutable juce::StringArray calls;
+    };
+
+    /** A page of its own in an application-data folder of its own, so no run can reach the user's files. */
+    struct PageWithoutProgram : public ::testing::Test
+    {
+        TemporaryFolder temporary;
+        ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
+        RecordingHost host;
+        updateComponent page { host };
+    };
+}
+
+TEST (UpdatePage, EachViewOffersExactlyOneUpgradeButton)
+{
+    struct Case
+    {
+        bool english;
+        const char* view;
+        const char* button;
+        const char* caption;
+        int resultLines;
+    };
+
+    const Case cases[] = {
+        { true,  "newer",             "updatebtn_repare",   "New version:",    0 },
+        { false, "newer",             "updatebtn_repare",   u8"发现最新版本：", 0 },
+        { true,  "same",              "updatebtn_no",       "Latest version:", 0 },
+        { false, "same",              "updatebtn_no",       u8"当前为最新版本:", 0 },
+        { true,  "failed linked",     "updatebtn_again",    nullptr,           2 },
+        { false, "failed unlinked",   "updatebtn_again_no", nullptr,           2 },
+        { true,  "succeeded",         "updatebtn_no",       nullptr,           2 },
+        { false, "succeeded",         "updatebtn_no",       nullptr,           1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        RecordingHost host;
+        updateComponent page { host };
+        page.setEnglish (c.english);
+        c.english ? page.applyEnglishTexts() : page.applyChineseTexts();
+
+        const juce::String view (c.view);
+        const auto newer = view == "newer";
+        EXPECT_EQ (page.compareVersions ("1", "0", newer ? "7" : "6", "1", "0", "6"), newer) << c.view;
+        page.refreshPage();
+
+        if (view.startsWith ("failed"))
+        {
+            page.setDeviceLinked (view.endsWith (" linked"));
+            page.showUpgradeFailed();
+        }
+        else if (view == "succeeded")
+        {
+            page.showUpgradeSucceeded();
+            EXPECT_TRUE (page.hasSucceeded());
+            EXPECT_FALSE (page.hasNewVersion());
+        }
+
+        EXPECT_EQ (visibleButtons (page), juce::StringArray (c.button)) << c.view << (c.english ? " en" : " zh");
+
+        if (c.caption != nullptr)
+        {
+            EXPECT_EQ (textOf (page, "checkMcu"), zh (c.caption));
+            EXPECT_EQ (textOf (page, "checkMcuNum"), newer ? "1.0.7" : "1.0.6");
+        }
+
+        const auto lines = (page.getResultLine (0).isVisible() ? 1 : 0) + (page.getResultLine (1).isVisible() ? 1 : 0);
+        EXPECT_EQ (lines, c.resultLines) << c.view << (c.english ? " en" : " zh");
+    }
+}
+
+TEST (UpdatePage, TextsFollowTheLanguage)
+{
+    RecordingHost host;
+    updateComponent page { host };
+
+    page.applyEnglishTexts();
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), "Upgrade");
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_again")->getButtonText(), "Re-Upgrade");
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_ing")->getButtonText(), "upgrading...");
+    EXPECT_TRUE (textOf (page, "tipText").startsWith ("Tip: Do not unplug"));
+
+    page.applyChineseTexts();
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), zh (u8"立即升级"));
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_again_no")->getButtonText(), zh (u8"再次升级"));
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_ing")->getButtonText(), zh (u8"正在升级中..."));
+    EXPECT_TRUE (textOf (page, "tipText").startsWith (zh (u8"tip：升级过程中")));
+
+    // Before any version was handed over, the line shows only its dots and nothing is offered.
+    updateComponent fresh { host };
+    fresh.refreshPage();
+    EXPECT_EQ (textOf (fresh, "checkMcuNum"), "..");
+    EXPECT_EQ (visibleButtons (fresh), juce::StringArray ("updatebtn_no"));
+    EXPECT_FALSE (fresh.findControl<juce::Slider> ("progressSlider")->isEnabled());
+}
+
+TEST_F (PageWithoutProgram, EveryWayOutOfARunRestoresTheHeartbeatItSuspended)
+{
+    // Building and showing the page asks nothing of the host.
+    page.applyChineseTexts();
+    page.compareVersions ("1", "0", "7", "1", "0", "6");
+    page.refreshPage();
+    EXPECT_TRUE (host.calls.isEmpty());
+
+    const struct { const char* step; std::function<void (updateComponent&)> act; const char* calls; } cases[] =
+    {
+        { "start without an updater", [] (updateComponent& p) { p.startUpgrade(); },         "suspend model restore" },
+        { "failed view",              [] (updateComponent& p) { p.showUpgradeFailed(); },    "restore" },
+        { "succeeded view",           [] (updateComponent& p) { p.showUpgradeSucceeded(); }, "restore" },
+        { "closing the page",         [] (updateComponent& p) { p.resetPage(); },            "restore" },
+    };
+
+    for (const auto& c : cases)
+    {
+        host.calls.clear();
+        c.act (page);
+        EXPECT_EQ (host.calls.joinIntoString (" "), c.calls) << c.step;
+    }
+}
+
+TEST_F (PageWithoutProgram, TheHeartbeatStaysSuspendedUntilTheUpdaterEnds)
+{
+    const auto folder = temporary.getFolder();
+    ASSERT_GT (installUpdaterPackage (folder.getChildFile ("VRX50")), 0);
+    ASSERT_TRUE (getLocalFirmwareFile (folder).replaceWithData (makeFirmwareImage (100, { 1, 0, 7 }).getData(), 100));
+
+    ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "success");
+    ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "20");
+    page.startUpgrade();
+    ASSERT_TRUE (page.isUpgrading());
+    EXPECT_EQ (host.calls.joinIntoString (" "), "suspend model");
+
+    // A second press while the run goes asks nothing more.
+    page.startUpgrade();
+    EXPECT_EQ (host.calls.joinIntoString (" "), "suspend model");
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! page.isUpgrading(); }, 20000));
+    EXPECT_TRUE (page.hasSucceeded());
+    EXPECT_EQ (host.calls.joinIntoString (" "), "suspend model restore");
+}
