@@ -213,7 +213,7 @@ void MainComponent::runConnectSequence()
 {
     awaitingFirstFrame = false;
 
-    queryDeviceAndArmHeartbeat ([this]
+    sendConnectQuery (0, [this]
     {
         updateButtonImages();
         applyLanguage();
@@ -230,12 +230,6 @@ void MainComponent::runConnectSequence()
             endSequence();
         });
     });
-}
-
-void MainComponent::queryDeviceAndArmHeartbeat (std::function<void()> whenArmed)
-{
-    sequenceRunning = true;
-    sendConnectQuery (0, std::move (whenArmed));
 }
 
 void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenArmed)

@@ -104,7 +104,6 @@ public:
 
 private:
     void runConnectSequence();
-    void queryDeviceAndArmHeartbeat (std::function<void()> whenArmed);
     void sendConnectQuery (size_t index, std::function<void()> whenArmed);
     void endSequence();
     void stepGain (int delta);

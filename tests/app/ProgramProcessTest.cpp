@@ -208,9 +208,12 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
     ASSERT_EQ (windows.size(), 1) << "the program's window did not appear";
     EXPECT_EQ (run ({ "xdotool", "getwindowname", windows[0] }).trim(), windowTitle);
 
+    // The window itself, once it has painted: its pixels are its own (it is not opaque), so a picture
+    // of the root window would show none of them.
+    juce::Thread::sleep (1000);
     const auto screenshots = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
     screenshots.createDirectory();
-    run ({ "timeout", "20", "import", "-window", "root", screenshots.getChildFile ("start-up.png").getFullPathName() });
+    run ({ "timeout", "20", "import", "-window", windows[0], screenshots.getChildFile ("start-up.png").getFullPathName() });
 
     ASSERT_TRUE (second.start (juce::StringArray { VRX50_PROGRAM }, 0));
     EXPECT_TRUE (second.waitForProcessToFinish (30000)) << "a second instance kept running";
