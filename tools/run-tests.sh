@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and runs the whole test suite: the device link's tests under ThreadSanitizer,
-# a bounded run of each fuzz target, then every test of the normal build. On a machine without a
-# display it starts Xvfb for the tests that open windows.
+# the tests of code that reads outside input under AddressSanitizer and UndefinedBehaviorSanitizer
+# (CTest label "asan"), a bounded run of each fuzz target, then every test of the normal build. On a
+# machine without a display it starts Xvfb for the tests that open windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,12 @@ echo "== device link tests under ThreadSanitizer"
 cmake -S . -B "$build-tsan" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_SANITIZE=thread
 cmake --build "$build-tsan" --parallel "$jobs" --target device_tests simulated_vrx50_tests
 (cd "$build-tsan" && TSAN_OPTIONS="halt_on_error=1" ctest -L tsan --output-on-failure --timeout 300 --parallel "$jobs")
+
+echo "== tests of code that reads outside input, under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B "$build-asan" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_SANITIZE=address,undefined
+cmake --build "$build-asan" --parallel "$jobs" --target platform_tests update_tests
+(cd "$build-asan" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ctest -L asan --output-on-failure --timeout 300 --parallel "$jobs")
 
 echo "== fuzz targets"
 FUZZ_BUILD_DIR="$build-fuzz" FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash tools/run-fuzzers.sh
