@@ -305,38 +305,38 @@ void MainComponent::handleReply (uint16_t command, int16_t value, uint16_t word3
         return;
     }
 
-    const auto effect = ControlPanelLogic::interpretReply (command, value, word3, word4, word5, modelCode);
+    const auto replyEffect = ControlPanelLogic::interpretReply (command, value, word3, word4, word5, modelCode);
 
-    if (effect.productInfo)
+    if (replyEffect.productInfo)
     {
-        juce::Logger::outputDebugString (">>>>>>" + effect.productInfo->first + effect.productInfo->second
-                                         + effect.productInfo->third + ">>>>>>>");
-        productInfo1 = effect.productInfo->first;
-        productInfo2 = effect.productInfo->second;
-        productInfo3 = effect.productInfo->third;
+        juce::Logger::outputDebugString (">>>>>>" + replyEffect.productInfo->first + replyEffect.productInfo->second
+                                         + replyEffect.productInfo->third + ">>>>>>>");
+        productInfo1 = replyEffect.productInfo->first;
+        productInfo2 = replyEffect.productInfo->second;
+        productInfo3 = replyEffect.productInfo->third;
     }
 
-    if (effect.modelCode)
-        modelCode = *effect.modelCode;
+    if (replyEffect.modelCode)
+        modelCode = *replyEffect.modelCode;
 
-    if (effect.firmwareVersion)
+    if (replyEffect.firmwareVersion)
     {
-        deviceVersionMajor = effect.firmwareVersion->first;
-        deviceVersionMinor = effect.firmwareVersion->second;
-        deviceVersionPatch = effect.firmwareVersion->third;
+        deviceVersionMajor = replyEffect.firmwareVersion->first;
+        deviceVersionMinor = replyEffect.firmwareVersion->second;
+        deviceVersionPatch = replyEffect.firmwareVersion->third;
     }
 
-    if (effect.gain)
+    if (replyEffect.gain)
     {
-        gain = *effect.gain;
+        gain = *replyEffect.gain;
 
         if (auto* slider = findGainSlider())
             slider->setValue (gain, juce::sendNotificationAsync);
     }
 
-    if (effect.noiseCancelOn)
+    if (replyEffect.noiseCancelOn)
     {
-        noiseCancelOn = *effect.noiseCancelOn;
+        noiseCancelOn = *replyEffect.noiseCancelOn;
         updateNoiseCancelView();
     }
 }
@@ -467,13 +467,13 @@ void MainComponent::updateSliderLookAndFeel()
     if (slider == nullptr)
         return;
 
-    auto& lookAndFeel = noiseCancelOn ? sliderOnLookAndFeel : sliderOffLookAndFeel;
+    auto& sliderLookAndFeel = noiseCancelOn ? sliderOnLookAndFeel : sliderOffLookAndFeel;
     const auto& thumb = noiseCancelOn ? thumbOnImage : thumbOffImage;
-    lookAndFeel.setThumbImages (thumb, thumb, thumb, thumb);
-    lookAndFeel.setForeImage (sliderTrackImage);
+    sliderLookAndFeel.setThumbImages (thumb, thumb, thumb, thumb);
+    sliderLookAndFeel.setForeImage (sliderTrackImage);
 
-    if (&slider->getLookAndFeel() != &lookAndFeel)
-        slider->setLookAndFeel (&lookAndFeel);
+    if (&slider->getLookAndFeel() != &sliderLookAndFeel)
+        slider->setLookAndFeel (&sliderLookAndFeel);
 }
 
 void MainComponent::updateButtonImages()

@@ -30,7 +30,9 @@ namespace
 
             // Each query is followed by the link's 60 ms and the sequence's 100 ms.
             if (i > 0)
+            {
                 EXPECT_GE (millisecondsBetween (reports[first + i - 1], reports[first + i]), 159.0) << "query " << i;
+            }
         }
     }
 

@@ -248,7 +248,9 @@ namespace
             EXPECT_EQ (r.value, expected[i].second) << "query " << i;
 
             if (i > 0)
+            {
                 EXPECT_GE (r.milliseconds - reports[i - 1].milliseconds, 159) << "query " << i;
+            }
         }
 
         const auto& modelQuery = reports[std::size (expected) - 1];
@@ -362,7 +364,7 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
 
     const auto before = readWireLog (log).size();
     file ("control").replaceWithText ("plug");
-    ASSERT_TRUE (waitForLog (log, [before] (const std::vector<LoggedReport>& reports) { return reports.size() > before + 7; }));
+    ASSERT_TRUE (waitForLog (log, [before] (const std::vector<LoggedReport>& logged) { return logged.size() > before + 7; }));
     juce::Thread::sleep (1500);
     expectConnectQueries (readWireLog (log), before);
 

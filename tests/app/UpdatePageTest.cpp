@@ -288,8 +288,8 @@ TEST_F (UpdaterRun, WithoutAnApplicationDataFolderNothingIsDeletedOrLaunched)
         SCOPED_TRACE (std::string (c.xdgConfigHome != nullptr ? c.xdgConfigHome : "(unset)") + ", "
                       + (c.home != nullptr ? c.home : "(unset)"));
 
-        ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", c.xdgConfigHome);
-        ScopedEnvironmentVariable home ("HOME", c.home);
+        ScopedEnvironmentVariable unresolvedConfig ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        ScopedEnvironmentVariable unresolvedHome ("HOME", c.home);
         ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "success");
         const CapturedStream debugOutput (std::cerr);
 

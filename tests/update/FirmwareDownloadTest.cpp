@@ -364,7 +364,9 @@ TEST_F (FirmwareDownloadFixture, StopWhileTheServerHangsEndsWithoutResultOrFile)
         ASSERT_TRUE (pumpUntil ([&] { return hangingServer.getRequestLines().size() == 1; }, resultTimeoutMs));
 
         if (c.bodyStarted)
+        {
             ASSERT_TRUE (pumpUntil ([this] { return standardOutput.countLines ("downloading...") > 0; }, resultTimeoutMs));
+        }
 
         EXPECT_TRUE (stopDownload());
         EXPECT_TRUE (results->empty());

@@ -150,9 +150,9 @@ void GuiItem::setEditMode (bool shouldEdit)
 //==============================================================================
 void GuiItem::updateInternal()
 {
-    if (auto* lookAndFeel = magicBuilder.getStylesheet().getLookAndFeel (configNode))
-        if (&getLookAndFeel() != lookAndFeel)
-            setLookAndFeel (lookAndFeel);
+    if (auto* styleLookAndFeel = magicBuilder.getStylesheet().getLookAndFeel (configNode))
+        if (&getLookAndFeel() != styleLookAndFeel)
+            setLookAndFeel (styleLookAndFeel);
 
     decorator.configure (magicBuilder, configNode);
     configureComponent();

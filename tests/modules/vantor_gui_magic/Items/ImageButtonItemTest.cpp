@@ -64,7 +64,9 @@ TEST_F (ImageButtonFixture, TextIsPlacedByItsJustification)
         EXPECT_EQ (ink.getY() < 6, c.atTop) << name;
 
         if (! c.atLeft && ! c.atRight)
+        {
             EXPECT_NEAR (ink.getCentreX(), 105, 6) << name << ": horizontally centred";
+        }
     }
 }
 

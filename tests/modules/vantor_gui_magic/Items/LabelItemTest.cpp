@@ -86,7 +86,9 @@ TEST_F (LabelItemTest, TextFontAndColourComeFromTheLayout)
         EXPECT_FLOAT_EQ (l.getFont().getHeight(), c.height) << c.attributes;
 
         if (c.colour != 0)
+        {
             EXPECT_EQ (l.findColour (juce::Label::textColourId).getARGB(), c.colour) << c.attributes;
+        }
     }
 }
 

@@ -248,9 +248,9 @@ TEST_F (SliderItemTest, ImageLookAndFeelsGetTheImagesOfTheSliderUpdatedLast)
 
     const auto expectHeld = [] (const Held& held, const Held& expected, const juce::String& context)
     {
-        if (held.fore)     EXPECT_TRUE (*held.fore == *expected.fore) << context << ": fore";
-        if (held.normal)   EXPECT_TRUE (*held.normal == *expected.normal) << context << ": thumb";
-        if (held.disabled) EXPECT_TRUE (*held.disabled == *expected.disabled) << context << ": disabled thumb";
+        if (held.fore)     { EXPECT_TRUE (*held.fore == *expected.fore) << context << ": fore"; }
+        if (held.normal)   { EXPECT_TRUE (*held.normal == *expected.normal) << context << ": thumb"; }
+        if (held.disabled) { EXPECT_TRUE (*held.disabled == *expected.disabled) << context << ": disabled thumb"; }
     };
 
     for (const auto& c : cases)

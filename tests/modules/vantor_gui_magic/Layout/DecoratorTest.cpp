@@ -565,7 +565,7 @@ TEST_F (DecoratorTest, DrawableGradientFillsTheBoxInsteadOfTheColour)
 
 TEST_F (DecoratorTest, GradientWithOneStopLeavesTheBackgroundColour)
 {
-    for (const juce::var colour : { juce::var ("ff00ff00"), juce::var() })
+    for (const juce::var& colour : { juce::var ("ff00ff00"), juce::var() })
     {
         node.removeAllProperties (nullptr);
         Properties properties { { IDs::backgroundGradient, "radial-gradient(red, blue)" }, { IDs::radius, 4 } };
