@@ -106,7 +106,10 @@ private:
     uint16_t vendorId, productId;
     std::atomic<bool> running { false };
     std::atomic<hid_device_*> device { nullptr };
-    juce::CriticalSection deviceLock, readLock;
+    // The handle is read under readLock and written under writeLock, so neither waits for the other;
+    // opening and closing take both, in that order.
+    juce::CriticalSection readLock, writeLock;
+    bool lastReadFailed = false; // guarded by readLock
     juce::WaitableEvent stopRequested { true };
     std::unique_ptr<juce::ThreadPool> pool;
     HeartTimer heartTimer { this };
