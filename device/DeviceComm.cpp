@@ -259,14 +259,20 @@ void DeviceComm::readerLoop()
 
     while (shouldKeepRunning())
     {
-        if (isDeviceOpen())
+        // While all goes well the read, which waits for the next report, is the reader's only wait:
+        // it wakes when a report comes or the read times out. It pauses when it cannot read.
+        if (! isDeviceOpen())
         {
-            const auto result = readReport (buffer.data());
-
-            if (const auto words = parseInputReport (buffer, result))
-                postReply (*words);
+            stopRequested.wait (kReadPauseMs);
+            continue;
         }
 
-        stopRequested.wait (kReadPauseMs);
+        const auto result = readReport (buffer.data());
+
+        if (const auto words = parseInputReport (buffer, result))
+            postReply (*words);
+
+        if (result < 0)
+            stopRequested.wait (kReadPauseMs);
     }
 }

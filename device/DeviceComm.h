@@ -60,7 +60,9 @@ public:
     /** Closes the device if one is open. */
     void close();
 
-    /** Reads one input report into a 64-byte buffer (zeroed first) with a 20 ms timeout; -1 when no device is open. */
+    /** Reads one input report into a 64-byte buffer (zeroed first), waiting up to kReadTimeoutMs
+        (100 ms) for it: the report's length, 0 when none came, -1 when no device is open or the read failed.
+    */
     int readReport (uint8_t* buffer);
 
     /** Writes a 12-byte report; -1 when no device is open. */
