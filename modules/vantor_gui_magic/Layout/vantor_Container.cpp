@@ -472,14 +472,14 @@ void RootItem::updateColours()
 
     // The tooltip window is the root's child and draws with the root's look-and-feel, so the colours
     // go there, whether or not the window exists yet.
-    auto& lookAndFeel = getLookAndFeel();
+    auto& tooltipLookAndFeel = getLookAndFeel();
 
-    const auto applyColour = [this, &lookAndFeel] (const juce::Identifier& name, int colourId)
+    const auto applyColour = [this, &tooltipLookAndFeel] (const juce::Identifier& name, int colourId)
     {
         const auto value = getProperty (name);
 
         if (! value.isVoid())
-            lookAndFeel.setColour (colourId, Stylesheet::parseColour (value.toString()));
+            tooltipLookAndFeel.setColour (colourId, Stylesheet::parseColour (value.toString()));
     };
 
     applyColour (IDs::tooltipText, juce::TooltipWindow::textColourId);
