@@ -733,6 +733,46 @@ namespace
                      *std::max_element (values.begin(), values.end()), unit, values.size());
     }
 
+    /** The id of a running process named like the program, or 0. The program lets one copy run per
+        machine, so the bench measures only when no other copy runs.
+    */
+    pid_t otherRunningCopy()
+    {
+        const auto programName = programPath.substr (programPath.rfind ('/') + 1);
+        auto* folder = opendir ("/proc");
+        pid_t found = 0;
+
+        if (folder == nullptr)
+            return found;
+
+        while (const auto* entry = readdir (folder))
+        {
+            const auto processId = (pid_t) std::strtol (entry->d_name, nullptr, 10);
+
+            if (processId <= 0)
+                continue;
+
+            auto name = readWholeFile ("/proc/" + std::string (entry->d_name) + "/comm");
+
+            if (! name.empty() && name.back() == '\n')
+                name.pop_back();
+
+            // A copy that ended but is not yet reaped holds no lock.
+            const auto stat = readWholeFile ("/proc/" + std::string (entry->d_name) + "/stat");
+            const auto nameEnd = stat.rfind (')');
+            const auto isZombie = nameEnd != std::string::npos && stat.compare (nameEnd + 1, 2, " Z") == 0;
+
+            if (name == programName && ! isZombie)
+            {
+                found = processId;
+                break;
+            }
+        }
+
+        closedir (folder);
+        return found;
+    }
+
     std::optional<double> medianOf (const std::vector<double>& values)
     {
         if (values.empty())
@@ -812,6 +852,12 @@ int main()
     if (access ((simulatedHidapiFolder + "/libhidapi-hidraw.so.0").c_str(), R_OK) != 0)
     {
         std::printf ("program bench: the simulated device library is missing in %s\n", simulatedHidapiFolder.c_str());
+        return 1;
+    }
+
+    if (const auto other = otherRunningCopy(); other != 0)
+    {
+        std::printf ("program bench: another copy of the program runs (process %d), nothing measured\n", (int) other);
         return 1;
     }
 
