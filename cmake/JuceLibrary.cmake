@@ -16,10 +16,12 @@ foreach(module IN LISTS VRX50_PATCHED_JUCE_MODULES)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patchFiles})
 
     # The copy is made again only when the patches or the system module changed since it was made.
+    file(GLOB_RECURSE moduleFiles LIST_DIRECTORIES false "${JUCE_MODULES_DIR}/${module}/*")
+    list(SORT moduleFiles)
     set(fingerprint "${JUCE_MODULES_DIR}/${module}")
-    foreach(patchFile IN LISTS patchFiles)
-        file(SHA256 "${patchFile}" patchHash)
-        string(APPEND fingerprint " ${patchHash}")
+    foreach(sourceFile IN LISTS moduleFiles patchFiles)
+        file(SHA1 "${sourceFile}" fileHash)
+        string(APPEND fingerprint "\n${sourceFile} ${fileHash}")
     endforeach()
 
     set(copyDir "${VRX50_PATCHED_JUCE_MODULES_DIR}/${module}")
