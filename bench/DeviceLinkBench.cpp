@@ -1,6 +1,6 @@
 // Measures the device link against the simulated VRX50: the reader's and scanner's idle CPU cost,
 // with no device and with a linked device that sends nothing, and the latency from sendCommand to
-// the report reaching the device.
+// the report reaching the device while the reader waits inside a read.
 
 #include "DeviceComm.h"
 #include "DeviceProtocol.h"
@@ -17,6 +17,9 @@
 
 namespace
 {
+    // The heartbeat's value while armed: the device answers it with nothing, so the reader stays in its read.
+    constexpr int16_t heartbeatValue = 700;
+
     double processCpuSeconds()
     {
         rusage usage {};
@@ -60,7 +63,10 @@ namespace
         return idleCpuMillisecondsPerSecond (seconds);
     }
 
-    void commandLatency (int count)
+    /** The latency from sendCommand to the report reaching the simulated wire, each command sent while
+        the reader sits inside its read with no reply pending, at a different point of that read.
+    */
+    void commandLatencyDuringARead (int count)
     {
         simulated_vrx50::reset();
         simulated_vrx50::plug();
@@ -70,32 +76,41 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
 
         std::vector<double> latencies;
+        int missed = 0;
 
         for (int i = 0; i < count; ++i)
         {
+            if (! simulated_vrx50::waitForWaitingRead (1000))
+            {
+                ++missed;
+                continue;
+            }
+
+            // From the start of the read to three quarters of its length.
+            juce::Thread::sleep (i % (DeviceProtocol::kReadTimeoutMs * 3 / 4));
+
             simulated_vrx50::clearWrittenReports();
             const auto sent = std::chrono::steady_clock::now();
-            link.sendCommand (DeviceProtocol::kCmdGain, (int16_t) (1 + i % 100));
+            link.sendCommand (DeviceProtocol::kCmdHeartbeat, heartbeatValue);
             const auto written = simulated_vrx50::writtenReports();
 
-            if (! written.empty())
+            if (written.empty())
+                ++missed;
+            else
                 latencies.push_back (std::chrono::duration<double, std::micro> (written.front().when - sent).count());
-
-            // Spread the commands over the reader's read-and-pause cycle.
-            juce::Thread::sleep (1 + i % 7);
         }
 
         if (latencies.empty())
         {
-            std::printf ("sendCommand latency: no report reached the device\n");
+            std::printf ("sendCommand during a read: no report reached the device\n");
             return;
         }
 
         std::sort (latencies.begin(), latencies.end());
         const auto at = [&] (double q) { return latencies[(size_t) (q * (double) (latencies.size() - 1))]; };
-        // The reader holds the device lock through its 20 ms read, so a write can wait up to that long.
-        std::printf ("sendCommand to device: median %.1f us, p99 %.1f us, max %.1f us over %zu commands\n",
+        std::printf ("sendCommand to device during a read: median %.1f us, p99 %.1f us, worst %.1f us over %zu commands",
                      at (0.5), at (0.99), latencies.back(), latencies.size());
+        std::printf (missed > 0 ? " (%d not measured)\n" : "\n", missed);
     }
 }
 
@@ -108,7 +123,7 @@ int main()
     std::printf ("process at rest:            %.2f ms CPU per second\n", idleCpuMillisecondsPerSecond (seconds));
     std::printf ("idle link, no device:       %.2f ms CPU per second\n", idleLinkCpuMillisecondsPerSecond (false, seconds));
     std::printf ("idle link, silent device:   %.2f ms CPU per second\n", idleLinkCpuMillisecondsPerSecond (true, seconds));
-    commandLatency (400);
+    commandLatencyDuringARead (400);
 
     deviceConnectionCallback = nullptr;
     return 0;

@@ -1,9 +1,14 @@
-// Measures the program itself, started as a user starts it but against the simulated microphone:
-// the time from starting the process to the first painted frame of its window, its resident memory
-// once it has settled, and the CPU it uses at rest with the device linked. The window is watched
-// from outside through Xlib, so nothing in the program is instrumented.
+// Measures the program itself, started as a user starts it but against the simulated microphone,
+// and beside it, in the same run, a bare JUCE window built the same way: the time from starting the
+// process to the first painted frame of its window, its resident memory once it has settled, and at
+// rest (the program with the device linked) its CPU use and its wake-ups per second, with the
+// program's figures as ratios of the bare window's. The windows are watched from outside through
+// Xlib, so nothing in either program is instrumented.
 
 #include "DeviceProtocol.h"
+#include "FirmwareDownload.h"
+#include "support/FirmwareImage.h"
+#include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
 
 #include <juce_core/juce_core.h>
@@ -18,11 +23,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,9 +43,15 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    const std::string windowTitle = "VRX50 Noise Cancellation Tool";
+    const std::string programTitle = "VRX50 Noise Cancellation Tool";
+    const std::string bareWindowTitle = "VRX50 bare JUCE window";
     const std::string programPath = VRX50_PROGRAM_PATH;
+    const std::string bareWindowPath = VRX50_BARE_WINDOW_PATH;
     const std::string simulatedHidapiFolder = VRX50_SIMULATED_HIDAPI_DIR;
+
+    // The figures the program must stay under at rest with the device linked.
+    constexpr double idleCpuGoalPercent = 0.3;
+    constexpr double wakeUpsGoalPerSecond = 100.0;
 
     constexpr int runCount = 5;
     constexpr auto paintTimeout = std::chrono::seconds (30);
@@ -297,12 +311,12 @@ namespace
 
         bool isOpen() const noexcept { return display != nullptr; }
 
-        /** The mapped window titled windowTitle that belongs to the given process (or names no process),
+        /** The mapped window with that title that belongs to the given process (or names no process),
             searched a few levels below the root so a window manager's frames are looked through; 0 if none.
         */
-        Window findProgramWindow (pid_t processId) const
+        Window findWindow (const std::string& title, pid_t processId) const
         {
-            return findWindowBelow (DefaultRootWindow (display), processId, 3);
+            return findWindowBelow (DefaultRootWindow (display), title, processId, 3);
         }
 
         /** The share of the window's pixels that are not black, or nothing while it cannot be read. */
@@ -386,21 +400,21 @@ namespace
             return value;
         }
 
-        bool isProgramWindow (Window window, pid_t processId) const
+        bool isWindowOf (Window window, const std::string& title, pid_t processId) const
         {
             XWindowAttributes attributes {};
 
             if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
                 return false;
 
-            if (textProperty (window, XA_WM_NAME) != windowTitle && textProperty (window, netWmName) != windowTitle)
+            if (textProperty (window, XA_WM_NAME) != title && textProperty (window, netWmName) != title)
                 return false;
 
             const auto owner = cardinalProperty (window, netWmPid);
             return ! owner.has_value() || *owner == (unsigned long) processId;
         }
 
-        Window findWindowBelow (Window parent, pid_t processId, int levels) const
+        Window findWindowBelow (Window parent, const std::string& title, pid_t processId, int levels) const
         {
             Window root = 0, parentOfParent = 0;
             Window* children = nullptr;
@@ -414,10 +428,10 @@ namespace
             // Children come bottom to top: look at the top-most first.
             for (auto i = count; i > 0 && found == 0; --i)
             {
-                if (isProgramWindow (children[i - 1], processId))
+                if (isWindowOf (children[i - 1], title, processId))
                     found = children[i - 1];
                 else if (levels > 1)
-                    found = findWindowBelow (children[i - 1], processId, levels - 1);
+                    found = findWindowBelow (children[i - 1], title, processId, levels - 1);
             }
 
             if (children != nullptr)
@@ -430,23 +444,9 @@ namespace
         Atom netWmName = 0, netWmPid = 0;
     };
 
-    /** This process's environment with the program pointed at the simulated device, a fresh
-        configuration folder and a log of the reports it writes.
-    */
-    std::vector<std::string> programEnvironment (const std::string& configFolder, const std::string& logPath)
+    /** This process's environment with the given variables set (replacing inherited ones). */
+    std::vector<std::string> environmentWith (const std::vector<std::string>& overrides)
     {
-        std::string libraryPath = simulatedHidapiFolder;
-
-        if (const auto* inherited = std::getenv ("LD_LIBRARY_PATH"); inherited != nullptr && *inherited != '\0')
-            libraryPath += std::string (":") + inherited;
-
-        const std::vector<std::string> overrides { "LD_LIBRARY_PATH=" + libraryPath,
-                                                   "XDG_CONFIG_HOME=" + configFolder,
-                                                   "VRX50_SIM_DEVICES=1",
-                                                   "VRX50_SIM_LOG=" + logPath,
-                                                   // Nothing but this machine is contacted: the firmware
-                                                   // download finds a closed port here.
-                                                   "VRX50_UPDATE_SERVER=http://127.0.0.1:9" };
         std::vector<std::string> environment;
 
         for (auto** entry = environ; *entry != nullptr; ++entry)
@@ -465,24 +465,44 @@ namespace
         return environment;
     }
 
+    /** The program pointed at the simulated device, a fresh configuration folder, a log of the reports
+        it writes and the update server on this machine.
+    */
+    std::vector<std::string> programEnvironment (const std::string& configFolder, const std::string& logPath,
+                                                 const std::string& updateServer)
+    {
+        std::string libraryPath = simulatedHidapiFolder;
+
+        if (const auto* inherited = std::getenv ("LD_LIBRARY_PATH"); inherited != nullptr && *inherited != '\0')
+            libraryPath += std::string (":") + inherited;
+
+        return environmentWith ({ "LD_LIBRARY_PATH=" + libraryPath,
+                                  "XDG_CONFIG_HOME=" + configFolder,
+                                  // A runtime folder of its own: the per-user lock never meets another copy.
+                                  "XDG_RUNTIME_DIR=" + configFolder,
+                                  "VRX50_SIM_DEVICES=1",
+                                  "VRX50_SIM_LOG=" + logPath,
+                                  "VRX50_UPDATE_SERVER=" + updateServer });
+    }
+
     /** Waits for the program's window to show a painted frame; the moment it was seen, or nothing
         (with the reason printed) if the program ended or the timeout passed.
     */
-    std::optional<Clock::time_point> waitForFirstFrame (const DisplayConnection& x, ProgramProcess& program,
-                                                        Clock::time_point started)
+    std::optional<Clock::time_point> waitForFirstFrame (const DisplayConnection& x, const std::string& title,
+                                                        ProgramProcess& program, Clock::time_point started)
     {
         while (Clock::now() - started < paintTimeout)
         {
             if (! program.isRunning())
             {
-                std::printf ("the program ended before painting (%s); is another instance running?\n",
+                std::printf ("the program ended before painting (%s)\n",
                              program.describeEnd().c_str());
                 return std::nullopt;
             }
 
             // Searched on every poll: a window can be replaced while it starts (a change of its
             // opacity, for one, makes a new native window).
-            const auto window = x.findProgramWindow (program.getId());
+            const auto window = x.findWindow (title, program.getId());
 
             if (window != 0)
             {
@@ -527,10 +547,72 @@ namespace
         return std::nullopt;
     }
 
-    /** The program's CPU use over the idle window and the heartbeats it wrote meanwhile. */
+    /** Context switches (voluntary and not) and on-CPU nanoseconds of each thread of a process, by thread id. */
+    struct ThreadCounters
+    {
+        long long switches = 0;
+        long long runNanoseconds = 0;
+    };
+
+    std::map<std::string, ThreadCounters> threadCounters (pid_t processId)
+    {
+        std::map<std::string, ThreadCounters> counters;
+        const auto taskFolder = "/proc/" + std::to_string (processId) + "/task";
+        auto* folder = opendir (taskFolder.c_str());
+
+        if (folder == nullptr)
+            return counters;
+
+        while (const auto* entry = readdir (folder))
+        {
+            const std::string thread (entry->d_name);
+
+            if (thread.empty() || thread[0] == '.')
+                continue;
+
+            const auto status = readWholeFile (taskFolder + "/" + thread + "/status");
+            const auto voluntary = statusValue (status, "voluntary_ctxt_switches");
+            const auto involuntary = statusValue (status, "nonvoluntary_ctxt_switches");
+
+            if (! voluntary.has_value() || ! involuntary.has_value())
+                continue;
+
+            ThreadCounters c;
+            c.switches = *voluntary + *involuntary;
+
+            // The first field of schedstat is the thread's time on a CPU in nanoseconds.
+            std::istringstream schedstat (readWholeFile (taskFolder + "/" + thread + "/schedstat"));
+            schedstat >> c.runNanoseconds;
+            counters[thread] = c;
+        }
+
+        closedir (folder);
+        return counters;
+    }
+
+    /** What the threads did between two samples; a thread that started in between counts from 0. */
+    ThreadCounters difference (const std::map<std::string, ThreadCounters>& before,
+                               const std::map<std::string, ThreadCounters>& after)
+    {
+        ThreadCounters total;
+
+        for (const auto& [thread, now] : after)
+        {
+            const auto earlier = before.find (thread);
+            const auto then = earlier != before.end() ? earlier->second : ThreadCounters {};
+            total.switches += now.switches - then.switches;
+            total.runNanoseconds += now.runNanoseconds - then.runNanoseconds;
+        }
+
+        return total;
+    }
+
+    /** A process's use of the machine over the idle window: CPU (user + system from /proc/PID/stat,
+        and the threads' scheduler run time), and wake-ups (context switches of all its threads).
+    */
     struct IdleFigures
     {
-        std::optional<double> cpuMillisecondsPerSecond;
+        std::optional<double> cpuPercent, scheduledCpuPercent, wakeUpsPerSecond;
         double windowSeconds = 0.0;
         int heartbeats = 0;
     };
@@ -540,19 +622,110 @@ namespace
         const auto statPath = "/proc/" + std::to_string (program.getId()) + "/stat";
         IdleFigures figures;
 
-        const auto heartbeatsBefore = countHeartbeats (logPath);
+        const auto heartbeatsBefore = logPath.empty() ? 0 : countHeartbeats (logPath);
         const auto ticksBefore = cpuTicks (readWholeFile (statPath));
+        const auto threadsBefore = threadCounters (program.getId());
         const auto windowStarted = Clock::now();
         std::this_thread::sleep_for (idleWindow);
         const auto ticksAfter = cpuTicks (readWholeFile (statPath));
+        const auto threadsAfter = threadCounters (program.getId());
         figures.windowSeconds = seconds (Clock::now() - windowStarted);
-        figures.heartbeats = countHeartbeats (logPath) - heartbeatsBefore;
+        figures.heartbeats = logPath.empty() ? 0 : countHeartbeats (logPath) - heartbeatsBefore;
 
-        if (ticksBefore.has_value() && ticksAfter.has_value() && program.isRunning())
-            figures.cpuMillisecondsPerSecond = (double) (*ticksAfter - *ticksBefore) * 1000.0
-                                             / (double) sysconf (_SC_CLK_TCK) / figures.windowSeconds;
+        if (! program.isRunning())
+            return figures;
+
+        if (ticksBefore.has_value() && ticksAfter.has_value())
+            figures.cpuPercent = (double) (*ticksAfter - *ticksBefore) * 100.0
+                               / (double) sysconf (_SC_CLK_TCK) / figures.windowSeconds;
+
+        if (! threadsAfter.empty())
+        {
+            const auto used = difference (threadsBefore, threadsAfter);
+            figures.wakeUpsPerSecond = (double) used.switches / figures.windowSeconds;
+            figures.scheduledCpuPercent = (double) used.runNanoseconds / 1e7 / figures.windowSeconds;
+        }
 
         return figures;
+    }
+
+    /** What one program showed over its runs. */
+    struct Figures
+    {
+        std::vector<double> startupMilliseconds, residentMiB, peakMiB, linkSeconds;
+        IdleFigures idle;
+        bool linked = false;
+    };
+
+    /** The program or the bare window: how to start it and how its window is found. */
+    struct Subject
+    {
+        const char* name;
+        std::string path, title;
+        bool hasDevice;
+    };
+
+    /** Starts the subject once, waits for its first frame and lets it settle; on the last run also
+        measures it at rest. False (with the reason printed) when it could not be measured.
+    */
+    bool runOnce (const Subject& subject, const DisplayConnection& x, const std::string& updateServer,
+                  bool isLastRun, Figures& figures)
+    {
+        const TemporaryFolder scratch;
+        const auto folder = scratch.getFolder().getFullPathName().toStdString();
+        const auto logPath = subject.hasDevice ? folder + "/simulated-device.log" : std::string();
+        const auto environment = subject.hasDevice ? programEnvironment (folder, logPath, updateServer)
+                                                   : environmentWith ({ "XDG_CONFIG_HOME=" + folder });
+
+        const auto started = Clock::now();
+        ProgramProcess program (subject.path, environment);
+
+        if (! program.hasStarted())
+        {
+            std::printf ("program bench: %s could not be started\n", subject.name);
+            return false;
+        }
+
+        const auto firstFrame = waitForFirstFrame (x, subject.title, program, started);
+
+        if (! firstFrame.has_value())
+            return false;
+
+        figures.startupMilliseconds.push_back (milliseconds (*firstFrame - started));
+
+        // The settling time is spent watching for the link, which also times it.
+        std::optional<Clock::time_point> heartbeat;
+
+        if (subject.hasDevice)
+            heartbeat = firstHeartbeatBy (logPath, *firstFrame + settleTime, program);
+
+        std::this_thread::sleep_until (*firstFrame + settleTime);
+
+        const auto status = readWholeFile ("/proc/" + std::to_string (program.getId()) + "/status");
+        const auto resident = statusValue (status, "VmRSS");
+        const auto peak = statusValue (status, "VmHWM");
+
+        if (resident.has_value() && peak.has_value())
+        {
+            figures.residentMiB.push_back (mebibytes (*resident));
+            figures.peakMiB.push_back (mebibytes (*peak));
+        }
+
+        if (subject.hasDevice && isLastRun && ! heartbeat.has_value())
+            heartbeat = firstHeartbeatBy (logPath, Clock::now() + linkTimeout, program);
+
+        if (heartbeat.has_value())
+            figures.linkSeconds.push_back (seconds (*heartbeat - *firstFrame));
+
+        if (isLastRun)
+        {
+            figures.linked = heartbeat.has_value();
+            // A little more rest, so the window's last paint is well behind it.
+            std::this_thread::sleep_for (settleTime);
+            figures.idle = measureIdle (program, logPath);
+        }
+
+        return true;
     }
 
     void printSpread (const char* what, const std::vector<double>& values, const char* unit)
@@ -562,22 +735,52 @@ namespace
                      *std::max_element (values.begin(), values.end()), unit, values.size());
     }
 
-    void printIdle (const IdleFigures& figures, bool linked)
+    std::optional<double> medianOf (const std::vector<double>& values)
     {
-        if (! linked)
-            std::printf ("link: no heartbeat within %.0f s of the first frame, so the CPU figure is WITHOUT a linked device\n",
-                         seconds (settleTime + linkTimeout));
+        if (values.empty())
+            return std::nullopt;
 
-        if (! figures.cpuMillisecondsPerSecond.has_value())
+        return median (values);
+    }
+
+    std::string formatted (std::optional<double> value, const char* format)
+    {
+        if (! value.has_value())
+            return "-";
+
+        char text[64];
+        std::snprintf (text, sizeof (text), format, *value);
+        return text;
+    }
+
+    std::string ratio (std::optional<double> program, std::optional<double> bare)
+    {
+        if (! program.has_value() || ! bare.has_value())
+            return "-";
+
+        if (*bare <= 0.0)
+            return *program <= 0.0 ? "1.00" : "(bare is 0)";
+
+        return formatted (*program / *bare, "%.2f");
+    }
+
+    void printRow (const char* what, std::optional<double> program, std::optional<double> bare, const char* format)
+    {
+        std::printf ("%-44s %14s %14s %14s\n", what, formatted (program, format).c_str(),
+                     formatted (bare, format).c_str(), ratio (program, bare).c_str());
+    }
+
+    void printGoal (const char* what, std::optional<double> value, double goal, const char* unit, bool linked)
+    {
+        if (! value.has_value())
         {
-            std::printf ("idle CPU: not measured, the program ended or its /proc entry could not be read\n");
+            std::printf ("goal: %s under %.1f %s: not measured\n", what, goal, unit);
             return;
         }
 
-        const auto cpu = *figures.cpuMillisecondsPerSecond;
-        std::printf ("idle CPU %s: %.2f ms CPU per second (%.2f %% of one core) over %.1f s\n",
-                     linked ? "with the device linked" : "without a linked device", cpu, cpu / 10.0, figures.windowSeconds);
-        std::printf ("heartbeat reports written in those %.1f s: %d\n", figures.windowSeconds, figures.heartbeats);
+        std::printf ("goal: %s under %.1f %s%s: %s (%.2f %s)\n", what, goal, unit,
+                     linked ? " with the device linked" : " (the device was NOT linked)",
+                     *value < goal ? "met" : "NOT met", *value, unit);
     }
 }
 
@@ -599,10 +802,13 @@ int main()
         return 0;
     }
 
-    if (access (programPath.c_str(), X_OK) != 0)
+    for (const auto& path : { programPath, bareWindowPath })
     {
-        std::printf ("program bench: the program %s is missing or not executable\n", programPath.c_str());
-        return 1;
+        if (access (path.c_str(), X_OK) != 0)
+        {
+            std::printf ("program bench: %s is missing or not executable\n", path.c_str());
+            return 1;
+        }
     }
 
     if (access ((simulatedHidapiFolder + "/libhidapi-hidraw.so.0").c_str(), R_OK) != 0)
@@ -613,76 +819,49 @@ int main()
 
     killProgramOnInterrupt();
 
-    std::vector<double> startupMilliseconds, residentMiB, peakMiB, linkSeconds;
-    IdleFigures idle;
-    bool lastRunLinked = false;
+    // The update server is this machine's and offers the firmware the simulated device already runs,
+    // so the program's download ends and it comes to rest as with a reachable server.
+    LocalHttpServer server;
+    server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, makeFirmwareImage (256, { 1, 0, 6 }));
+    const auto updateServer = server.getBaseUrl().toStdString();
 
+    const Subject program { "the program", programPath, programTitle, true };
+    const Subject bare { "the bare JUCE window", bareWindowPath, bareWindowTitle, false };
+    Figures programFigures, bareFigures;
+
+    // Turn about, so both meet the same machine.
     for (int run = 0; run < runCount; ++run)
     {
-        const TemporaryFolder scratch;
-        const auto logPath = scratch.getFolder().getChildFile ("simulated-device.log").getFullPathName().toStdString();
-
-        const auto environment = programEnvironment (scratch.getFolder().getFullPathName().toStdString(), logPath);
-        const auto started = Clock::now();
-        ProgramProcess program (programPath, environment);
-
-        if (! program.hasStarted())
-        {
-            std::printf ("program bench: the program could not be started\n");
-            return 1;
-        }
-
-        const auto firstFrame = waitForFirstFrame (x, program, started);
-
-        if (! firstFrame.has_value())
-            return 1;
-
-        startupMilliseconds.push_back (milliseconds (*firstFrame - started));
-
-        // The settling time is spent watching for the link, which also times it.
-        auto heartbeat = firstHeartbeatBy (logPath, *firstFrame + settleTime, program);
-        std::this_thread::sleep_until (*firstFrame + settleTime);
-
-        const auto status = readWholeFile ("/proc/" + std::to_string (program.getId()) + "/status");
-        const auto resident = statusValue (status, "VmRSS");
-        const auto peak = statusValue (status, "VmHWM");
-
-        if (resident.has_value() && peak.has_value())
-        {
-            residentMiB.push_back (mebibytes (*resident));
-            peakMiB.push_back (mebibytes (*peak));
-        }
-
         const auto isLastRun = run == runCount - 1;
 
-        if (isLastRun && ! heartbeat.has_value())
-            heartbeat = firstHeartbeatBy (logPath, Clock::now() + linkTimeout, program);
-
-        if (heartbeat.has_value())
-            linkSeconds.push_back (seconds (*heartbeat - *firstFrame));
-
-        if (isLastRun)
-        {
-            lastRunLinked = heartbeat.has_value();
-            idle = measureIdle (program, logPath);
-        }
+        if (! runOnce (program, x, updateServer, isLastRun, programFigures)
+            || ! runOnce (bare, x, updateServer, isLastRun, bareFigures))
+            return 1;
     }
 
-    printSpread ("start-up to first painted frame", startupMilliseconds, "ms");
+    std::printf ("%d runs each, figures are medians; at rest: %.0f s, measured %.0f s after the first frame\n",
+                 runCount, seconds (idleWindow), seconds (settleTime * 2));
+    std::printf ("%-44s %14s %14s %14s\n", "", "program", "bare window", "program/bare");
+    printRow ("start-up to first painted frame (ms)", medianOf (programFigures.startupMilliseconds),
+              medianOf (bareFigures.startupMilliseconds), "%.1f");
+    printRow ("resident memory 3 s after it (MiB)", medianOf (programFigures.residentMiB),
+              medianOf (bareFigures.residentMiB), "%.1f");
+    printRow ("peak resident memory by then (MiB)", medianOf (programFigures.peakMiB),
+              medianOf (bareFigures.peakMiB), "%.1f");
+    printRow ("idle CPU, /proc stat (% of one core)", programFigures.idle.cpuPercent,
+              bareFigures.idle.cpuPercent, "%.3f");
+    printRow ("idle CPU, scheduler run time (% of one core)", programFigures.idle.scheduledCpuPercent,
+              bareFigures.idle.scheduledCpuPercent, "%.3f");
+    printRow ("wake-ups per second at rest", programFigures.idle.wakeUpsPerSecond,
+              bareFigures.idle.wakeUpsPerSecond, "%.1f");
 
-    if (residentMiB.empty())
-    {
-        std::printf ("resident memory: not measured, /proc/<pid>/status could not be read\n");
-    }
-    else
-    {
-        printSpread ("resident memory (VmRSS) 3 s after the first frame", residentMiB, "MiB");
-        printSpread ("peak resident memory (VmHWM) by then", peakMiB, "MiB");
-    }
+    if (! programFigures.linkSeconds.empty())
+        printSpread ("first heartbeat after the first frame", programFigures.linkSeconds, "s");
 
-    if (! linkSeconds.empty())
-        printSpread ("first heartbeat after the first frame", linkSeconds, "s");
+    std::printf ("heartbeat reports written at rest: %d in %.1f s\n", programFigures.idle.heartbeats,
+                 programFigures.idle.windowSeconds);
 
-    printIdle (idle, lastRunLinked);
+    printGoal ("idle CPU", programFigures.idle.cpuPercent, idleCpuGoalPercent, "% of one core", programFigures.linked);
+    printGoal ("wake-ups", programFigures.idle.wakeUpsPerSecond, wakeUpsGoalPerSecond, "per second", programFigures.linked);
     return 0;
 }

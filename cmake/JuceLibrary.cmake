@@ -2,7 +2,64 @@
 # The modules are linked PRIVATE so their sources land here only; their include directories and
 # compile definitions are re-exported so consumers see the same configuration.
 
+# Our fixes to JUCE, kept as patch files in patches/ and named after the module they change. At
+# configure time each patched module is copied from JUCE_MODULES_DIR into the build folder and patched
+# there; the library compiles the copy and its headers come first on the include path, so every unit
+# sees one version of the module. The system's modules are never written to.
+find_program(VRX50_PATCH_PROGRAM patch REQUIRED)
+set(VRX50_PATCHED_JUCE_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
+set(VRX50_PATCHED_JUCE_MODULES juce_gui_basics)
+
+foreach(module IN LISTS VRX50_PATCHED_JUCE_MODULES)
+    file(GLOB patchFiles CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/${module}-*.patch")
+    list(SORT patchFiles)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patchFiles})
+
+    # The copy is made again only when the patches or the system module changed since it was made.
+    file(GLOB_RECURSE moduleFiles LIST_DIRECTORIES false "${JUCE_MODULES_DIR}/${module}/*")
+    list(SORT moduleFiles)
+    set(fingerprint "${JUCE_MODULES_DIR}/${module}")
+    foreach(sourceFile IN LISTS moduleFiles patchFiles)
+        file(SHA1 "${sourceFile}" fileHash)
+        string(APPEND fingerprint "\n${sourceFile} ${fileHash}")
+    endforeach()
+
+    set(copyDir "${VRX50_PATCHED_JUCE_MODULES_DIR}/${module}")
+    set(stampFile "${VRX50_PATCHED_JUCE_MODULES_DIR}/${module}.patched")
+    set(madeFrom "")
+    if(EXISTS "${stampFile}")
+        file(READ "${stampFile}" madeFrom)
+    endif()
+
+    if(NOT madeFrom STREQUAL fingerprint OR NOT EXISTS "${copyDir}/${module}.h")
+        file(REMOVE_RECURSE "${copyDir}" "${stampFile}")
+        file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${VRX50_PATCHED_JUCE_MODULES_DIR}")
+
+        foreach(patchFile IN LISTS patchFiles)
+            execute_process(
+                COMMAND "${VRX50_PATCH_PROGRAM}" -p1 --forward --batch --silent -i "${patchFile}"
+                WORKING_DIRECTORY "${VRX50_PATCHED_JUCE_MODULES_DIR}"
+                RESULT_VARIABLE patchResult
+                OUTPUT_VARIABLE patchOutput
+                ERROR_VARIABLE patchOutput)
+
+            if(NOT patchResult EQUAL 0)
+                file(REMOVE_RECURSE "${copyDir}")
+                message(FATAL_ERROR "${patchFile} does not apply to ${JUCE_MODULES_DIR}/${module}:\n${patchOutput}")
+            endif()
+        endforeach()
+
+        file(WRITE "${stampFile}" "${fingerprint}")
+    endif()
+
+    # The module target compiles the copy's sources in place of the system ones.
+    get_target_property(moduleSources ${module} INTERFACE_SOURCES)
+    list(TRANSFORM moduleSources REPLACE "^${JUCE_MODULES_DIR}/${module}/" "${copyDir}/")
+    set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${moduleSources}")
+endforeach()
+
 add_library(vrx50_juce STATIC)
+target_include_directories(vrx50_juce BEFORE PRIVATE "${VRX50_PATCHED_JUCE_MODULES_DIR}")
 
 target_link_libraries(vrx50_juce
     PRIVATE

@@ -5,6 +5,7 @@
 #include <hidapi/hidapi.h>
 
 #include <cwchar>
+#include <optional>
 
 using namespace DeviceProtocol;
 
@@ -142,7 +143,9 @@ void DeviceComm::sendQuery (uint16_t command, int16_t value)
 
 void DeviceComm::close()
 {
-    const juce::ScopedLock lock (deviceLock);
+    // Holding both locks, no read or write is using the handle while it is closed.
+    const juce::ScopedLock reading (readLock);
+    const juce::ScopedLock writing (writeLock);
 
     if (auto* open = device.exchange (nullptr))
         hid_close (open);
@@ -150,18 +153,29 @@ void DeviceComm::close()
 
 int DeviceComm::readReport (uint8_t* buffer)
 {
-    const juce::ScopedLock lock (deviceLock);
+    const juce::ScopedLock lock (readLock);
 
     if (device.load() == nullptr)
         return -1;
 
+    // hidapi keeps one error text per handle, which every read and write frees and replaces; it is
+    // only set after a failed call. So after a failed read the next read also holds the write lock,
+    // and a read and a write never free the same text.
+    std::optional<juce::ScopedLock> writing;
+
+    if (lastReadFailed)
+        writing.emplace (writeLock);
+
     std::fill (buffer, buffer + kInputReportSize, (uint8_t) 0);
-    return hid_read_timeout (device.load(), buffer, kInputReportSize, kReadTimeoutMs);
+    const auto result = hid_read_timeout (device.load(), buffer, kInputReportSize, kReadTimeoutMs);
+    lastReadFailed = result < 0;
+    return result;
 }
 
 int DeviceComm::writeReport (const uint8_t* report)
 {
-    const juce::ScopedLock lock (deviceLock);
+    // Only the write lock: a write goes out at once, also while the reader waits inside a read.
+    const juce::ScopedLock lock (writeLock);
 
     if (device.load() == nullptr)
         return -1;
@@ -221,7 +235,8 @@ void DeviceComm::scannerLoop()
                 if (! isCandidate (*entry))
                     continue;
 
-                const juce::ScopedLock lock (deviceLock);
+                const juce::ScopedLock reading (readLock);
+                const juce::ScopedLock writing (writeLock);
                 opened = openMatchingDevice (*entry);
 
                 if (opened)
@@ -244,15 +259,20 @@ void DeviceComm::readerLoop()
 
     while (shouldKeepRunning())
     {
-        if (isDeviceOpen())
+        // While all goes well the read, which waits for the next report, is the reader's only wait:
+        // it wakes when a report comes or the read times out. It pauses when it cannot read.
+        if (! isDeviceOpen())
         {
-            const juce::ScopedLock readGuard (readLock);
-            const auto result = readReport (buffer.data());
-
-            if (const auto words = parseInputReport (buffer, result))
-                postReply (*words);
+            stopRequested.wait (kReadPauseMs);
+            continue;
         }
 
-        stopRequested.wait (kReadPauseMs);
+        const auto result = readReport (buffer.data());
+
+        if (const auto words = parseInputReport (buffer, result))
+            postReply (*words);
+
+        if (result < 0)
+            stopRequested.wait (kReadPauseMs);
     }
 }

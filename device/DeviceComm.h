@@ -60,7 +60,9 @@ public:
     /** Closes the device if one is open. */
     void close();
 
-    /** Reads one input report into a 64-byte buffer (zeroed first) with a 20 ms timeout; -1 when no device is open. */
+    /** Reads one input report into a 64-byte buffer (zeroed first), waiting up to kReadTimeoutMs
+        (100 ms) for it: the report's length, 0 when none came, -1 when no device is open or the read failed.
+    */
     int readReport (uint8_t* buffer);
 
     /** Writes a 12-byte report; -1 when no device is open. */
@@ -114,7 +116,10 @@ private:
     uint16_t vendorId, productId;
     std::atomic<bool> running { false };
     std::atomic<hid_device_*> device { nullptr };
-    juce::CriticalSection deviceLock, readLock;
+    // The handle is read under readLock and written under writeLock, so neither waits for the other;
+    // opening and closing take both, in that order.
+    juce::CriticalSection readLock, writeLock;
+    bool lastReadFailed = false; // guarded by readLock
     juce::WaitableEvent stopRequested { true };
     std::unique_ptr<juce::ThreadPool> pool;
     HeartTimer heartTimer { this };

@@ -39,7 +39,7 @@ namespace DeviceProtocol
     constexpr int kInputReportSize  = 64;
 
     constexpr int kHeartbeatPeriodMs = 700;
-    constexpr int kReadTimeoutMs     = 20;
+    constexpr int kReadTimeoutMs     = 100;
     constexpr int kReadPauseMs       = 20;
     constexpr int kScanPauseMs       = 560;
     constexpr int kQueryPauseMs      = 60;

@@ -70,12 +70,16 @@ void MagicGUIBuilder::updateComponents()
 
     if (root == nullptr)
     {
+        layoutHasTooltips = false;
         auto item = createGuiItem (rootNode);
         root.reset (dynamic_cast<Container*> (item.release()));
     }
 
     if (root == nullptr)
         return;
+
+    if (layoutHasTooltips)
+        itemHasTooltip();
 
     parent->addAndMakeVisible (root.get());
     root->setBounds (0, 0, parent->getWidth(), parent->getHeight());
@@ -112,6 +116,14 @@ std::unique_ptr<GuiItem> MagicGUIBuilder::createGuiItem (const juce::ValueTree& 
         item->updateInternal();
 
     return item;
+}
+
+void MagicGUIBuilder::itemHasTooltip()
+{
+    layoutHasTooltips = true;
+
+    if (auto* rootItem = dynamic_cast<RootItem*> (root.get()))
+        rootItem->showTooltips();
 }
 
 void MagicGUIBuilder::clearGUI()

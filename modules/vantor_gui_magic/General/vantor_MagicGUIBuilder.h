@@ -98,6 +98,12 @@ public:
     /** The root item, or null before the first build. */
     Container* getRootItem() const noexcept                   { return root.get(); }
 
+    /** Called by an item that gives its widget a tooltip. The root item makes its tooltip window only
+        once an item of its layout has one (the window polls the mouse for as long as it exists), so
+        this makes it now, or right after the root item is built.
+    */
+    void itemHasTooltip();
+
     GuiItem* findGuiItem (const juce::ValueTree& node) const;
     GuiItem* findGuiItemWithId (const juce::String& id) const;
 
@@ -154,6 +160,7 @@ private:
     std::map<juce::Identifier, Factory, IdentifierOrder> factories;
     RadioButtonManager radioButtons;
     bool editMode = false;
+    bool layoutHasTooltips = false;
     juce::ValueTree selectedNode;
     std::unique_ptr<ToolBox> toolbox;
 

@@ -450,8 +450,7 @@ void Container::timerCallback()
 
 //==============================================================================
 RootItem::RootItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
-    : Container (builder, node),
-      tooltipWindow (std::make_unique<juce::TooltipWindow> (this, 700))
+    : Container (builder, node)
 {
     updateColours();
 }
@@ -461,18 +460,26 @@ RootItem::~RootItem()
     tooltipWindow.reset();
 }
 
+void RootItem::showTooltips()
+{
+    if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 700);
+}
+
 void RootItem::updateColours()
 {
     Container::updateColours();
 
-    auto& lookAndFeel = tooltipWindow->getLookAndFeel();
+    // The tooltip window is the root's child and draws with the root's look-and-feel, so the colours
+    // go there, whether or not the window exists yet.
+    auto& tooltipLookAndFeel = getLookAndFeel();
 
-    const auto applyColour = [this, &lookAndFeel] (const juce::Identifier& name, int colourId)
+    const auto applyColour = [this, &tooltipLookAndFeel] (const juce::Identifier& name, int colourId)
     {
         const auto value = getProperty (name);
 
         if (! value.isVoid())
-            lookAndFeel.setColour (colourId, Stylesheet::parseColour (value.toString()));
+            tooltipLookAndFeel.setColour (colourId, Stylesheet::parseColour (value.toString()));
     };
 
     applyColour (IDs::tooltipText, juce::TooltipWindow::textColourId);

@@ -93,8 +93,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Container)
 };
 
-/** The root "View" of a layout: a container that also owns the tooltip window and applies the
-    root's tooltip colours.
+/** The root "View" of a layout: a container that also owns the tooltip window (made once the layout
+    shows a tooltip) and applies the root's tooltip colours.
 */
 class RootItem : public Container
 {
@@ -103,6 +103,12 @@ public:
     ~RootItem() override;
 
     void updateColours() override;
+
+    /** Makes the tooltip window (tip delay 700 ms) unless it exists; it stays until the item goes. */
+    void showTooltips();
+
+    /** The tooltip window, or null while no item of the layout has shown a tooltip. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept    { return tooltipWindow.get(); }
 
 private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

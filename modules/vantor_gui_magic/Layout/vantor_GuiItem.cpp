@@ -245,7 +245,10 @@ void GuiItem::configureComponent()
         const auto tooltip = getProperty (IDs::tooltip).toString();
 
         if (tooltip.isNotEmpty())
+        {
             tooltipClient->setTooltip (tooltip);
+            magicBuilder.itemHasTooltip();
+        }
     }
 
     component->setAccessible (static_cast<bool> (getProperty (IDs::accessibility)));

@@ -13,6 +13,7 @@ namespace simulated_vrx50
     std::vector<WrittenReport> writtenReports()        { return Simulator::get().writtenReports(); }
     void clearWrittenReports()                         { Simulator::get().clearWrittenReports(); }
     bool waitForWrites (size_t count, int timeoutMs)   { return Simulator::get().waitForWrites (count, timeoutMs); }
+    bool waitForWaitingRead (int timeoutMs)            { return Simulator::get().waitForWaitingRead (timeoutMs); }
     int openHandleCount()                              { return Simulator::get().openHandleCount(); }
     int callsAfterExit()                               { return Simulator::get().callsAfterExit(); }
     bool exitCalled()                                  { return Simulator::get().exitCalled(); }

@@ -69,6 +69,10 @@ namespace simulated_vrx50
         Returns whether the count was reached. */
     bool waitForWrites (size_t count, int timeoutMs);
 
+    /** Blocks until some thread is inside a hidapi read, waiting for input that has not come, or
+        timeoutMs has passed. Returns whether one is waiting. */
+    bool waitForWaitingRead (int timeoutMs);
+
     /** Handles opened and not yet closed, dead ones (of unplugged devices) included. */
     int openHandleCount();
 

@@ -437,6 +437,26 @@ namespace
         puller.join();
     }
 
+    TEST_F (SimulatedDeviceFixture, WriteDuringAWaitingReadIsTakenAtOnceAndTheReadWaitsOn)
+    {
+        EXPECT_FALSE (sim::waitForWaitingRead (0)) << "nobody reads yet";
+
+        int readCount = 0;
+        unsigned char buffer[64] = {};
+        std::thread reader ([&] { readCount = hid_read_timeout (handle, buffer, sizeof (buffer), 10000); });
+
+        ASSERT_TRUE (sim::waitForWaitingRead (5000));
+        EXPECT_EQ (write (handle, heartbeat), (int) heartbeat.size()) << "the write does not wait for the read";
+        EXPECT_EQ (sim::writtenReports().size(), 1u);
+        EXPECT_TRUE (sim::waitForWaitingRead (0)) << "an unanswered report leaves the read waiting";
+
+        write (handle, stateQuery);
+        reader.join();
+        EXPECT_EQ (readCount, 64);
+        EXPECT_EQ (wordAt (Bytes (buffer, buffer + 64), 6), 0x2027) << "the read ends with the reply to the query";
+        EXPECT_FALSE (sim::waitForWaitingRead (0));
+    }
+
     TEST_F (SimulatedDeviceFixture, ConcurrentWritesReadsAndScansStayConsistent)
     {
         constexpr int queries = 300;

@@ -274,7 +274,10 @@ namespace simulated_vrx50
             if (std::chrono::steady_clock::now() >= deadline)
                 return 0;
 
+            ++waitingReads;
+            changed.notify_all();
             changed.wait_until (lock, deadline);
+            --waitingReads;
         }
     }
 
@@ -492,6 +495,13 @@ namespace simulated_vrx50
         std::unique_lock lock (mutex);
         return changed.wait_for (lock, std::chrono::milliseconds (std::max (timeoutMs, 0)),
                                  [&] { return written.size() >= count; });
+    }
+
+    bool Simulator::waitForWaitingRead (int timeoutMs)
+    {
+        std::unique_lock lock (mutex);
+        return changed.wait_for (lock, std::chrono::milliseconds (std::max (timeoutMs, 0)),
+                                 [this] { return waitingReads > 0; });
     }
 
     int Simulator::openHandleCount()

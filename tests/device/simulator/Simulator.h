@@ -82,6 +82,7 @@ namespace simulated_vrx50
         std::vector<WrittenReport> writtenReports();
         void clearWrittenReports();
         bool waitForWrites (size_t count, int timeoutMs);
+        bool waitForWaitingRead (int timeoutMs);
         int openHandleCount();
         int callsAfterExit();
         bool exitCalled();
@@ -134,6 +135,7 @@ namespace simulated_vrx50
 
         std::vector<WrittenReport> written;
         int failedWrites = 0;
+        int waitingReads = 0;
         int afterExitCalls = 0;
         bool exited = false;
         bool exitWasCalled = false;

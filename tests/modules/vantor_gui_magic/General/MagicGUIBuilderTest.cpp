@@ -171,7 +171,7 @@ TEST_F (EngineFixture, EditModeSelectionAndDraggers)
 
     builder->setSelectedNode (builder->getGuiRootNode());
     EXPECT_EQ (item->getNumChildComponents(), 1);
-    EXPECT_EQ (builder->getRootItem()->getNumChildComponents(), 2) << "viewport and tooltip window: the root view never gets a frame";
+    EXPECT_EQ (builder->getRootItem()->getNumChildComponents(), 1) << "the viewport alone (no tooltips, so no tooltip window): the root view never gets a frame";
 
     builder->setEditMode (false);
     EXPECT_FALSE (builder->getSelectedNode().isValid());

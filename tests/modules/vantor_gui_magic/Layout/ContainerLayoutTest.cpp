@@ -139,3 +139,70 @@ TEST_F (EngineFixture, ChildNodeChangesRebuildTheContainer)
     rootNode.getChild (0).setProperty (vantor::IDs::flexGrow, 3, nullptr);
     EXPECT_EQ (boundsOf ("a"), juce::Rectangle<int> (0, 0, 150, 50)) << "a property change relays the parent out";
 }
+
+TEST_F (EngineFixture, RootMakesItsTooltipWindowOnlyForALayoutWithATooltip)
+{
+    struct Case { const char* description; const char* layout; bool expectWindow; };
+
+    const Case cases[] {
+        { "no tooltip anywhere", R"(<magic><View><TestItem id="a"/><View><TestItem id="b"/></View></View></magic>)", false },
+        { "an empty tooltip is none", R"(<magic><View><TestItem id="a" tooltip=""/></View></magic>)", false },
+        { "own attribute, nested", R"(<magic><View><View><TestItem id="a" tooltip="Gain"/></View></View></magic>)", true },
+        { "from a style class", R"(<magic><Styles><Style><Classes><tipped tooltip="Gain"/></Classes></Style></Styles>
+                                     <View><TestItem id="a" class="tipped"/></View></magic>)", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        EngineHarness harness;
+        harness.build (c.layout);
+
+        auto* root = dynamic_cast<vantor::RootItem*> (harness.builder->getRootItem());
+        ASSERT_NE (root, nullptr) << c.description;
+        auto* window = root->getTooltipWindow();
+        EXPECT_EQ (window != nullptr, c.expectWindow) << c.description;
+
+        if (window != nullptr)
+        {
+            EXPECT_EQ (window->getParentComponent(), root) << c.description;
+            EXPECT_EQ (harness.widget<juce::Label> ("a")->getTooltip(), "Gain") << c.description;
+        }
+    }
+}
+
+TEST_F (EngineFixture, TooltipWindowAppearsWhenAnItemGetsATooltipLaterAndGoesWithANewLayout)
+{
+    build (R"(<magic><View><TestItem id="a"/></View></magic>)");
+    auto* root = dynamic_cast<vantor::RootItem*> (builder->getRootItem());
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getTooltipWindow(), nullptr);
+
+    auto node = builder->findGuiItemWithId ("a")->getConfigNode();
+    node.setProperty ("tooltip", "Later", nullptr);
+    ASSERT_NE (root->getTooltipWindow(), nullptr);
+    EXPECT_EQ (widget<juce::Label> ("a")->getTooltip(), "Later");
+
+    state.setGuiValueTree (R"(<magic><View><TestItem id="b"/></View></magic>)");
+    builder->updateComponents();
+    auto* newRoot = dynamic_cast<vantor::RootItem*> (builder->getRootItem());
+    ASSERT_NE (newRoot, nullptr);
+    EXPECT_EQ (newRoot->getTooltipWindow(), nullptr);
+}
+
+TEST_F (EngineFixture, RootTooltipColoursReachTheTooltipWindowMadeAfterThem)
+{
+    build (R"(<magic><View tooltip-text="#ff102030" tooltip-background="red" tooltip-outline="#ff0000ff">
+                <TestItem id="a"/></View></magic>)");
+    auto* root = dynamic_cast<vantor::RootItem*> (builder->getRootItem());
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getTooltipWindow(), nullptr);
+
+    auto node = builder->findGuiItemWithId ("a")->getConfigNode();
+    node.setProperty ("tooltip", "Gain", nullptr);
+    auto* window = root->getTooltipWindow();
+    ASSERT_NE (window, nullptr);
+
+    EXPECT_EQ (window->findColour (juce::TooltipWindow::textColourId), juce::Colour (0xff102030));
+    EXPECT_EQ (window->findColour (juce::TooltipWindow::backgroundColourId), juce::Colours::red);
+    EXPECT_EQ (window->findColour (juce::TooltipWindow::outlineColourId), juce::Colour (0xff0000ff));
+}
