@@ -88,12 +88,7 @@ HushwellApplication::MainWindow::MainWindow (const juce::String& title)
 
 HushwellApplication::MainWindow::~MainWindow()
 {
-    if (downloadPool != nullptr)
-    {
-        downloadPool->removeAllJobs (true, -1);
-        downloadPool.reset();
-    }
-
+    stopDownloadPool();
     stopTimer();
 
     setLookAndFeel (nullptr);
@@ -133,9 +128,22 @@ void HushwellApplication::MainWindow::startDownload()
                           true);
 }
 
+void HushwellApplication::MainWindow::stopDownloadPool()
+{
+    if (downloadPool != nullptr)
+    {
+        downloadPool->removeAllJobs (true, -1);
+        downloadPool.reset();
+    }
+}
+
 void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const juce::String& major,
                                                         const juce::String& minor, const juce::String& patch)
 {
+    // The download runs once per start: its thread, idle from here on, is let go rather than left
+    // waking twice a second for the rest of the run.
+    stopDownloadPool();
+
     latestVersionMajor = major;
     latestVersionMinor = minor;
     latestVersionPatch = patch;

@@ -97,6 +97,9 @@ private:
     void setUpControls();
     void startDownload();
 
+    /** Asks a running download to stop, waits for it and lets the pool's thread go. */
+    void stopDownloadPool();
+
     std::unique_ptr<juce::ThreadPool> downloadPool;
     juce::String latestVersionMajor, latestVersionMinor, latestVersionPatch;
     juce::String deviceVersionMajor, deviceVersionMinor, deviceVersionPatch;

@@ -73,6 +73,7 @@ void DeviceComm::stopJobs()
 {
     running = false;
     stopRequested.signal();
+    deviceClosed.signal();
 
     if (pool != nullptr)
     {
@@ -148,7 +149,10 @@ void DeviceComm::close()
     const juce::ScopedLock writing (writeLock);
 
     if (auto* open = device.exchange (nullptr))
+    {
         hid_close (open);
+        deviceClosed.signal();
+    }
 }
 
 int DeviceComm::readReport (uint8_t* buffer)
@@ -225,30 +229,33 @@ void DeviceComm::scannerLoop()
 {
     while (shouldKeepRunning())
     {
-        if (! isDeviceOpen())
+        // There is nothing to scan for while the device is open: the scanner sleeps until it closes.
+        if (isDeviceOpen())
         {
-            auto* list = hid_enumerate (0, 0);
-            bool opened = false;
-
-            for (auto* entry = list; entry != nullptr && ! opened; entry = entry->next)
-            {
-                if (! isCandidate (*entry))
-                    continue;
-
-                const juce::ScopedLock reading (readLock);
-                const juce::ScopedLock writing (writeLock);
-                opened = openMatchingDevice (*entry);
-
-                if (opened)
-                    postConnection (true);
-            }
-
-            if (! opened)
-                postConnection (false);
-
-            hid_free_enumeration (list);
+            deviceClosed.wait (-1);
+            continue;
         }
 
+        auto* list = hid_enumerate (0, 0);
+        bool opened = false;
+
+        for (auto* entry = list; entry != nullptr && ! opened; entry = entry->next)
+        {
+            if (! isCandidate (*entry))
+                continue;
+
+            const juce::ScopedLock reading (readLock);
+            const juce::ScopedLock writing (writeLock);
+            opened = openMatchingDevice (*entry);
+
+            if (opened)
+                postConnection (true);
+        }
+
+        if (! opened)
+            postConnection (false);
+
+        hid_free_enumeration (list);
         stopRequested.wait (kScanPauseMs);
     }
 }

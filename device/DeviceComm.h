@@ -121,6 +121,7 @@ private:
     juce::CriticalSection readLock, writeLock;
     bool lastReadFailed = false; // guarded by readLock
     juce::WaitableEvent stopRequested { true };
+    juce::WaitableEvent deviceClosed; // wakes the scanner, which waits for it while the device is open
     std::unique_ptr<juce::ThreadPool> pool;
     HeartTimer heartTimer { this };
     uint16_t heartbeatCommand = 0;
