@@ -409,15 +409,43 @@ namespace
         const auto reports = readWireLog (log);
         return reports.empty() ? 0 : reports.back().milliseconds;
     }
+
+    /** This machine's update server, offering firmware 1.0.7 to the simulated device's 1.0.6, so that
+        the program's update page opens by itself.
+    */
+    struct NewerFirmwareServer
+    {
+        NewerFirmwareServer()
+        {
+            server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200,
+                          makeFirmwareImage (256, { 1, 0, 7 }));
+        }
+
+        LocalHttpServer server;
+        ScopedEnvironmentVariable address { "VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8() };
+    };
+
+    /** Starts the fixture's first program and waits until its window is up, the link beats (in the
+        wire log given) and the update page has had time to open by itself; the window's id goes to
+        window.
+    */
+    void startUntilThePageOpens (ProgramFixture& fixture, const juce::File& log, juce::String& window)
+    {
+        ASSERT_TRUE (fixture.first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+        const auto windows = fixture.findProgramWindows (30000);
+        ASSERT_EQ (windows.size(), 1);
+        window = windows[0];
+        Screen { window }.rest();
+
+        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }));
+        juce::Thread::sleep (2500);
+    }
 }
 
 TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
 {
     // The server on this machine offers firmware 1.0.7; the simulated device runs 1.0.6.
-    LocalHttpServer server;
-    server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200,
-                  makeFirmwareImage (256, { 1, 0, 7 }));
-    ScopedEnvironmentVariable updateServer ("VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8());
+    const NewerFirmwareServer server;
     ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "300");
 
     juce::File log;     // one per run of the program
@@ -464,15 +492,10 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
         log = file (("wire-" + juce::String (mode) + ".log").toRawUTF8());
         ScopedEnvironmentVariable runLog ("VRX50_SIM_LOG", log.getFullPathName().toRawUTF8());
 
-        ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
-        const auto windows = findProgramWindows (30000);
-        ASSERT_EQ (windows.size(), 1);
-        const Screen screen { windows[0] };
-        screen.rest();
-
         // The page opens by itself once the link is up and the file's version is known.
-        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }));
-        juce::Thread::sleep (2500);
+        juce::String window;
+        ASSERT_NO_FATAL_FAILURE (startUntilThePageOpens (*this, log, window));
+        const Screen screen { window };
 
         // The first run starts in Chinese and ends in English; the settings carry English into the
         // second, which ends in Chinese.
@@ -534,10 +557,7 @@ namespace
 
 TEST_F (ProgramFixture, TheSessionsCloseRequestQuitsAsTheCloseButtonDoes)
 {
-    LocalHttpServer server;
-    server.serve ("/upgrade/VX50/YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29%20MCU%20V1.0.7_2023-08-31_Rev0.bin", 200,
-                  makeFirmwareImage (256, { 1, 0, 7 }));
-    ScopedEnvironmentVariable updateServer ("VRX50_UPDATE_SERVER", server.getBaseUrl().toRawUTF8());
+    const NewerFirmwareServer server;
     ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "stall");
 
     const auto updater = file ("VRX50/pack/VX50.exe").getFullPathName();
@@ -551,21 +571,15 @@ TEST_F (ProgramFixture, TheSessionsCloseRequestQuitsAsTheCloseButtonDoes)
         const auto log = file (("wire-" + juce::String (signalNumber) + ".log").toRawUTF8());
         ScopedEnvironmentVariable runLog ("VRX50_SIM_LOG", log.getFullPathName().toRawUTF8());
 
-        ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
-        const auto windows = findProgramWindows (30000);
-        ASSERT_EQ (windows.size(), 1);
-        const Screen screen { windows[0] };
-        screen.rest();
-
         // The page opens by itself for the device's old firmware; its upgrade button starts the
         // updater, which stalls.
-        ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }));
-        juce::Thread::sleep (2500);
-        screen.click (upgradeButtonX, upgradeButtonY);
+        juce::String window;
+        ASSERT_NO_FATAL_FAILURE (startUntilThePageOpens (*this, log, window));
+        Screen { window }.click (upgradeButtonX, upgradeButtonY);
         ASSERT_TRUE (waitUntil ([&updater] { return processRuns (updater); }, 10000)) << "the updater did not start";
         ASSERT_TRUE (firmware.existsAsFile());
 
-        const auto pid = run ({ "xdotool", "getwindowpid", windows[0] }).trim().getIntValue();
+        const auto pid = run ({ "xdotool", "getwindowpid", window }).trim().getIntValue();
         ASSERT_GT (pid, 0);
         ASSERT_EQ (::kill (pid, signalNumber), 0);
 
