@@ -5,6 +5,9 @@
 
 using namespace DeviceProtocol;
 
+// libFuzzer's entry point.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 // Feeds arbitrary bytes to the input-report parser as a read of that many bytes (the first byte 0xFF
 // stands for a failed read) and checks what the parser may deliver for each report type.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

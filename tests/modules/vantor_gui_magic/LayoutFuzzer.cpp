@@ -1,5 +1,8 @@
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 
+// libFuzzer's entry point.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 // Feeds arbitrary bytes to the engine as layout XML: load, build with the engine's items and
 // look-and-feels into a parent, lay out at two sizes.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
