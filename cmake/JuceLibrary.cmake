@@ -111,10 +111,3 @@ target_compile_definitions(vrx50_juce INTERFACE
 if(VRX50_FUZZ)
     target_compile_options(vrx50_juce PRIVATE -fno-sanitize=all -fsanitize-coverage=0)
 endif()
-
-# Under UndefinedBehaviorSanitizer JUCE's own units keep AddressSanitizer but are not checked for
-# undefined behaviour: they shift negative values (ZIP dates) and hand null to memcmp for empty
-# blocks, which would stop every run on JUCE's account rather than ours.
-if(VRX50_SANITIZE MATCHES "undefined")
-    target_compile_options(vrx50_juce PRIVATE -fno-sanitize=undefined)
-endif()

@@ -11,7 +11,7 @@ bash tools/install-deps.sh
 build="${BUILD_DIR:-build}"
 jobs="$(nproc)"
 
-cmake -S . -B "$build" -G Ninja -DVRX50_BUILD_TESTS=ON
+cmake -S . -B "$build" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" --parallel "$jobs"
 
 echo "== device link tests under ThreadSanitizer"

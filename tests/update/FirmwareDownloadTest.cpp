@@ -159,9 +159,15 @@ TEST_F (FirmwareDownloadFixture, DownloadedFileGivesTheVersionBytesAsDecimalText
         EXPECT_TRUE (results->front().succeeded);
         expectVersion (results->front().version, c.major, c.minor, c.patch);
 
+        // Compared byte for byte only when there are bytes: an empty block has no data to compare.
         juce::MemoryBlock written;
         ASSERT_TRUE (target.loadFileAsData (written));
-        EXPECT_EQ (written, c.body);
+        ASSERT_EQ (written.getSize(), c.body.getSize());
+
+        if (! c.body.isEmpty())
+        {
+            EXPECT_EQ (written, c.body);
+        }
 
         const auto expectedLog = "downloaded ok\nx=" + std::string (c.major) + "\ny=" + c.minor + "\nz=" + c.patch + "\n";
         EXPECT_TRUE (debugOutput.contains (expectedLog));

@@ -12,8 +12,11 @@ namespace
     {
         juce::ZipFile::Builder builder;
 
+        // A date that ZIP can hold: the format counts years from 1980, so 1970 would not fit.
+        const juce::Time entryTime (2024, 0, 1, 12, 0);
+
         for (const auto& [path, text] : entries)
-            builder.addEntry (new juce::MemoryInputStream (text, std::strlen (text), true), 0, path, juce::Time());
+            builder.addEntry (new juce::MemoryInputStream (text, std::strlen (text), true), 0, path, entryTime);
 
         juce::MemoryOutputStream out;
         builder.writeToStream (out, nullptr);
