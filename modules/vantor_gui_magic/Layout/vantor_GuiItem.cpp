@@ -209,7 +209,7 @@ juce::Rectangle<int> GuiItem::resolvePosition (juce::Rectangle<int> area) const
 
 int GuiItem::getParentLayoutMode() const
 {
-    if (auto* container = dynamic_cast<Container*> (getParentComponent()))
+    if (const auto* container = findParentContainer())
         return container->getLayoutMode();
 
     return Container::contents;
@@ -292,6 +292,11 @@ void GuiItem::configureFlexBoxItem()
     flexItem.alignSelf = alignSelfFromText (getProperty (IDs::flexAlignSelf).toString());
 }
 
+Container* GuiItem::findParentContainer() const
+{
+    return findParentComponentOfClass<Container>();
+}
+
 void GuiItem::configurePosition()
 {
     posX      = positionFromStyle (getProperty (IDs::posX), 0.0);
@@ -337,7 +342,7 @@ void GuiItem::resized()
 //==============================================================================
 void GuiItem::setDraggable (bool selected)
 {
-    const auto* parentContainer = dynamic_cast<Container*> (getParentComponent());
+    const auto* parentContainer = findParentContainer();
     const auto insideContents = parentContainer == nullptr || parentContainer->getLayoutMode() == Container::contents;
     const auto isRootView = configNode == magicBuilder.getConfigTree().getOrCreateChildWithName (IDs::view, &magicBuilder.getUndoManager());
 
@@ -363,7 +368,7 @@ void GuiItem::setDraggable (bool selected)
 
 void GuiItem::savePosition()
 {
-    auto* container = findParentComponentOfClass<Container>();
+    const auto* container = findParentContainer();
 
     if (container == nullptr)
         return;

@@ -8,6 +8,7 @@
 namespace vantor
 {
 
+class Container;
 class MagicGUIBuilder;
 class MagicGUIState;
 
@@ -109,10 +110,12 @@ public:
     /** The item's place inside the area: pixels, or percent of its width and height, rounded. */
     juce::Rectangle<int> resolvePosition (juce::Rectangle<int> area) const;
 
-    /** The layout mode of the parent when it is a container, else 0 ("contents"). */
+    /** The layout mode of the container holding the item, else 0 ("contents"). */
     int getParentLayoutMode() const;
 
-    /** Gives the item its resize frame and mover when selected inside a "contents" container, else removes them. */
+    /** Gives the item its resize frame and mover when selected inside a "contents" container (or
+        outside any container) unless it is the root "View", else removes them.
+    */
     void setDraggable (bool selected);
 
     /** Writes the item's place back to "pos-x", "pos-y", "pos-width" and "pos-height" in the units they had. */
@@ -147,6 +150,9 @@ private:
     void configureComponent();
     void configureFlexBoxItem();
     void configurePosition();
+
+    /** The container whose content component holds this item (the nearest container above it), or null. */
+    Container* findParentContainer() const;
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
