@@ -43,6 +43,24 @@ namespace
 
         return juce::String (100.0 * pixels / extent) + "%";
     }
+
+    juce::Point<float> screenPositionOf (const juce::MouseEvent& event)
+    {
+        return event.eventComponent != nullptr ? event.eventComponent->localPointToGlobal (event.position)
+                                               : event.position;
+    }
+}
+
+//==============================================================================
+void GuiItem::PressGesture::begin (juce::Point<float> screenPosition) noexcept
+{
+    start = screenPosition;
+    moved = false;
+}
+
+void GuiItem::PressGesture::moveTo (juce::Point<float> screenPosition) noexcept
+{
+    moved = moved || screenPosition != start;
 }
 
 //==============================================================================
@@ -394,6 +412,8 @@ void GuiItem::savePosition()
 
 void GuiItem::mouseDown (const juce::MouseEvent& event)
 {
+    press.begin (screenPositionOf (event));
+
     if (componentDragger != nullptr)
     {
         magicBuilder.getUndoManager().beginNewTransaction ("Drag component position");
@@ -403,6 +423,9 @@ void GuiItem::mouseDown (const juce::MouseEvent& event)
 
 void GuiItem::mouseDrag (const juce::MouseEvent& event)
 {
+    // Before the mover shifts this item: the event's position is relative to where it was.
+    press.moveTo (screenPositionOf (event));
+
     if (componentDragger != nullptr)
     {
         componentDragger->dragComponent (this, event, nullptr);
@@ -410,7 +433,7 @@ void GuiItem::mouseDrag (const juce::MouseEvent& event)
         return;
     }
 
-    if (event.mouseWasDraggedSinceMouseDown())
+    if (press.isDrag())
         if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
             if (! container->isDragAndDropActive())
                 container->startDragging (IDs::dragSelected, this, juce::ScaledImage(), false);
@@ -418,7 +441,9 @@ void GuiItem::mouseDrag (const juce::MouseEvent& event)
 
 void GuiItem::mouseUp (const juce::MouseEvent& event)
 {
-    if (! event.mouseWasDraggedSinceMouseDown())
+    press.moveTo (screenPositionOf (event));
+
+    if (! press.isDrag())
         magicBuilder.setSelectedNode (configNode);
 }
 

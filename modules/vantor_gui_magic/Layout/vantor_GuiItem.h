@@ -31,6 +31,28 @@ public:
         double value = 0.0;
     };
 
+    /** Tells a click from a drag for one mouse press in edit mode: any movement of the pointer
+        between the button going down and coming up makes the press a drag, however small; a press
+        that never leaves its point is a click. Positions are screen positions, so an item that
+        moves under the pointer while it is dragged does not count as pointer movement.
+    */
+    class PressGesture
+    {
+    public:
+        /** Starts a new press at the position; it is a click until the pointer moves. */
+        void begin (juce::Point<float> screenPosition) noexcept;
+
+        /** Records the pointer at the position; any position other than the press point makes the press a drag. */
+        void moveTo (juce::Point<float> screenPosition) noexcept;
+
+        /** True once the pointer has moved since the press began. */
+        bool isDrag() const noexcept        { return moved; }
+
+    private:
+        juce::Point<float> start;
+        bool moved = false;
+    };
+
     /** The resize frame of a selected item in edit mode. */
     class BorderDragger : public juce::ResizableBorderComponent
     {
@@ -164,6 +186,7 @@ private:
     std::unique_ptr<juce::ComponentDragger> componentDragger;
     juce::Value visibility { true };
     juce::String highlight;
+    PressGesture press;
     PositionValue posX, posY, posWidth, posHeight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuiItem)
