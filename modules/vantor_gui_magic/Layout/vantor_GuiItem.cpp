@@ -43,6 +43,24 @@ namespace
 
         return juce::String (100.0 * pixels / extent) + "%";
     }
+
+    juce::Point<float> screenPositionOf (const juce::MouseEvent& event)
+    {
+        return event.eventComponent != nullptr ? event.eventComponent->localPointToGlobal (event.position)
+                                               : event.position;
+    }
+}
+
+//==============================================================================
+void GuiItem::PressGesture::begin (juce::Point<float> screenPosition) noexcept
+{
+    start = screenPosition;
+    moved = false;
+}
+
+void GuiItem::PressGesture::moveTo (juce::Point<float> screenPosition) noexcept
+{
+    moved = moved || screenPosition != start;
 }
 
 //==============================================================================
@@ -209,7 +227,7 @@ juce::Rectangle<int> GuiItem::resolvePosition (juce::Rectangle<int> area) const
 
 int GuiItem::getParentLayoutMode() const
 {
-    if (auto* container = dynamic_cast<Container*> (getParentComponent()))
+    if (const auto* container = findParentContainer())
         return container->getLayoutMode();
 
     return Container::contents;
@@ -292,6 +310,11 @@ void GuiItem::configureFlexBoxItem()
     flexItem.alignSelf = alignSelfFromText (getProperty (IDs::flexAlignSelf).toString());
 }
 
+Container* GuiItem::findParentContainer() const
+{
+    return findParentComponentOfClass<Container>();
+}
+
 void GuiItem::configurePosition()
 {
     posX      = positionFromStyle (getProperty (IDs::posX), 0.0);
@@ -337,7 +360,7 @@ void GuiItem::resized()
 //==============================================================================
 void GuiItem::setDraggable (bool selected)
 {
-    const auto* parentContainer = dynamic_cast<Container*> (getParentComponent());
+    const auto* parentContainer = findParentContainer();
     const auto insideContents = parentContainer == nullptr || parentContainer->getLayoutMode() == Container::contents;
     const auto isRootView = configNode == magicBuilder.getConfigTree().getOrCreateChildWithName (IDs::view, &magicBuilder.getUndoManager());
 
@@ -363,7 +386,7 @@ void GuiItem::setDraggable (bool selected)
 
 void GuiItem::savePosition()
 {
-    auto* container = findParentComponentOfClass<Container>();
+    const auto* container = findParentContainer();
 
     if (container == nullptr)
         return;
@@ -389,6 +412,8 @@ void GuiItem::savePosition()
 
 void GuiItem::mouseDown (const juce::MouseEvent& event)
 {
+    press.begin (screenPositionOf (event));
+
     if (componentDragger != nullptr)
     {
         magicBuilder.getUndoManager().beginNewTransaction ("Drag component position");
@@ -398,6 +423,9 @@ void GuiItem::mouseDown (const juce::MouseEvent& event)
 
 void GuiItem::mouseDrag (const juce::MouseEvent& event)
 {
+    // Before the mover shifts this item: the event's position is relative to where it was.
+    press.moveTo (screenPositionOf (event));
+
     if (componentDragger != nullptr)
     {
         componentDragger->dragComponent (this, event, nullptr);
@@ -405,7 +433,7 @@ void GuiItem::mouseDrag (const juce::MouseEvent& event)
         return;
     }
 
-    if (event.mouseWasDraggedSinceMouseDown())
+    if (press.isDrag())
         if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
             if (! container->isDragAndDropActive())
                 container->startDragging (IDs::dragSelected, this, juce::ScaledImage(), false);
@@ -413,7 +441,9 @@ void GuiItem::mouseDrag (const juce::MouseEvent& event)
 
 void GuiItem::mouseUp (const juce::MouseEvent& event)
 {
-    if (! event.mouseWasDraggedSinceMouseDown())
+    press.moveTo (screenPositionOf (event));
+
+    if (! press.isDrag())
         magicBuilder.setSelectedNode (configNode);
 }
 

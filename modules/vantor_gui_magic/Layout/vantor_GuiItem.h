@@ -8,6 +8,7 @@
 namespace vantor
 {
 
+class Container;
 class MagicGUIBuilder;
 class MagicGUIState;
 
@@ -28,6 +29,28 @@ public:
     {
         bool absolute = true;
         double value = 0.0;
+    };
+
+    /** Tells a click from a drag for one mouse press in edit mode: any movement of the pointer
+        between the button going down and coming up makes the press a drag, however small; a press
+        that never leaves its point is a click. Positions are screen positions, so an item that
+        moves under the pointer while it is dragged does not count as pointer movement.
+    */
+    class PressGesture
+    {
+    public:
+        /** Starts a new press at the position; it is a click until the pointer moves. */
+        void begin (juce::Point<float> screenPosition) noexcept;
+
+        /** Records the pointer at the position; any position other than the press point makes the press a drag. */
+        void moveTo (juce::Point<float> screenPosition) noexcept;
+
+        /** True once the pointer has moved since the press began. */
+        bool isDrag() const noexcept        { return moved; }
+
+    private:
+        juce::Point<float> start;
+        bool moved = false;
     };
 
     /** The resize frame of a selected item in edit mode. */
@@ -109,10 +132,12 @@ public:
     /** The item's place inside the area: pixels, or percent of its width and height, rounded. */
     juce::Rectangle<int> resolvePosition (juce::Rectangle<int> area) const;
 
-    /** The layout mode of the parent when it is a container, else 0 ("contents"). */
+    /** The layout mode of the container holding the item, else 0 ("contents"). */
     int getParentLayoutMode() const;
 
-    /** Gives the item its resize frame and mover when selected inside a "contents" container, else removes them. */
+    /** Gives the item its resize frame and mover when selected inside a "contents" container (or
+        outside any container) unless it is the root "View", else removes them.
+    */
     void setDraggable (bool selected);
 
     /** Writes the item's place back to "pos-x", "pos-y", "pos-width" and "pos-height" in the units they had. */
@@ -148,6 +173,9 @@ private:
     void configureFlexBoxItem();
     void configurePosition();
 
+    /** The container whose content component holds this item (the nearest container above it), or null. */
+    Container* findParentContainer() const;
+
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
@@ -158,6 +186,7 @@ private:
     std::unique_ptr<juce::ComponentDragger> componentDragger;
     juce::Value visibility { true };
     juce::String highlight;
+    PressGesture press;
     PositionValue posX, posY, posWidth, posHeight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuiItem)

@@ -7,6 +7,14 @@ vrx50_add_test(vantor_engine_tests
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic)
 
+# Edit mode through mouse events delivered to a window, as JUCE delivers them.
+vrx50_add_test(vantor_edit_mode_tests
+    SOURCES
+        modules/vantor_gui_magic/Layout/EditModeMouseTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+
 vrx50_add_test(vantor_render_tests
     SOURCES modules/vantor_gui_magic/Items/EmbeddedLayoutsRenderTest.cpp
     LIBRARIES vantor_gui_magic vrx50_platform)
