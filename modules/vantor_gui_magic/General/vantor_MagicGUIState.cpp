@@ -3,6 +3,9 @@
 #include "vantor_ApplicationSettings.h"
 #include "vantor_Identifiers.h"
 
+#include <cstring>
+#include <limits>
+
 namespace vantor
 {
 
@@ -122,7 +125,15 @@ juce::AudioProcessor* MagicGUIState::getProcessor() const
 //==============================================================================
 void MagicGUIState::setGuiValueTree (const char* utf8Text)
 {
-    const auto text = utf8Text != nullptr ? juce::String::fromUTF8 (utf8Text) : juce::String();
+    if (utf8Text == nullptr)
+        return;
+
+    const auto numBytes = std::strlen (utf8Text);
+
+    if (! isReadableUtf8 (utf8Text, numBytes))
+        return;
+
+    const auto text = juce::String::fromUTF8 (utf8Text, static_cast<int> (numBytes));
 
     if (const auto xml = juce::parseXML (text))
     {
@@ -132,6 +143,27 @@ void MagicGUIState::setGuiValueTree (const char* utf8Text)
         if (tree.isValid())
             setGuiTree (tree);
     }
+}
+
+bool MagicGUIState::isReadableUtf8 (const char* bytes, size_t numBytes) noexcept
+{
+    if (bytes == nullptr)
+        return numBytes == 0;
+
+    if (numBytes > static_cast<size_t> (std::numeric_limits<int>::max()))
+        return false;
+
+    // JUCE's check stops at a zero byte and lets 5-byte leads (0xf8..0xfb) through, which its
+    // conversion then reads past; both are refused here first.
+    for (size_t i = 0; i < numBytes; ++i)
+    {
+        const auto byte = static_cast<unsigned char> (bytes[i]);
+
+        if (byte == 0 || byte >= 0xf8)
+            return false;
+    }
+
+    return juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (numBytes));
 }
 
 void MagicGUIState::setGuiTree (const juce::ValueTree& newTree)

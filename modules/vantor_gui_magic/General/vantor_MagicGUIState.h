@@ -49,9 +49,16 @@ public:
 
     //==============================================================================
     /** Parses zero-terminated UTF-8 layout XML (null reads as empty) and, when it yields a valid tree,
-        makes that tree the GUI tree. Malformed or empty text leaves the GUI tree as it was. Builds nothing.
+        makes that tree the GUI tree. Malformed or empty text, and text that is not valid UTF-8, leaves
+        the GUI tree as it was. Builds nothing.
     */
     void setGuiValueTree (const char* utf8Text);
+
+    /** True when the bytes are UTF-8 that JUCE's strings can take safely: no zero byte among them, no
+        stray continuation byte, no sequence cut short and no 5- or 6-byte lead. Layout and dropped
+        text is checked with this before it becomes a juce::String or reaches the XML parser.
+    */
+    static bool isReadableUtf8 (const char* bytes, size_t numBytes) noexcept;
 
     /** The layout tree. */
     juce::ValueTree& getGuiTree() noexcept                { return guiTree; }

@@ -61,11 +61,24 @@ Type fromFloat (float value) noexcept
     }
 }
 
-/** The nearest int, kept within a range in which later arithmetic cannot overflow. */
-int roundCoordinate (float value) noexcept
+/** The value kept within a range in which JUCE's geometry and later int arithmetic cannot overflow. */
+float clampCoordinate (float value) noexcept
 {
     constexpr auto limit = static_cast<float> (1 << 28);
-    return juce::roundToInt (juce::jlimit (-limit, limit, value));
+    return juce::jlimit (-limit, limit, value);
+}
+
+/** The nearest int of the clamped value. */
+int roundCoordinate (float value) noexcept
+{
+    return juce::roundToInt (clampCoordinate (value));
+}
+
+/** Every edge clamped as a coordinate. */
+BoxEdges<float> clampEdges (const BoxEdges<float>& edges) noexcept
+{
+    return { clampCoordinate (edges.top), clampCoordinate (edges.left),
+             clampCoordinate (edges.right), clampCoordinate (edges.bottom) };
 }
 
 juce::Rectangle<int> roundRectangle (juce::Rectangle<float> area) noexcept
@@ -267,16 +280,16 @@ void Decorator::configure (MagicGUIBuilder& builder, const juce::ValueTree& node
     const auto style = [&builder, &node] (const juce::Identifier& name) { return builder.getStyleProperty (name, node); };
 
     if (const auto value = style (IDs::border); ! value.isVoid())
-        border = readNumber (value);
+        border = clampCoordinate (readNumber (value));
 
     if (const auto value = style (IDs::margin); ! value.isVoid())
-        margin = parseBorderSize<float> (value.toString());
+        margin = clampEdges (parseBorderSize<float> (value.toString()));
 
     if (const auto value = style (IDs::padding); ! value.isVoid())
-        padding = parseBorderSize<float> (value.toString());
+        padding = clampEdges (parseBorderSize<float> (value.toString()));
 
     if (const auto value = style (IDs::radius); ! value.isVoid())
-        radius = readNumber (value);
+        radius = juce::jmax (0.0f, clampCoordinate (readNumber (value)));
 
     caption = style (IDs::caption).toString();
     tabCaption = style (IDs::tabCaption).toString();
@@ -285,7 +298,7 @@ void Decorator::configure (MagicGUIBuilder& builder, const juce::ValueTree& node
         tabColour = stylesheet.getColour (value.toString());
 
     if (const auto value = style (IDs::captionSize); ! value.isVoid())
-        captionSize = readNumber (value);
+        captionSize = clampCoordinate (readNumber (value));
 
     const auto placement = style (IDs::captionPlacement).toString();
     captionPlacement = placement.isNotEmpty() ? findJustification (placement, 0).getFlags()

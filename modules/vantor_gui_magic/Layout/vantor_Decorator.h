@@ -79,7 +79,9 @@ public:
 
     Decorator();
 
-    /** Reads the style values of the node (colours excepted). */
+    /** Reads the style values of the node (colours excepted). Margin, padding, border, radius and
+        caption size are kept within +/-2^28 pixels, as the client area is; a negative radius reads as 0.
+    */
     void configure (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
     /** Reads "background-color", "border-color" and "caption-color", each only when present. */

@@ -5,6 +5,7 @@
 #include "../General/vantor_MagicGUIBuilder.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vantor
 {
@@ -34,6 +35,14 @@ namespace
     {
         return position.absolute ? juce::roundToInt (position.value)
                                  : juce::roundToInt (position.value * extent * 0.01);
+    }
+
+    /** A drag description is any text its source chose: bytes that JUCE's strings cannot walk safely
+        are neither compared nor parsed. */
+    bool isReadableDescription (const juce::String& text)
+    {
+        const auto* bytes = text.toRawUTF8();
+        return MagicGUIState::isReadableUtf8 (bytes, std::strlen (bytes));
     }
 
     juce::String positionText (const GuiItem::PositionValue& position, int pixels, int extent)
@@ -457,7 +466,7 @@ void GuiItem::itemDragEnter (const SourceDetails& details)
 {
     const auto text = details.description.toString();
 
-    if (text.startsWith (IDs::dragCC))
+    if (isReadableDescription (text) && text.startsWith (IDs::dragCC))
     {
         const auto parameterId = getControlledParameterID (details.localPosition);
 
@@ -481,7 +490,7 @@ void GuiItem::itemDropped (const SourceDetails& details)
 
     const auto text = details.description.toString();
 
-    if (text.startsWith (IDs::dragCC))
+    if (! isReadableDescription (text) || text.startsWith (IDs::dragCC))
     {
         repaint();
         return;

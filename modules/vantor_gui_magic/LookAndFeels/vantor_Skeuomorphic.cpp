@@ -59,8 +59,24 @@ void Skeuomorphic::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
     const auto valueAngle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
 
+    const auto cached = diameter <= maxCachedDiameter;
     const auto& images = getKnobImages (diameter);
-    g.drawImageAt (images.base, ix, iy);
+
+    // An uncached knob paints its layers in place, clipped to what is visible, in the same order.
+    const auto paintLayer = [&] (const juce::Image& image, void (Skeuomorphic::*paint) (juce::Graphics&, int) const)
+    {
+        if (cached)
+        {
+            g.drawImageAt (image, ix, iy);
+            return;
+        }
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin ({ ix, iy });
+        (this->*paint) (g, diameter);
+    };
+
+    paintLayer (images.base, &Skeuomorphic::paintKnobBase);
 
     if (diameter >= 60)
     {
@@ -108,11 +124,16 @@ void Skeuomorphic::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
     g.setColour (juce::Colours::black);
 
     if (diameter >= 20)
-        g.drawImageAt (images.cap, ix, iy);
+        paintLayer (images.cap, &Skeuomorphic::paintKnobCap);
 }
 
 const Skeuomorphic::KnobImages& Skeuomorphic::getKnobImages (int diameter)
 {
+    static const KnobImages none;
+
+    if (diameter > maxCachedDiameter)
+        return none;
+
     if (const auto found = knobCache.find (diameter); found != knobCache.end())
         return found->second;
 
@@ -134,72 +155,85 @@ std::vector<int> Skeuomorphic::getCachedKnobDiameters() const
 
 Skeuomorphic::KnobImages Skeuomorphic::renderKnobImages (int diameter) const
 {
-    const auto d = (float) diameter;
-    const auto half = d / 2.0f;
     KnobImages images { juce::Image (juce::Image::ARGB, juce::jmax (diameter, 1), juce::jmax (diameter + 3, 1), true),
                         juce::Image (juce::Image::ARGB, juce::jmax (diameter, 1), juce::jmax (diameter, 1), true) };
 
     {
         juce::Graphics g (images.base);
-        g.setColour (faintHighlight);
-        g.fillEllipse (0.0f, 1.0f, d, d);
-        g.fillEllipse (0.0f, 2.0f, d, d);
-        g.setColour (juce::Colour (0xff32333d));
-        g.fillEllipse (0.0f, 0.0f, d, d);
-
-        if (diameter >= 20)
-            g.setGradientFill (radialGradient ({ half, half }, { half, d },
-                                               { { 0.0, juce::Colours::transparentBlack },
-                                                 { 0.52, outlineShade },
-                                                 { 0.9, juce::Colours::transparentBlack },
-                                                 { 1.0 - 8.0 / (double) diameter, juce::Colours::transparentBlack },
-                                                 { 1.0, outlineShade } }));
-        else
-            g.setGradientFill (radialGradient ({ half, half }, { half, d },
-                                               { { 0.0, juce::Colours::transparentBlack },
-                                                 { 0.9, juce::Colours::transparentBlack },
-                                                 { 1.0, deepShade } }));
-
-        g.fillEllipse (0.0f, 0.0f, d, d);
+        paintKnobBase (g, diameter);
     }
 
     {
         juce::Graphics g (images.cap);
-        const auto inset = 0.15f * d;
-        const auto capSize = juce::jmax (0.7f * d, 0.0f);
-        const auto capRadius = capSize / 2.0f;
-
-        g.setGradientFill (radialGradient ({ half + 0.12f * capRadius, half + 0.32f * capRadius },
-                                           { half, half + 1.32f * capRadius },
-                                           { { 0.0, deepShade }, { 0.72, deepShade }, { 1.0, juce::Colours::transparentBlack } }));
-        g.fillEllipse (inset + 0.12f * capRadius, inset + 0.32f * capRadius, capSize, capSize);
-
-        {
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.reduceClipRegion (ellipse (inset, inset, capSize, capSize));
-
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff373742), half, inset,
-                                                     juce::Colour (0xff222329), half, inset + capSize, false));
-            g.fillEllipse (inset, inset, capSize, capSize);
-
-            g.setGradientFill (radialGradient ({ half, half }, { half, half + capRadius },
-                                               { { 0.0, juce::Colours::transparentBlack },
-                                                 { 0.72, juce::Colours::transparentBlack },
-                                                 { 1.0, innerShade } }));
-            g.fillEllipse (inset, inset, capSize, capSize);
-
-            g.setColour (rimHighlight);
-            g.drawEllipse (inset, inset + 1.0f, capSize, capSize, 1.0f);
-
-            if (diameter >= 60)
-                g.drawEllipse (inset, inset + 2.0f, capSize, capSize, 1.0f);
-        }
-
-        g.setColour (outlineShade);
-        g.drawEllipse (inset, inset, capSize, capSize, 1.0f);
+        paintKnobCap (g, diameter);
     }
 
     return images;
+}
+
+void Skeuomorphic::paintKnobBase (juce::Graphics& g, int diameter) const
+{
+    const auto d = (float) diameter;
+    const auto half = d / 2.0f;
+
+    g.setColour (faintHighlight);
+    g.fillEllipse (0.0f, 1.0f, d, d);
+    g.fillEllipse (0.0f, 2.0f, d, d);
+    g.setColour (juce::Colour (0xff32333d));
+    g.fillEllipse (0.0f, 0.0f, d, d);
+
+    if (diameter >= 20)
+        g.setGradientFill (radialGradient ({ half, half }, { half, d },
+                                           { { 0.0, juce::Colours::transparentBlack },
+                                             { 0.52, outlineShade },
+                                             { 0.9, juce::Colours::transparentBlack },
+                                             { 1.0 - 8.0 / (double) diameter, juce::Colours::transparentBlack },
+                                             { 1.0, outlineShade } }));
+    else
+        g.setGradientFill (radialGradient ({ half, half }, { half, d },
+                                           { { 0.0, juce::Colours::transparentBlack },
+                                             { 0.9, juce::Colours::transparentBlack },
+                                             { 1.0, deepShade } }));
+
+    g.fillEllipse (0.0f, 0.0f, d, d);
+}
+
+void Skeuomorphic::paintKnobCap (juce::Graphics& g, int diameter) const
+{
+    const auto d = (float) diameter;
+    const auto half = d / 2.0f;
+    const auto inset = 0.15f * d;
+    const auto capSize = juce::jmax (0.7f * d, 0.0f);
+    const auto capRadius = capSize / 2.0f;
+
+    g.setGradientFill (radialGradient ({ half + 0.12f * capRadius, half + 0.32f * capRadius },
+                                       { half, half + 1.32f * capRadius },
+                                       { { 0.0, deepShade }, { 0.72, deepShade }, { 1.0, juce::Colours::transparentBlack } }));
+    g.fillEllipse (inset + 0.12f * capRadius, inset + 0.32f * capRadius, capSize, capSize);
+
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (ellipse (inset, inset, capSize, capSize));
+
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff373742), half, inset,
+                                                 juce::Colour (0xff222329), half, inset + capSize, false));
+        g.fillEllipse (inset, inset, capSize, capSize);
+
+        g.setGradientFill (radialGradient ({ half, half }, { half, half + capRadius },
+                                           { { 0.0, juce::Colours::transparentBlack },
+                                             { 0.72, juce::Colours::transparentBlack },
+                                             { 1.0, innerShade } }));
+        g.fillEllipse (inset, inset, capSize, capSize);
+
+        g.setColour (rimHighlight);
+        g.drawEllipse (inset, inset + 1.0f, capSize, capSize, 1.0f);
+
+        if (diameter >= 60)
+            g.drawEllipse (inset, inset + 2.0f, capSize, capSize, 1.0f);
+    }
+
+    g.setColour (outlineShade);
+    g.drawEllipse (inset, inset, capSize, capSize, 1.0f);
 }
 
 } // namespace vantor

@@ -9,7 +9,9 @@ namespace vantor
 {
 
 /** The engine's "Skeuomorphic" look-and-feel: JUCE's version-4 look with rotary sliders drawn as
-    rendered knobs. The shaded knob base and cap are rendered once per diameter and cached.
+    rendered knobs. The shaded knob base and cap are rendered once per diameter and cached, for
+    diameters up to maxCachedDiameter (1024 pixels, about 8 MB of images); larger knobs are drawn
+    directly each time, with the same look, so that their cost follows the painted area only.
 */
 class Skeuomorphic : public JuceLookAndFeel_V4
 {
@@ -21,6 +23,9 @@ public:
         juce::Image cap;    ///< d by d: the raised cap with its shadow
     };
 
+    /** The largest knob diameter, in pixels, whose images are cached. */
+    static constexpr int maxCachedDiameter = 1024;
+
     Skeuomorphic() = default;
 
     /** Draws the knob centred in the area (nothing below 16 pixels): base, marker dot from 60 pixels,
@@ -30,7 +35,8 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
     /** The knob images for the diameter, rendered now unless cached; the cache is emptied when it
-        already holds more than its limit of entries.
+        already holds more than its limit of entries. Above maxCachedDiameter: two null images,
+        nothing rendered or cached.
     */
     const KnobImages& getKnobImages (int diameter);
 
@@ -39,6 +45,8 @@ public:
 
 private:
     KnobImages renderKnobImages (int diameter) const;
+    void paintKnobBase (juce::Graphics& g, int diameter) const;
+    void paintKnobCap (juce::Graphics& g, int diameter) const;
 
     std::map<int, KnobImages> knobCache;
     const int cacheLimit = 6;

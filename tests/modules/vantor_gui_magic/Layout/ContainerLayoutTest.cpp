@@ -206,3 +206,56 @@ TEST_F (EngineFixture, RootTooltipColoursReachTheTooltipWindowMadeAfterThem)
     EXPECT_EQ (window->findColour (juce::TooltipWindow::backgroundColourId), juce::Colours::red);
     EXPECT_EQ (window->findColour (juce::TooltipWindow::outlineColourId), juce::Colour (0xff0000ff));
 }
+
+// The update page stacks its five upgrade buttons in one "contents" view, each with a "visibility"
+// path that nothing ever sets, and shows or hides the buttons itself. A bound visibility and a
+// container that shows its children conflict; the container's showing wins, so every item stays
+// shown and only the program's own calls on the buttons decide what is seen.
+TEST_F (EngineFixture, BoundVisibilityGivesWayToAContainerShowingItsChildren)
+{
+    builder->registerJUCEFactories();
+
+    const char* const ids[] = { "repare", "again", "again_no", "no", "ing" };
+
+    build (R"(<magic><View><View id="buttons" display="contents" flex-grow="0" width="210">
+                <ImageButton id="repare" visibility="update_repare"/>
+                <ImageButton id="again" visibility="update_again"/>
+                <ImageButton id="again_no" visibility="update_again_no"/>
+                <ImageButton id="no" visibility="update_no"/>
+                <ImageButton id="ing" visibility="update_ing"/>
+              </View></View></magic>)", 300, 32);
+
+    const auto expectShown = [&] (const char* stage, const char* onlyWidget)
+    {
+        for (const auto* id : ids)
+        {
+            auto* item = builder->findGuiItemWithId (id);
+            ASSERT_NE (item, nullptr) << id;
+            EXPECT_TRUE (item->isVisible()) << stage << ": item " << id;
+            EXPECT_EQ (item->getBounds(), juce::Rectangle<int> (0, 0, 210, 32)) << stage << ": item " << id;
+
+            if (onlyWidget != nullptr)
+            {
+                EXPECT_EQ (builder->findWidgetWithId (id)->isVisible(), juce::String (id) == onlyWidget) << stage << ": widget " << id;
+            }
+        }
+    };
+
+    // The paths name void properties; their first notice arrives on a later message-loop turn.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    expectShown ("after the build", nullptr);
+
+    for (const auto* id : ids)
+        builder->findWidgetWithId (id)->setVisible (juce::String (id) == "no");
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    expectShown ("the program shows one button", "no");
+
+    builder->updateComponents();
+    builder->updateLayout();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    expectShown ("after a rebuild", nullptr);
+
+    for (const auto* id : ids)
+        EXPECT_TRUE (state.getPropertyRoot().hasProperty (juce::String ("update_") + id)) << id;
+}

@@ -428,3 +428,44 @@ TEST (SkeuomorphicTest, KnobImagesHaveTheirSizes)
         EXPECT_EQ (images.base.getFormat(), juce::Image::ARGB);
     }
 }
+
+TEST (SkeuomorphicTest, KnobsAboveTheCachedDiameterAreDrawnUncachedWithTheSameLook)
+{
+    constexpr int cap = vantor::Skeuomorphic::maxCachedDiameter;
+
+    vantor::Skeuomorphic lookAndFeel;
+    RotarySlider slider (lookAndFeel, 100);
+
+    // The knob's centre lands at (150, 150) of a 300 x 300 picture, whatever its diameter.
+    const auto paintKnob = [&] (int diameter)
+    {
+        const auto size = diameter + 8;
+        const auto origin = 150 - (size + 1) / 2;
+
+        return PixelProbe::paint (300, 300, [&] (juce::Graphics& g)
+        {
+            lookAndFeel.drawRotarySlider (g, origin, origin, size, size, 0.5f, dialAngle (0.0f), dialAngle (1.0f), slider);
+        });
+    };
+
+    const auto cached = paintKnob (cap);
+    EXPECT_EQ (lookAndFeel.getCachedKnobDiameters(), (std::vector<int> { cap }));
+
+    for (const auto diameter : { cap + 2, 60000 })
+    {
+        const auto uncached = paintKnob (diameter);
+        EXPECT_EQ (lookAndFeel.getCachedKnobDiameters(), (std::vector<int> { cap })) << diameter << " is not cached";
+        EXPECT_TRUE (lookAndFeel.getKnobImages (diameter).base.isNull()) << diameter;
+
+        // Inside the cap both knobs show the same shading.
+        for (const auto& point : { juce::Point<int> (150, 150), { 150, 60 }, { 60, 150 }, { 240, 150 }, { 150, 240 } })
+        {
+            const auto expected = cached.getPixelAt (point.x, point.y);
+            const auto actual = uncached.getPixelAt (point.x, point.y);
+            EXPECT_EQ (actual.getAlpha(), 255) << diameter << " at " << point.toString();
+            EXPECT_NEAR (actual.getRed(), expected.getRed(), 3) << diameter << " at " << point.toString();
+            EXPECT_NEAR (actual.getGreen(), expected.getGreen(), 3) << diameter << " at " << point.toString();
+            EXPECT_NEAR (actual.getBlue(), expected.getBlue(), 3) << diameter << " at " << point.toString();
+        }
+    }
+}
