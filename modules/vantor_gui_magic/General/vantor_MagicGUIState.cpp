@@ -3,6 +3,8 @@
 #include "vantor_ApplicationSettings.h"
 #include "vantor_Identifiers.h"
 
+#include <limits>
+
 namespace vantor
 {
 
@@ -122,7 +124,12 @@ juce::AudioProcessor* MagicGUIState::getProcessor() const
 //==============================================================================
 void MagicGUIState::setGuiValueTree (const char* utf8Text)
 {
-    const auto text = utf8Text != nullptr ? juce::String::fromUTF8 (utf8Text) : juce::String();
+    // JUCE decodes UTF-8 without checking it: a bad sequence would be read past its end, in the
+    // parser and in every later comparison of the names made from it.
+    if (utf8Text == nullptr || ! juce::CharPointer_UTF8::isValidString (utf8Text, std::numeric_limits<int>::max()))
+        return;
+
+    const auto text = juce::String::fromUTF8 (utf8Text);
 
     if (const auto xml = juce::parseXML (text))
     {

@@ -49,7 +49,8 @@ public:
 
     //==============================================================================
     /** Parses zero-terminated UTF-8 layout XML (null reads as empty) and, when it yields a valid tree,
-        makes that tree the GUI tree. Malformed or empty text leaves the GUI tree as it was. Builds nothing.
+        makes that tree the GUI tree. Malformed or empty text, or text that is not valid UTF-8, leaves the
+        GUI tree as it was. Builds nothing.
     */
     void setGuiValueTree (const char* utf8Text);
 
