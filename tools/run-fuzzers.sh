@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS, default 30).
+# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS, default 30),
+# starting from its committed seeds. Prints each target's coverage when it starts and when it ends,
+# and fails when a target reports a crash, a leak, a time-out or running out of memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,11 +11,42 @@ seconds="${FUZZ_SECONDS:-30}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVRX50_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)" --target input_report_fuzzer layout_fuzzer
 
-for fuzzer in input_report_fuzzer layout_fuzzer; do
-    corpus="$build/corpus/$fuzzer"
+# Undefined behaviour in our code counts as a finding, as memory errors do.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+# run_fuzzer NAME MAX_LEN SEED_FOLDER...
+run_fuzzer()
+{
+    local fuzzer="$1" maxLen="$2"
+    shift 2
+
+    # The corpus grows during the run: it lives in the build folder, so the seeds stay as committed.
+    local corpus="$build/corpus/$fuzzer"
+    local log="$build/$fuzzer.log"
+    rm -rf "$corpus"
     mkdir -p "$corpus"
-    [ "$fuzzer" = layout_fuzzer ] && cp resources/layouts/*.xml "$corpus"/
-    echo "fuzzing $fuzzer for ${seconds}s"
-    "$build/tests/$fuzzer" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
-        -artifact_prefix="$build/" "$corpus"
-done
+    for seeds in "$@"; do
+        cp "$seeds"/* "$corpus"/
+    done
+
+    echo "fuzzing $fuzzer for ${seconds}s from $(ls "$corpus" | wc -l) seeds"
+    local status=0
+    "$build/tests/$fuzzer" -max_total_time="$seconds" -max_len="$maxLen" -timeout=20 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$build/$fuzzer-" "$corpus" > "$log" 2>&1 || status=$?
+
+    local first last
+    first=$(grep -m1 -o 'cov: [0-9]*' "$log" || true)
+    last=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 || true)
+    echo "$fuzzer: coverage at start ${first#cov: }, at end ${last#cov: } ($(ls "$corpus" | wc -l) corpus files)"
+
+    if [ "$status" -ne 0 ] || grep -q -E '^==[0-9]+==ERROR|^SUMMARY: |runtime error:' "$log"; then
+        echo "$fuzzer reported a finding (exit status $status); its log is $log:" >&2
+        tail -n 60 "$log" >&2
+        return 1
+    fi
+}
+
+failed=0
+run_fuzzer input_report_fuzzer 128 tests/device/fuzz-seeds || failed=1
+run_fuzzer layout_fuzzer 65536 tests/modules/vantor_gui_magic/fuzz-seeds resources/layouts || failed=1
+exit "$failed"

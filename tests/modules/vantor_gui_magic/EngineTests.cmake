@@ -1,6 +1,7 @@
 vrx50_add_test(vantor_engine_tests
     SOURCES
         modules/vantor_gui_magic/General/MagicGUIBuilderTest.cpp
+        modules/vantor_gui_magic/General/RegistrationTablesTest.cpp
         modules/vantor_gui_magic/Layout/ContainerLayoutTest.cpp
         modules/vantor_gui_magic/Layout/GuiItemTest.cpp
         modules/vantor_gui_magic/Layout/EmbeddedLayoutsTest.cpp

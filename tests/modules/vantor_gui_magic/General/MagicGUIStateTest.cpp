@@ -231,6 +231,8 @@ TEST (MagicGUIStateTest, BadTextKeepsTheLayoutLoadedBefore)
         { "no element", "just some words" },
         { "declaration only", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" },
         { "truncated", "<magic><View id=\"x" },
+        { "invalid UTF-8 in an element name", "<magic><View><Label\xc3 text=\"x\"/></View></magic>" },
+        { "invalid UTF-8 in a value", "<magic><View id=\"\x80\xbf\"><Label text=\"\xf8\x88\x80\x80\x80\"/></View></magic>" },
     };
 
     for (const auto& c : cases)
