@@ -6,4 +6,5 @@ vrx50_add_test(vantor_button_item_tests
         modules/vantor_gui_magic/Items/TextButtonComboBoxTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
         modules/vantor_gui_magic/PixelProbe.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})

@@ -6,7 +6,8 @@ vrx50_add_test(vantor_engine_tests
         modules/vantor_gui_magic/Layout/GuiItemTest.cpp
         modules/vantor_gui_magic/Layout/EmbeddedLayoutsTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})
 
 # Edit mode through mouse events delivered to a window, as JUCE delivers them.
 vrx50_add_test(vantor_edit_mode_tests

@@ -10,4 +10,5 @@ vrx50_add_test(vantor_lookandfeel_tests
         modules/vantor_gui_magic/LookAndFeels/PopupMenuItemTest.cpp
         modules/vantor_gui_magic/LookAndFeels/CustomBarLookAndFeelTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})

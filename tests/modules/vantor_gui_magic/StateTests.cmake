@@ -4,4 +4,5 @@ vrx50_add_test(vantor_state_tests
         modules/vantor_gui_magic/General/MagicGUIStateTest.cpp
         modules/vantor_gui_magic/General/ApplicationSettingsTest.cpp
         modules/vantor_gui_magic/General/ResourcesTest.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})

@@ -5,4 +5,5 @@ vrx50_add_test(vantor_value_item_tests
         modules/vantor_gui_magic/Items/ProgressBarItemTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
         modules/vantor_gui_magic/PixelProbe.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})
