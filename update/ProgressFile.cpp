@@ -1,7 +1,8 @@
 #include "ProgressFile.h"
 
+#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,10 +58,12 @@ namespace ProgressFile
             return true;
         }
 
-        /** The line, or an empty one when its bytes are not valid UTF-8 text (a NUL byte included). */
+        /** The line, or an empty one when its bytes are not valid UTF-8 text (a NUL byte included),
+            by the same rule the layout engine applies to the text it is given.
+        */
         juce::String decodeLine (const char* bytes, size_t size)
         {
-            if (std::memchr (bytes, 0, size) != nullptr || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+            if (! vantor::MagicGUIState::isReadableUtf8 (bytes, size))
                 return {};
 
             return juce::String::fromUTF8 (bytes, (int) size);
