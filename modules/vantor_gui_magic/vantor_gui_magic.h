@@ -4,6 +4,7 @@
 
 #include "General/vantor_ApplicationSettings.h"
 #include "General/vantor_Identifiers.h"
+#include "General/vantor_LayoutText.h"
 #include "General/vantor_MagicGUIBuilder.h"
 #include "General/vantor_MagicGUIState.h"
 #include "General/vantor_RadioButtonManager.h"

@@ -1,10 +1,36 @@
 #include "vantor_MagicGUIBuilder.h"
 
 #include "vantor_Identifiers.h"
+#include "vantor_LayoutText.h"
 #include "../Editor/vantor_ToolBox.h"
 
 namespace vantor
 {
+
+namespace
+{
+    /** True when putting the node under the new parent leaves its layout within the loader's bounds. */
+    bool fitsWithinLayoutLimits (const juce::ValueTree& dragged, const juce::ValueTree& newParent)
+    {
+        auto layoutRoot = newParent;
+        int parentLevel = 1;
+
+        for (auto parent = newParent.getParent(); parent.isValid(); parent = parent.getParent())
+        {
+            layoutRoot = parent;
+            ++parentLevel;
+        }
+
+        const auto moved = LayoutText::measure (dragged);
+        auto result = LayoutText::measure (layoutRoot);
+        const auto alreadyInside = dragged.isAChildOf (layoutRoot);
+
+        result.depth = juce::jmax (result.depth, parentLevel + moved.depth);
+        result.nodes += alreadyInside ? 0 : moved.nodes;
+        result.widestNode = juce::jmax (result.widestNode, newParent.getNumChildren() + (dragged.getParent() == newParent ? 0 : 1));
+        return result.isWithinLimits();
+    }
+}
 
 MagicGUIBuilder::MagicGUIBuilder (MagicGUIState& state)
     : magicState (state)
@@ -323,6 +349,14 @@ void MagicGUIBuilder::draggedItemOnto (juce::ValueTree dragged, juce::ValueTree 
     if (target.isAChildOf (dragged))
         return;
 
+    // Nothing is taken out of the tree that cannot be put back in, and no move or drop makes a layout
+    // that the loader would refuse.
+    auto targetParent = target.getParent();
+    auto newParent = target.getType() == IDs::view ? target : targetParent;
+
+    if (! newParent.isValid() || ! fitsWithinLayoutLimits (dragged, newParent))
+        return;
+
     undo.beginNewTransaction();
 
     auto draggedParent = dragged.getParent();
@@ -330,15 +364,10 @@ void MagicGUIBuilder::draggedItemOnto (juce::ValueTree dragged, juce::ValueTree 
     if (draggedParent.isValid())
         draggedParent.removeChild (dragged, &undo);
 
-    auto targetParent = target.getParent();
-
     if (index < 0 && targetParent.isValid())
         index = targetParent.indexOf (target);
 
-    if (target.getType() == IDs::view)
-        target.addChild (dragged, index, &undo);
-    else if (targetParent.isValid())
-        targetParent.addChild (dragged, index, &undo);
+    newParent.addChild (dragged, index, &undo);
 }
 
 void MagicGUIBuilder::removeStyleClassReferences (juce::ValueTree node, const juce::String& name)

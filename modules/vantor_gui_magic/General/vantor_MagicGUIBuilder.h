@@ -123,7 +123,9 @@ public:
     const juce::ValueTree& getSelectedNode() const noexcept   { return selectedNode; }
 
     /** Moves a node: into the target when it is a "View", else beside it; one undo transaction. A
-        node is never dropped onto itself or one of its own descendants.
+        node is never dropped onto itself or one of its own descendants, nor where it could not be
+        inserted (beside a node without a parent), nor where the layout would leave the bounds the
+        loader keeps (LayoutText): then nothing changes.
     */
     void draggedItemOnto (juce::ValueTree dragged, juce::ValueTree target, int index = -1);
 

@@ -2,6 +2,7 @@
 
 #include "vantor_ApplicationSettings.h"
 #include "vantor_Identifiers.h"
+#include "vantor_LayoutText.h"
 
 #include <cstring>
 #include <limits>
@@ -14,15 +15,6 @@ namespace
     const juce::Identifier stateType { "state" };
     const juce::String pathSeparator { ":" };
     const juce::String newPropertyText { "New property" };
-
-    /** Drops the text between elements at every level: a value tree has nothing to hold it. */
-    void removeTextElements (juce::XmlElement& element)
-    {
-        element.deleteAllTextElements();
-
-        for (auto* child : element.getChildIterator())
-            removeTextElements (*child);
-    }
 
     /** Fills the menu from one node of the property tree: a sub-menu per child node, an item per
         property and a "New property" item, each writing its path into the combo box.
@@ -128,16 +120,8 @@ void MagicGUIState::setGuiValueTree (const char* utf8Text)
     if (utf8Text == nullptr)
         return;
 
-    const auto numBytes = std::strlen (utf8Text);
-
-    if (! isReadableUtf8 (utf8Text, numBytes))
-        return;
-
-    const auto text = juce::String::fromUTF8 (utf8Text, static_cast<int> (numBytes));
-
-    if (const auto xml = juce::parseXML (text))
+    if (const auto xml = LayoutText::parse (utf8Text, std::strlen (utf8Text)))
     {
-        removeTextElements (*xml);
         auto tree = juce::ValueTree::fromXml (*xml);
 
         if (tree.isValid())
@@ -216,7 +200,7 @@ juce::Value MagicGUIState::getPropertyAsValue (const juce::String& path)
     auto parts = juce::StringArray::fromTokens (path, pathSeparator, {});
     parts.removeEmptyStrings (true);
 
-    if (parts.isEmpty())
+    if (parts.isEmpty() || parts.size() > LayoutText::maxPropertyPathParts)
         return {};
 
     auto node = getOrCreatePropertyRoot();

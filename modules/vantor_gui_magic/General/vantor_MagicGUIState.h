@@ -49,8 +49,8 @@ public:
 
     //==============================================================================
     /** Parses zero-terminated UTF-8 layout XML (null reads as empty) and, when it yields a valid tree,
-        makes that tree the GUI tree. Malformed or empty text, and text that is not valid UTF-8, leaves
-        the GUI tree as it was. Builds nothing.
+        makes that tree the GUI tree. Malformed or empty text, text that is not valid UTF-8 and text
+        beyond the layout bounds (see LayoutText) leave the GUI tree as it was. Builds nothing.
     */
     void setGuiValueTree (const char* utf8Text);
 
@@ -98,7 +98,8 @@ public:
     //==============================================================================
     /** The value of the property that a path names: the path is split at ":" with empty parts dropped;
         all parts but the last name nested nodes under "Properties", the last a property; missing nodes
-        are created and a missing property is set to void. A path without parts gives a detached value.
+        are created and a missing property is set to void. A path without parts, or with more than
+        LayoutText::maxPropertyPathParts, gives a detached value.
         The value updates its listeners asynchronously.
     */
     juce::Value getPropertyAsValue (const juce::String& path);

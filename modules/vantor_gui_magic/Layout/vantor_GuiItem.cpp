@@ -2,6 +2,7 @@
 
 #include "vantor_Container.h"
 #include "../General/vantor_Identifiers.h"
+#include "../General/vantor_LayoutText.h"
 #include "../General/vantor_MagicGUIBuilder.h"
 
 #include <cmath>
@@ -508,7 +509,7 @@ void GuiItem::itemDropped (const SourceDetails& details)
         return;
     }
 
-    if (const auto xml = juce::parseXML (text))
+    if (const auto xml = LayoutText::parse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
     {
         const auto tree = juce::ValueTree::fromXml (*xml);
 

@@ -2,6 +2,7 @@
 vrx50_add_test(vantor_hostile_input_tests
     SOURCES
         modules/vantor_gui_magic/General/HostileLayoutTextTest.cpp
+        modules/vantor_gui_magic/General/LayoutLimitsTest.cpp
         modules/vantor_gui_magic/Layout/HostileNumbersTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
