@@ -46,5 +46,6 @@
 #include "LookAndFeels/vantor_PopupMenuItemDrawing.h"
 #include "LookAndFeels/vantor_Skeuomorphic.h"
 #include "LookAndFeels/vantor_SliderStyles.h"
+#include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"
