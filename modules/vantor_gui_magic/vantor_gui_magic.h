@@ -9,6 +9,7 @@
 #include "General/vantor_MagicGUIState.h"
 #include "General/vantor_RadioButtonManager.h"
 #include "General/vantor_Resources.h"
+#include "General/vantor_TextHelpers.h"
 
 #include "Layout/vantor_Container.h"
 #include "Layout/vantor_ContainerHooks.h"
@@ -46,5 +47,6 @@
 #include "LookAndFeels/vantor_PopupMenuItemDrawing.h"
 #include "LookAndFeels/vantor_Skeuomorphic.h"
 #include "LookAndFeels/vantor_SliderStyles.h"
+#include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"

@@ -29,10 +29,10 @@ public:
     ~MagicGUIBuilder() override;
 
     //==============================================================================
-    /** Registers the engine's named look-and-feels with the stylesheet. */
+    /** Registers the engine's named look-and-feels with the stylesheet (the table stands with them, in LookAndFeels/). */
     void registerJUCELookAndFeels();
 
-    /** Registers the engine's element types. */
+    /** Registers the engine's element types (the table stands with the items, in Items/). */
     void registerJUCEFactories();
 
     /** Adds a factory for an element type; the first registration of a type wins. */

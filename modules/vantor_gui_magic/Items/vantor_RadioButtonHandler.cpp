@@ -5,6 +5,11 @@
 namespace vantor
 {
 
+bool bindsParameterByAttachment (const juce::String& parameterId, const juce::var& radioValue) noexcept
+{
+    return parameterId.isNotEmpty() && radioValue.isVoid();
+}
+
 RadioButtonHandler::RadioButtonHandler (juce::Button& buttonToServe, RadioButtonManager& buttonManager)
     : button (buttonToServe),
       manager (buttonManager)

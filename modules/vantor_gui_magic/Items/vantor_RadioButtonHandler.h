@@ -10,6 +10,12 @@ namespace vantor
 
 class RadioButtonManager;
 
+/** True when a button item binds its "parameter" through a parameter attachment: it names one and the
+    button stands for no radio value ("button-radio-value" void). A radio member is driven through its
+    RadioButtonHandler instead, which is handed the parameter in either case.
+*/
+bool bindsParameterByAttachment (const juce::String& parameterId, const juce::var& radioValue) noexcept;
+
 /** Makes one button a member of the layout-wide radio groups: a click turns off the other buttons
     of its group in the builder's RadioButtonManager and, when the group controls a parameter, sets
     the parameter to the value this button stands for; a change of the parameter to that value

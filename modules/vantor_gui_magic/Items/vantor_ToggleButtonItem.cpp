@@ -30,8 +30,7 @@ void ToggleButtonItem::update()
     const auto parameterId = configNode.getProperty (IDs::parameter).toString();
     const auto radioValue = getProperty (IDs::buttonRadioValue);
 
-    // A radio member is driven through its handler, not through an attachment.
-    if (parameterId.isNotEmpty() && radioValue.isVoid())
+    if (bindsParameterByAttachment (parameterId, radioValue))
         attachment = state.createAttachment (parameterId, button);
 
     button.setButtonText (getProperty (IDs::toggleText).toString());

@@ -3,6 +3,7 @@
 #include "vantor_ContainerHooks.h"
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_MagicGUIBuilder.h"
+#include "../General/vantor_TextHelpers.h"
 
 namespace vantor
 {

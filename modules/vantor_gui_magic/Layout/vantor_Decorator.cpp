@@ -5,7 +5,6 @@
 #include "../General/vantor_MagicGUIBuilder.h"
 
 #include <cmath>
-#include <type_traits>
 #include <vector>
 
 namespace vantor
@@ -32,33 +31,11 @@ float readNumber (const juce::var& value)
     return finiteOrZero (static_cast<double> (value));
 }
 
-/** The leading decimal number of a word, without its enclosing double quotes; 0 when it has none. */
-float leadingNumber (const juce::String& word)
+/** Truncation towards zero, kept within the int range. */
+int truncateToInt (float value) noexcept
 {
-    return finiteOrZero (word.unquoted().trim().getDoubleValue());
-}
-
-/** Splits at every break character; double quotes keep a quoted part whole. */
-juce::StringArray splitTokens (const juce::String& text, const char* breakCharacters)
-{
-    juce::StringArray tokens;
-    tokens.addTokens (text, breakCharacters, "\"");
-    return tokens;
-}
-
-template <typename Type>
-Type fromFloat (float value) noexcept
-{
-    if constexpr (std::is_integral_v<Type>)
-    {
-        // Truncation towards zero, kept within the int range.
-        constexpr auto limit = static_cast<float> (1 << 30);
-        return static_cast<Type> (juce::jlimit (-limit, limit, value));
-    }
-    else
-    {
-        return static_cast<Type> (value);
-    }
+    constexpr auto limit = static_cast<float> (1 << 30);
+    return static_cast<int> (juce::jlimit (-limit, limit, value));
 }
 
 /** The value kept within a range in which JUCE's geometry and later int arithmetic cannot overflow. */
@@ -113,31 +90,6 @@ juce::String gradientKindPrefix (const juce::String& functionName)
 }
 
 } // namespace
-
-//==============================================================================
-template <typename Type>
-BoxEdges<Type> parseBorderSize (const juce::String& text)
-{
-    auto words = splitTokens (text, ", ");
-    words.removeEmptyStrings (true);
-
-    std::vector<Type> values;
-
-    for (const auto& word : words)
-        values.push_back (fromFloat<Type> (leadingNumber (word)));
-
-    switch (values.size())
-    {
-        case 1:  return { values[0], values[0], values[0], values[0] };
-        case 2:  return { values[0], values[1], values[1], values[0] };
-        case 3:  return { values[0], values[1], values[1], values[2] };
-        case 4:  return { values[0], values[3], values[1], values[2] };
-        default: return {};
-    }
-}
-
-template BoxEdges<int> parseBorderSize<int> (const juce::String&);
-template BoxEdges<float> parseBorderSize<float> (const juce::String&);
 
 //==============================================================================
 GradientBackground::GradientBackground()
@@ -439,17 +391,17 @@ juce::String Decorator::getTabCaption (const juce::String& fallback) const
 
 void Decorator::drawNineSliceImage (juce::Graphics& g, juce::Rectangle<float> box) const
 {
-    const auto bx = fromFloat<int> (box.getX());
-    const auto by = fromFloat<int> (box.getY());
-    const auto bw = fromFloat<int> (box.getWidth());
-    const auto bh = fromFloat<int> (box.getHeight());
+    const auto bx = truncateToInt (box.getX());
+    const auto by = truncateToInt (box.getY());
+    const auto bw = truncateToInt (box.getWidth());
+    const auto bh = truncateToInt (box.getHeight());
     const auto iw = backgroundImage.getWidth();
     const auto ih = backgroundImage.getHeight();
 
-    const auto cornerTop = fromFloat<int> (backgroundImageCorner.top);
-    const auto cornerLeft = fromFloat<int> (backgroundImageCorner.left);
-    const auto cornerRight = fromFloat<int> (backgroundImageCorner.right);
-    const auto cornerBottom = fromFloat<int> (backgroundImageCorner.bottom);
+    const auto cornerTop = truncateToInt (backgroundImageCorner.top);
+    const auto cornerLeft = truncateToInt (backgroundImageCorner.left);
+    const auto cornerRight = truncateToInt (backgroundImageCorner.right);
+    const auto cornerBottom = truncateToInt (backgroundImageCorner.bottom);
 
     const auto leftWidth = cornerLeft;
     const auto topHeight = cornerTop;

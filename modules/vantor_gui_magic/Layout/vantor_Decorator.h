@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../General/vantor_TextHelpers.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -9,20 +11,6 @@ namespace vantor
 
 class MagicGUIBuilder;
 class Stylesheet;
-
-/** Four edge sizes, in the order top, left, right, bottom. */
-template <typename Type>
-struct BoxEdges
-{
-    Type top {}, left {}, right {}, bottom {};
-};
-
-/** Reads a box value text of one to four numbers separated by commas or blanks, as in CSS shorthand:
-    one for all edges; two for top/bottom then left/right; three for top, left/right, bottom; four for
-    top, right, bottom, left. Any other count gives all zeros; words that are no number read as 0.
-*/
-template <typename Type>
-BoxEdges<Type> parseBorderSize (const juce::String& text);
 
 /** A linear or radial background gradient with colour stops, read from and written to texts such as
     "linear-gradient(0,0% ff000000,100% ffffffff)". Drawable only with a type and at least two stops.

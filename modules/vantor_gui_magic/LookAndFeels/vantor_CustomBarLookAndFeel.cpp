@@ -1,7 +1,7 @@
 #include "vantor_CustomBarLookAndFeel.h"
 
 #include "../General/vantor_Resources.h"
-#include "../Layout/vantor_Decorator.h"
+#include "../General/vantor_TextHelpers.h"
 
 namespace vantor
 {

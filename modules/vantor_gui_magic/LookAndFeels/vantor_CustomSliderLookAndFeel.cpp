@@ -22,10 +22,7 @@ juce::PathStrokeType trackStroke (float thickness)
 void CustomSliderLookAndFeel::setThumbImages (const juce::Image& normal, const juce::Image& over,
                                               const juce::Image& down, const juce::Image& disabled)
 {
-    thumbNormal = normal;
-    thumbOver = over;
-    thumbDown = down;
-    thumbDisabled = disabled;
+    thumbs.set (normal, over, down, disabled);
 }
 
 void CustomSliderLookAndFeel::setForeImage (const juce::Image& image)
@@ -84,6 +81,8 @@ void CustomSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y,
     g.setColour (trackColour);
     g.strokePath (valueTrack, trackStroke (thickness), belowCentre);
 
+    const auto& thumbNormal = thumbs.getNormal();
+
     if (! thumbNormal.isValid())
         return;
 
@@ -98,11 +97,7 @@ void CustomSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y,
 
 int CustomSliderLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
 {
-    if (! thumbNormal.isValid())
-        return 0;
-
-    return isHorizontalSliderStyle (slider.getSliderStyle()) ? (int) ((float) thumbNormal.getWidth() * 0.5f)
-                                                             : (int) ((float) thumbNormal.getHeight() * 0.5f);
+    return thumbs.getRadius (slider.getSliderStyle());
 }
 
 void CustomSliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vantor_SliderThumbImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vantor
@@ -39,13 +41,14 @@ public:
 
     /** The images last handed in; null until then. */
     const juce::Image& getForeImage() const noexcept       { return foreImage; }
-    const juce::Image& getThumbNormal() const noexcept     { return thumbNormal; }
-    const juce::Image& getThumbOver() const noexcept       { return thumbOver; }
-    const juce::Image& getThumbDown() const noexcept       { return thumbDown; }
-    const juce::Image& getThumbDisabled() const noexcept   { return thumbDisabled; }
+    const juce::Image& getThumbNormal() const noexcept     { return thumbs.getNormal(); }
+    const juce::Image& getThumbOver() const noexcept       { return thumbs.getOver(); }
+    const juce::Image& getThumbDown() const noexcept       { return thumbs.getDown(); }
+    const juce::Image& getThumbDisabled() const noexcept   { return thumbs.getDisabled(); }
 
 private:
-    juce::Image rotaryImage, foreImage, thumbNormal, thumbOver, thumbDown, thumbDisabled;
+    juce::Image rotaryImage, foreImage;
+    SliderThumbImages thumbs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomSliderLookAndFeel)
 };

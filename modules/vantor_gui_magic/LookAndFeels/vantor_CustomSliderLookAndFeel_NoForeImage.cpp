@@ -8,10 +8,7 @@ namespace vantor
 void CustomSliderLookAndFeel_NoForeImage::setThumbImages (const juce::Image& normal, const juce::Image& over,
                                                           const juce::Image& down, const juce::Image& disabled)
 {
-    thumbNormal = normal;
-    thumbOver = over;
-    thumbDown = down;
-    thumbDisabled = disabled;
+    thumbs.set (normal, over, down, disabled);
 }
 
 void CustomSliderLookAndFeel_NoForeImage::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
@@ -45,6 +42,8 @@ void CustomSliderLookAndFeel_NoForeImage::drawLinearSlider (juce::Graphics& g, i
     g.setColour (slider.findColour (juce::Slider::trackColourId));
     g.strokePath (remainder, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
+    const auto& thumbNormal = thumbs.getNormal();
+
     if (! thumbNormal.isValid())
         return;
 
@@ -56,11 +55,7 @@ void CustomSliderLookAndFeel_NoForeImage::drawLinearSlider (juce::Graphics& g, i
 
 int CustomSliderLookAndFeel_NoForeImage::getSliderThumbRadius (juce::Slider& slider)
 {
-    if (! thumbNormal.isValid())
-        return 0;
-
-    return isHorizontalSliderStyle (slider.getSliderStyle()) ? thumbNormal.getWidth() / 2
-                                                             : thumbNormal.getHeight() / 2;
+    return thumbs.getRadius (slider.getSliderStyle());
 }
 
 } // namespace vantor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vantor_SliderThumbImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vantor
@@ -19,7 +21,7 @@ public:
     void setThumbImages (const juce::Image& normal, const juce::Image& over, const juce::Image& down, const juce::Image& disabled);
 
     /** The normal thumb image last handed in; null until then. */
-    const juce::Image& getThumbNormal() const noexcept   { return thumbNormal; }
+    const juce::Image& getThumbNormal() const noexcept   { return thumbs.getNormal(); }
 
     /** Draws the track, the remainder and the thumb. */
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
@@ -29,7 +31,7 @@ public:
     int getSliderThumbRadius (juce::Slider& slider) override;
 
 private:
-    juce::Image thumbNormal, thumbOver, thumbDown, thumbDisabled;
+    SliderThumbImages thumbs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomSliderLookAndFeel_NoForeImage)
 };

@@ -8,6 +8,7 @@ vrx50_add_test(vantor_lookandfeel_tests
         modules/vantor_gui_magic/LookAndFeels/CustomTextEditorTest.cpp
         modules/vantor_gui_magic/LookAndFeels/EngineLookAndFeelsTest.cpp
         modules/vantor_gui_magic/LookAndFeels/PopupMenuItemTest.cpp
+        modules/vantor_gui_magic/LookAndFeels/SliderThumbImagesTest.cpp
         modules/vantor_gui_magic/LookAndFeels/CustomBarLookAndFeelTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic

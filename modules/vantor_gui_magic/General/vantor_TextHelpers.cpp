@@ -1,0 +1,73 @@
+#include "vantor_TextHelpers.h"
+
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+namespace vantor
+{
+
+namespace
+{
+
+/** A finite float, or 0 for NaN, infinities and values beyond the float range. */
+float finiteOrZero (double value) noexcept
+{
+    const auto asFloat = static_cast<float> (value);
+    return std::isfinite (asFloat) ? asFloat : 0.0f;
+}
+
+template <typename Type>
+Type fromFloat (float value) noexcept
+{
+    if constexpr (std::is_integral_v<Type>)
+    {
+        // Truncation towards zero, kept within the int range.
+        constexpr auto limit = static_cast<float> (1 << 30);
+        return static_cast<Type> (juce::jlimit (-limit, limit, value));
+    }
+    else
+    {
+        return static_cast<Type> (value);
+    }
+}
+
+} // namespace
+
+float leadingNumber (const juce::String& word)
+{
+    return finiteOrZero (word.unquoted().trim().getDoubleValue());
+}
+
+juce::StringArray splitTokens (const juce::String& text, const char* breakCharacters)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (text, breakCharacters, "\"");
+    return tokens;
+}
+
+template <typename Type>
+BoxEdges<Type> parseBorderSize (const juce::String& text)
+{
+    auto words = splitTokens (text, ", ");
+    words.removeEmptyStrings (true);
+
+    std::vector<Type> values;
+
+    for (const auto& word : words)
+        values.push_back (fromFloat<Type> (leadingNumber (word)));
+
+    switch (values.size())
+    {
+        case 1:  return { values[0], values[0], values[0], values[0] };
+        case 2:  return { values[0], values[1], values[1], values[0] };
+        case 3:  return { values[0], values[1], values[1], values[2] };
+        case 4:  return { values[0], values[3], values[1], values[2] };
+        default: return {};
+    }
+}
+
+template BoxEdges<int> parseBorderSize<int> (const juce::String&);
+template BoxEdges<float> parseBorderSize<float> (const juce::String&);
+
+} // namespace vantor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vantor
+{
+
+/** Four edge sizes, in the order top, left, right, bottom. */
+template <typename Type>
+struct BoxEdges
+{
+    Type top {}, left {}, right {}, bottom {};
+};
+
+/** Reads a box value text of one to four numbers separated by commas or blanks, as in CSS shorthand:
+    one for all edges; two for top/bottom then left/right; three for top, left/right, bottom; four for
+    top, right, bottom, left. Any other count gives all zeros; words that are no number read as 0.
+    Int edges are the numbers truncated towards zero, kept within +/-2^30. Defined for int and float.
+*/
+template <typename Type>
+BoxEdges<Type> parseBorderSize (const juce::String& text);
+
+/** The leading decimal number of a word, without its enclosing double quotes; 0 when it has none or
+    when it is no finite float.
+*/
+float leadingNumber (const juce::String& word);
+
+/** Splits at every break character; double quotes keep a quoted part whole. */
+juce::StringArray splitTokens (const juce::String& text, const char* breakCharacters);
+
+} // namespace vantor

@@ -1,0 +1,27 @@
+// The builder's table of the engine's own element types.
+
+#include "../General/vantor_Identifiers.h"
+#include "../General/vantor_MagicGUIBuilder.h"
+#include "vantor_ComboBoxItem.h"
+#include "vantor_ImageButtonItem.h"
+#include "vantor_LabelItem.h"
+#include "vantor_ProgressBarItem.h"
+#include "vantor_SliderItem.h"
+#include "vantor_TextButtonItem.h"
+#include "vantor_ToggleButtonItem.h"
+
+namespace vantor
+{
+
+void MagicGUIBuilder::registerJUCEFactories()
+{
+    registerFactory (IDs::slider, &SliderItem::factory);
+    registerFactory (IDs::comboBox, &ComboBoxItem::factory);
+    registerFactory (IDs::textButton, &TextButtonItem::factory);
+    registerFactory (IDs::toggleButton, &ToggleButtonItem::factory);
+    registerFactory (IDs::label, &LabelItem::factory);
+    registerFactory (IDs::imageButton, &ImageButtonItem::factory);
+    registerFactory (IDs::progressBar, &ProgressBarItem::factory);
+}
+
+} // namespace vantor
