@@ -111,3 +111,12 @@ target_compile_definitions(vrx50_juce INTERFACE
 if(VRX50_FUZZ)
     target_compile_options(vrx50_juce PRIVATE -fno-sanitize=all -fsanitize-coverage=0)
 endif()
+
+# gmodule's pkg-config file, which the web view's packages pull in, links every program with
+# --export-dynamic: all of the program's symbols would land in its dynamic symbol table, although JUCE
+# looks none of them up by name. The program exports only the functions it names (see device/).
+get_target_property(browserLinkOptions pkgconfig_JUCE_BROWSER_LINUX_DEPS INTERFACE_LINK_OPTIONS)
+if(browserLinkOptions)
+    list(REMOVE_ITEM browserLinkOptions "-Wl,--export-dynamic")
+    set_target_properties(pkgconfig_JUCE_BROWSER_LINUX_DEPS PROPERTIES INTERFACE_LINK_OPTIONS "${browserLinkOptions}")
+endif()

@@ -1,6 +1,7 @@
 #include "DeviceComm.h"
 
 #include "DeviceProtocol.h"
+#include "HidEnumeration.h"
 
 #include <hidapi/hidapi.h>
 
@@ -202,7 +203,7 @@ void DeviceComm::setHeartbeat (int16_t value)
 //==============================================================================
 bool DeviceComm::openMatchingDevice (const hid_device_info& candidate)
 {
-    auto* list = hid_enumerate (kDeviceVendorId, candidate.product_id);
+    auto* list = hid::enumerate (kDeviceVendorId, candidate.product_id);
 
     for (auto* entry = list; entry != nullptr; entry = entry->next)
     {
@@ -236,7 +237,7 @@ void DeviceComm::scannerLoop()
             continue;
         }
 
-        auto* list = hid_enumerate (0, 0);
+        auto* list = hid::enumerate (0, 0);
         bool opened = false;
 
         for (auto* entry = list; entry != nullptr && ! opened; entry = entry->next)

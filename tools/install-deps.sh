@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache git patch
     juce-modules-source juce-modules-source-data
-    libhidapi-dev
+    libhidapi-dev libudev-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libxext-dev libxrender-dev
     libcurl4-openssl-dev libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev

@@ -15,6 +15,7 @@ namespace simulated_vrx50
     bool waitForWrites (size_t count, int timeoutMs)   { return Simulator::get().waitForWrites (count, timeoutMs); }
     bool waitForWaitingRead (int timeoutMs)            { return Simulator::get().waitForWaitingRead (timeoutMs); }
     int openHandleCount()                              { return Simulator::get().openHandleCount(); }
+    int liveEnumerationCount()                         { return Simulator::get().liveEnumerationCount(); }
     int callsAfterExit()                               { return Simulator::get().callsAfterExit(); }
     bool exitCalled()                                  { return Simulator::get().exitCalled(); }
     int noiseCancelState (int deviceId)                { return Simulator::get().noiseCancelState (deviceId); }

@@ -76,6 +76,10 @@ namespace simulated_vrx50
     /** Handles opened and not yet closed, dead ones (of unplugged devices) included. */
     int openHandleCount();
 
+    /** Lists returned by hid_enumerate and not yet freed with hid_free_enumeration. Lists survive a
+        reset. */
+    int liveEnumerationCount();
+
     /** hidapi calls other than hid_init made after hid_exit and before the next hid_init, added up
         since the last reset. */
     int callsAfterExit();

@@ -510,6 +510,12 @@ namespace simulated_vrx50
         return (int) std::count_if (handles.begin(), handles.end(), [] (const auto& entry) { return entry.second->open; });
     }
 
+    int Simulator::liveEnumerationCount()
+    {
+        const std::lock_guard lock (mutex);
+        return (int) liveLists.size();
+    }
+
     int Simulator::callsAfterExit()
     {
         const std::lock_guard lock (mutex);

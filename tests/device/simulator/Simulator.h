@@ -84,6 +84,7 @@ namespace simulated_vrx50
         bool waitForWrites (size_t count, int timeoutMs);
         bool waitForWaitingRead (int timeoutMs);
         int openHandleCount();
+        int liveEnumerationCount();
         int callsAfterExit();
         bool exitCalled();
         int noiseCancelState (int deviceId);
