@@ -10,29 +10,34 @@ namespace vantor
 namespace
 {
 
-/** A finite float, or 0 for NaN, infinities and values beyond the float range. */
+template <typename Type>
+Type fromFloat (float value) noexcept
+{
+    if constexpr (std::is_integral_v<Type>)
+        return static_cast<Type> (truncateToInt (value));
+    else
+        return static_cast<Type> (value);
+}
+
+} // namespace
+
 float finiteOrZero (double value) noexcept
 {
     const auto asFloat = static_cast<float> (value);
     return std::isfinite (asFloat) ? asFloat : 0.0f;
 }
 
-template <typename Type>
-Type fromFloat (float value) noexcept
+int truncateToInt (float value) noexcept
 {
-    if constexpr (std::is_integral_v<Type>)
-    {
-        // Truncation towards zero, kept within the int range.
-        constexpr auto limit = static_cast<float> (1 << 30);
-        return static_cast<Type> (juce::jlimit (-limit, limit, value));
-    }
-    else
-    {
-        return static_cast<Type> (value);
-    }
+    constexpr auto limit = static_cast<float> (1 << 30);
+    return static_cast<int> (juce::jlimit (-limit, limit, value));
 }
 
-} // namespace
+float clampCoordinate (float value) noexcept
+{
+    constexpr auto limit = static_cast<float> (1 << 28);
+    return juce::jlimit (-limit, limit, value);
+}
 
 float leadingNumber (const juce::String& word)
 {

@@ -20,6 +20,17 @@ struct BoxEdges
 template <typename Type>
 BoxEdges<Type> parseBorderSize (const juce::String& text);
 
+/** A finite float, or 0 for NaN, infinities and values beyond the float range. */
+float finiteOrZero (double value) noexcept;
+
+/** Truncation towards zero, kept within +/-2^30 so that later int arithmetic cannot overflow. */
+int truncateToInt (float value) noexcept;
+
+/** The value kept within +/-2^28, a range in which JUCE's geometry and later int arithmetic on
+    positions and sizes cannot overflow. Numbers read from a layout pass this before they become
+    geometry. */
+float clampCoordinate (float value) noexcept;
+
 /** The leading decimal number of a word, without its enclosing double quotes; 0 when it has none or
     when it is no finite float.
 */

@@ -18,31 +18,10 @@ constexpr float degreesToRadians = 0.017453292f;
 constexpr int horizontalFlags = juce::Justification::left | juce::Justification::right
                               | juce::Justification::horizontallyCentred | juce::Justification::horizontallyJustified;
 
-/** A finite float, or 0 for NaN, infinities and values beyond the float range. */
-float finiteOrZero (double value) noexcept
-{
-    const auto asFloat = static_cast<float> (value);
-    return std::isfinite (asFloat) ? asFloat : 0.0f;
-}
-
 /** The number a style value holds (texts read their leading number); 0 when it is none. */
 float readNumber (const juce::var& value)
 {
     return finiteOrZero (static_cast<double> (value));
-}
-
-/** Truncation towards zero, kept within the int range. */
-int truncateToInt (float value) noexcept
-{
-    constexpr auto limit = static_cast<float> (1 << 30);
-    return static_cast<int> (juce::jlimit (-limit, limit, value));
-}
-
-/** The value kept within a range in which JUCE's geometry and later int arithmetic cannot overflow. */
-float clampCoordinate (float value) noexcept
-{
-    constexpr auto limit = static_cast<float> (1 << 28);
-    return juce::jlimit (-limit, limit, value);
 }
 
 /** The nearest int of the clamped value. */

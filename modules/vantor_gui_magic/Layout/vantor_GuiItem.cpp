@@ -4,6 +4,7 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_LayoutText.h"
 #include "../General/vantor_MagicGUIBuilder.h"
+#include "../General/vantor_TextHelpers.h"
 
 #include <cmath>
 #include <cstring>
@@ -32,10 +33,12 @@ namespace
         return { ! text.endsWith ("%"), text.getDoubleValue() };
     }
 
+    /** Pixels from a position; a layout's number may be anything, so the result is clamped as every
+        coordinate the engine hands JUCE is. */
     int resolveCoordinate (const GuiItem::PositionValue& position, int extent)
     {
-        return position.absolute ? juce::roundToInt (position.value)
-                                 : juce::roundToInt (position.value * extent * 0.01);
+        const auto pixels = position.absolute ? position.value : position.value * extent * 0.01;
+        return juce::roundToInt (clampCoordinate (finiteOrZero (pixels)));
     }
 
     /** A drag description is any text its source chose: bytes that JUCE's strings cannot walk safely

@@ -64,3 +64,31 @@ TEST (HostileNumbersTest, AHugeRadiusStillRoundsTheBoxToAnEllipse)
     EXPECT_EQ (image.getPixelAt (50, 50), juce::Colour (0xff0000ff)) << "the middle is filled";
     EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0) << "the corners are cut off";
 }
+
+TEST (HostileNumbersTest, HugeAndUnreadablePositionsStayWithinTheCoordinateRange)
+{
+    constexpr auto limit = 1 << 28;
+
+    for (const auto* number : { "1e300", "-1e308", "1e300%", "-1e300%", "2147483648", "nan", "inf", "-inf%" })
+    {
+        juce::Component parent;
+        vantor::MagicGUIState state;
+        vantor::MagicGUIBuilder builder (state);
+        state.setGuiValueTree ((juce::String (R"(<magic><View display="contents"><View id="p" pos-x=")") + number
+                                + R"(" pos-y=")" + number + R"(" pos-width=")" + number + R"(" pos-height=")" + number
+                                + R"("/></View></magic>)").toRawUTF8());
+        parent.setSize (300, 200);
+        builder.setParent (&parent);
+        builder.updateComponents();
+        builder.updateLayout();
+
+        auto* item = builder.findGuiItemWithId ("p");
+        ASSERT_NE (item, nullptr) << number;
+
+        for (const auto coordinate : { item->getX(), item->getY(), item->getWidth(), item->getHeight() })
+        {
+            EXPECT_LE (coordinate, limit) << number;
+            EXPECT_GE (coordinate, -limit) << number;
+        }
+    }
+}
