@@ -10,6 +10,7 @@
 #include "General/vantor_RadioButtonManager.h"
 #include "General/vantor_Resources.h"
 #include "General/vantor_TextHelpers.h"
+#include "General/vantor_XmlScan.h"
 
 #include "Layout/vantor_Container.h"
 #include "Layout/vantor_ContainerHooks.h"

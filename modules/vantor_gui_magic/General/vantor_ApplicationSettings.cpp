@@ -1,5 +1,8 @@
 #include "vantor_ApplicationSettings.h"
 
+#include "vantor_MagicGUIState.h"
+#include "vantor_XmlScan.h"
+
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <map>
@@ -71,6 +74,34 @@ namespace
     {
         return juce::MD5 (file).toHexString();
     }
+
+    /** What a settings file may hold: far more than the engine writes, little enough for the parser. */
+    constexpr XmlScan::Bounds settingsFileBounds { 64, 1 << 20, 1 << 20, 1 << 20, 16u << 20 };
+
+    /** The file's XML, or null when it cannot be read, is malformed, is not UTF-8 or leaves the bounds.
+        The zero bytes the engine writes after the text are not part of it.
+    */
+    std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
+    {
+        if (file.getSize() > static_cast<juce::int64> (settingsFileBounds.textBytes))
+            return {};
+
+        juce::MemoryBlock bytes;
+
+        if (! file.loadFileAsData (bytes))
+            return {};
+
+        const auto* text = static_cast<const char*> (bytes.getData());
+        auto size = bytes.getSize();
+
+        while (size > 0 && text[size - 1] == 0)
+            --size;
+
+        if (! MagicGUIState::isReadableUtf8 (text, size) || ! XmlScan::isWithinBounds (text, size, settingsFileBounds))
+            return {};
+
+        return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (size)));
+    }
 }
 
 //==============================================================================
@@ -124,12 +155,7 @@ void ApplicationSettings::reload()
         if (digest == lastHash)
             return;
 
-        juce::FileInputStream input (settingsFile);
-
-        if (! input.openedOk())
-            return;
-
-        const auto xml = juce::parseXML (input.readEntireStreamAsString());
+        const auto xml = parseSettingsFile (settingsFile);
 
         if (xml == nullptr)
             return;

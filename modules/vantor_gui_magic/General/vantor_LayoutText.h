@@ -11,9 +11,9 @@ namespace vantor
 /** The engine's one reader of layout text, and the bounds every layout it accepts keeps.
 
     Layout files and dropped XML come from anyone, so the text is measured before any parser sees
-    it and the parsed tree is measured again. A text beyond a bound is refused as malformed; so is a
-    document type declaration (a layout has no use for one, and JUCE's parser expands its entities
-    without bound). Nodes that name a property path ("value", "visibility", "active") may name at
+    it (XmlScan) and the parsed tree is measured again. A text beyond a bound is refused as
+    malformed; so is a document type declaration (a layout has no use for one, and JUCE's parser
+    expands its entities without bound). Nodes that name a property path ("value", "visibility", "active") may name at
     most maxPropertyPathParts parts.
 
     The bounds keep every accepted layout cheap. Measured on the build machine (2 cores, optimised
@@ -66,11 +66,10 @@ struct LayoutText
     */
     static std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes);
 
-    /** True when the raw text keeps the size, depth, element, children and attribute bounds and has
-        no document type declaration. Reads the bytes only; malformed markup that the scan cannot
-        follow (an unclosed comment, tag or quote, a stray close tag) is refused too.
+    /** True when the raw text keeps the size, depth, element, children and attribute bounds (see
+        XmlScan, which reads the bytes only).
     */
-    static bool scanIsWithinLimits (const char* utf8, size_t numBytes) noexcept;
+    static bool scanIsWithinLimits (const char* utf8, size_t numBytes);
 
     /** The shape of a value tree. */
     static Extent measure (const juce::ValueTree& tree);

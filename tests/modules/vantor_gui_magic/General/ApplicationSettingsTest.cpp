@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -163,6 +164,16 @@ juce::ValueTree makeMappings()
     mappings.appendChild (juce::ValueTree ("mapping", { { "cc", 7 }, { "parameter", "gain" } }), nullptr);
     mappings.appendChild (juce::ValueTree ("mapping", { { "cc", 11 }, { "parameter", "mix" } }), nullptr);
     return mappings;
+}
+
+std::string repeatedText (const std::string& part, int times)
+{
+    std::string result;
+
+    for (int i = 0; i < times; ++i)
+        result += part;
+
+    return result;
 }
 
 /** A settings file in a fresh folder, named after that folder so that no other test shares its lock. */
@@ -332,6 +343,12 @@ TEST_F (SettingsFileTest, UnreadableFileLeavesTheSettingsUnchanged)
         { "empty", "", true },
         { "zero bytes", std::string (16, '\0'), true },
         { "missing file", "", false },
+        // Each of these overflowed the heap or the stack, or never finished, in JUCE's reader.
+        { "stray continuation bytes", "<Settings a=\"\x80\xbf\x80\xbf\x80\xbf\x80\"/>", true },
+        { "5-byte lead", "<Settings a=\"\xf8\x88\x80\x80\x80\"/>", true },
+        { "100 000 nested elements", "<Settings>" + repeatedText ("<a>", 100000) + repeatedText ("</a>", 100000) + "</Settings>", true },
+        { "a self-referring entity", "<!DOCTYPE Settings [<!ENTITY a \"&a;\">]><Settings lan=\"&a;\"/>", true },
+        { "larger than any settings", "<Settings a=\"" + std::string (17u << 20, 'x') + "\"/>", true },
     };
 
     for (const auto& c : cases)
