@@ -350,6 +350,10 @@ void EqComponent::timerCallback()
         analyser.process (plot, rate);
 
     repaint();
+
+    // Taking a window off the desktop tells its children nothing: the first tick without one stops.
+    if (getPeer() == nullptr)
+        stopTimer();
 }
 
 void EqComponent::visibilityChanged()
@@ -364,7 +368,7 @@ void EqComponent::parentHierarchyChanged()
 
 void EqComponent::updateTimer()
 {
-    if (isShowing())
+    if (isVisible() && getPeer() != nullptr)
         startTimerHz (refreshRateHz);
     else
         stopTimer();

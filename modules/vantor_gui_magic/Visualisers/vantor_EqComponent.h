@@ -25,9 +25,10 @@ namespace vantor
     A view wider or taller than 16384 pixels draws only its fill colour, and one of more than 2^23
     pixels no grid.
 
-    While the view is showing, it advances its analysers and repaints 30 times a second; it stops
-    when it is hidden or taken off the screen. Until a sample rate above 0 is set, the response reads
-    -100 dB everywhere (below the drawing) and the analysers have no bins to draw.
+    While the view is visible and on a window, it advances its analysers and repaints 30 times a
+    second (timerCallback); it stops when it is hidden or leaves the window. Until a sample rate
+    above 0 is set, the response reads -100 dB everywhere (below the drawing) and the analysers have
+    no bins to draw.
 */
 class EqComponent : public juce::Component,
                     public juce::Timer

@@ -12,3 +12,12 @@ vrx50_add_test(vantor_eq_tests
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_EQ_TEST_LABELS})
+
+# Pictures of the equaliser on a window, fed from a producer thread.
+vrx50_add_test(vantor_eq_render_tests
+    SOURCES
+        modules/vantor_gui_magic/Visualisers/EqComponentRenderTest.cpp
+        modules/vantor_gui_magic/PixelProbe.cpp
+    LIBRARIES vantor_gui_magic vrx50_platform
+    LABELS display)
+target_compile_definitions(vantor_eq_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")
