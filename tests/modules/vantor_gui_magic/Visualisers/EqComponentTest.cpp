@@ -211,6 +211,24 @@ TEST (EqComponentView, ABoostedBandLiftsTheCurveAtItsFrequencyAlone)
     EXPECT_NEAR (columnTop (450), 149, 1) << "far above the band the curve is flat";
 }
 
+// The plot reaches 20 kHz whatever the rate: above half the rate the curve shows what the digital
+// filters do there (a band above half the rate stays flat) instead of leaving the plot.
+TEST (EqComponentView, AtLowSampleRatesTheCurveStillCrossesTheWholePlot)
+{
+    for (const auto rate : { 8000.0, 1000.0 })
+    {
+        SCOPED_TRACE (rate);
+        EqComponent view;
+        view.setSize (500, 300);
+        view.setSampleRate (rate);
+        view.setBand (5, { 1000.0f, 9.0f, 2.0f });
+        const auto image = PixelProbe::snapshot (view);
+
+        for (int x = 45; x < 464; ++x)    // the last point of the curve is where its butt end stops
+            ASSERT_GT (PixelProbe::countPixels (image, { x, 16, 1, 268 }, isCurvePixel), 0) << "column " << x;
+    }
+}
+
 TEST (EqComponentView, WithoutASampleRateOrWithANarrowPlotNoCurveIsDrawn)
 {
     const struct { int width; double rate; } cases[] = { { 500, 0.0 }, { 80, 48000.0 }, { 60, 48000.0 } };
