@@ -65,11 +65,6 @@ EqComponent::EqComponent()
     setOpaque (false);
 }
 
-EqComponent::~EqComponent()
-{
-    stopTimer();
-}
-
 //==============================================================================
 void EqComponent::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
 {

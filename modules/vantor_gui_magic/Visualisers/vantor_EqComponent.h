@@ -20,7 +20,8 @@ namespace vantor
     block it has; the first analyser shows channel 1 of the blocks, the second channel 0 (a mono
     producer feeds both). setSampleRate may be called from any thread; it sets the rate of the
     filters' response and of the analysers' bins. Neither call allocates, locks or waits; blocks that
-    find the queues full are dropped. Bands are set on the message thread with setBand.
+    find the queues full are dropped, and of a block longer than 2048 samples only its last 2048 are
+    kept. Bands are set on the message thread with setBand.
 
     A view wider or taller than 16384 pixels draws only its fill colour, and one of more than 2^23
     pixels no grid.
@@ -51,7 +52,6 @@ public:
         not opaque.
     */
     EqComponent();
-    ~EqComponent() override;
 
     //==============================================================================
     /** Producer side: queues one block for each analyser (see the class comment). */
