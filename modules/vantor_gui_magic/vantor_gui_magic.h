@@ -22,6 +22,7 @@
 #include "Layout/vantor_Stylesheet.h"
 
 #include "Items/vantor_ComboBoxItem.h"
+#include "Items/vantor_EqComponentItem.h"
 #include "Items/vantor_ImageButtonItem.h"
 #include "Items/vantor_LabelItem.h"
 #include "Items/vantor_ProgressBarItem.h"
@@ -49,5 +50,9 @@
 #include "LookAndFeels/vantor_Skeuomorphic.h"
 #include "LookAndFeels/vantor_SliderStyles.h"
 #include "LookAndFeels/vantor_SliderThumbImages.h"
+
+#include "Visualisers/vantor_EqAnalyser.h"
+#include "Visualisers/vantor_EqAudioSource.h"
+#include "Visualisers/vantor_EqComponent.h"
 
 #include "Editor/vantor_ToolBox.h"

@@ -3,6 +3,7 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_MagicGUIBuilder.h"
 #include "vantor_ComboBoxItem.h"
+#include "vantor_EqComponentItem.h"
 #include "vantor_ImageButtonItem.h"
 #include "vantor_LabelItem.h"
 #include "vantor_ProgressBarItem.h"
@@ -22,6 +23,7 @@ void MagicGUIBuilder::registerJUCEFactories()
     registerFactory (IDs::label, &LabelItem::factory);
     registerFactory (IDs::imageButton, &ImageButtonItem::factory);
     registerFactory (IDs::progressBar, &ProgressBarItem::factory);
+    registerFactory (IDs::eqComponent, &EqComponentItem::factory);
 }
 
 } // namespace vantor

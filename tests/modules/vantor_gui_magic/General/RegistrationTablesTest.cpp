@@ -60,13 +60,14 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         { "Label",        itemIs<vantor::LabelItem>() },
         { "ImageButton",  itemIs<vantor::ImageButtonItem>() },
         { "ProgressBar",  itemIs<vantor::ProgressBarItem>() },
+        { "EqComponent",  itemIs<vantor::EqComponentItem>() },
     };
 
     RegisteredBuilder registered;
     auto& builder = registered.builder;
 
     EXPECT_EQ (builder.getFactoryNames(),
-               juce::StringArray ({ "View", "ComboBox", "ImageButton", "Label", "ProgressBar", "Slider",
+               juce::StringArray ({ "View", "ComboBox", "EqComponent", "ImageButton", "Label", "ProgressBar", "Slider",
                                     "TextButton", "ToggleButton" }));
 
     for (const auto& testCase : cases)

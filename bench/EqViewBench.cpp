@@ -1,0 +1,76 @@
+// Measures the equaliser view at a typical size: the producer's cost of pushing one stereo block of
+// 480 samples (a 10 ms audio callback at 48 kHz), one tick of the view's timer with three blocks
+// waiting (a 30 Hz tick behind 10 ms callbacks) and with its queues full (29 blocks), one paint, and
+// one resize, which renders the grid.
+
+#include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
+
+#include "EmbeddedTypefaces.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    /** Runs the step the given number of times (each after its preparation, which is not timed) and
+        prints the median and largest time of one step.
+    */
+    void measure (const char* what, int runs, const std::function<void()>& prepare, const std::function<void()>& step)
+    {
+        std::vector<double> times;
+
+        for (int i = 0; i < runs; ++i)
+        {
+            prepare();
+            const auto start = Clock::now();
+            step();
+            times.push_back (std::chrono::duration<double, std::micro> (Clock::now() - start).count());
+        }
+
+        std::sort (times.begin(), times.end());
+        std::printf ("%-40s median %9.1f us, max %9.1f us over %d runs\n", what, times[times.size() / 2], times.back(), runs);
+    }
+}
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
+
+    constexpr int width = 640, height = 360;
+    vantor::EqComponent view;
+    view.setSize (width, height);
+    view.setSampleRate (48000.0);
+    view.setBand (1, { 63.0f, 6.0f, 1.0f });
+    view.setBand (5, { 1000.0f, -9.0f, 2.0f });
+    view.setBand (8, { 8000.0f, 4.0f, 1.5f });
+
+    std::vector<float> left (480), right (480);
+
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = (float) std::sin (0.0576 * (double) i);
+        right[i] = (float) std::sin (0.392 * (double) i);
+    }
+
+    const float* channels[] { left.data(), right.data() };
+    const auto push = [&] { view.pushBlock (channels, 2, 480); };
+    const auto pushSome = [&] (int blocks) { for (int i = 0; i < blocks; ++i) push(); };
+    const auto nothing = [] {};
+    const auto drain = [&] { view.timerCallback(); };
+
+    measure ("push one stereo block of 480", 2000, drain, push);
+    measure ("tick with 3 blocks waiting", 300, [&] { pushSome (3); }, drain);
+    measure ("tick with full queues (29 blocks)", 100, [&] { pushSome (29); }, drain);
+
+    juce::Image frame (juce::Image::ARGB, width, height, true);
+    measure ("paint 640x360", 300, nothing, [&] { juce::Graphics g (frame); view.paint (g); });
+    measure ("resize (grid and labels rendered)", 100, [&] { view.setSize (width + 1, height); }, [&] { view.setSize (width, height); });
+    return 0;
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "vantor_EqAnalyser.h"
+#include "vantor_EqAudioSource.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+
+namespace vantor
+{
+
+/** The equaliser display: a frequency grid from 20 Hz to 20 kHz with decibel lines from -12 to
+    +12 dB, the combined response of a chain of ten peak filters (one per band), and two spectrum
+    analysers drawn as translucent areas.
+
+    Feeding it: one producer thread at a time (an audio callback, say) calls pushBlock with each
+    block it has; the first analyser shows channel 1 of the blocks, the second channel 0 (a mono
+    producer feeds both). setSampleRate may be called from any thread; it sets the rate of the
+    filters' response and of the analysers' bins. Neither call allocates, locks or waits; blocks that
+    find the queues full are dropped, and of a block longer than 2048 samples only its last 2048 are
+    kept. Bands are set on the message thread with setBand.
+
+    A view wider or taller than 16384 pixels draws only its fill colour, and one of more than 2^23
+    pixels no grid.
+
+    While the view is visible and on a window, it advances its analysers and repaints 30 times a
+    second (timerCallback); it stops when it is hidden or leaves the window. Until a sample rate
+    above 0 is set, the response reads -100 dB everywhere (below the drawing) and the analysers have
+    no bins to draw.
+*/
+class EqComponent : public juce::Component,
+                    public juce::Timer
+{
+public:
+    /** One band of the equaliser: a peak filter at a frequency (Hz) with a gain (dB) and a quality. */
+    struct Band
+    {
+        float frequency = 1000.0f;
+        float gain = 0.0f;
+        float quality = 1.0f;
+    };
+
+    static constexpr int numBands = 10;
+    static constexpr int numFilterChains = 3;
+    static constexpr int refreshRateHz = 30;
+    static constexpr float maxBandGain = 48.0f;
+
+    /** Ten flat bands at 31.5 Hz to 16 kHz (octaves), sample rate 0, no background; the view is
+        not opaque.
+    */
+    EqComponent();
+
+    //==============================================================================
+    /** Producer side: queues one block for each analyser (see the class comment). */
+    void pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept;
+
+    /** Producer side: queues the buffer's channels as one block. */
+    void pushBlock (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Sets the sample rate, from any thread; a rate that is not a finite number above 0 counts as 0. */
+    void setSampleRate (double newSampleRate) noexcept;
+
+    double getSampleRate() const noexcept          { return sampleRate.load(); }
+
+    /** Sets a band and its filter in every chain, on the message thread; an index outside 0 to 9 is ignored. */
+    void setBand (int index, Band band);
+
+    /** The band at the index (0 to 9); a flat band at 1 kHz for any other index. */
+    Band getBand (int index) const noexcept;
+
+    //==============================================================================
+    /** The grid's frame: the bounds without 30 pixels left, 20 right, 12 at top and bottom (never negative). */
+    juce::Rectangle<int> getFrameArea() const noexcept      { return frameAreaFor (getLocalBounds()); }
+
+    /** The curves' area: the frame without 15 pixels left and right, 4 at top and bottom (never negative). */
+    juce::Rectangle<int> getPlotArea() const noexcept       { return plotAreaFor (getLocalBounds()); }
+
+    /** The pre-rendered grid and labels; null while the view has no area or is too large for one. */
+    const juce::Image& getBackground() const noexcept       { return background; }
+
+    /** The analyser at 0 or 1. */
+    const EqAnalyser& getAnalyser (int index) const noexcept     { return analysers[index == 0 ? 0 : 1]; }
+
+    static juce::Rectangle<int> frameAreaFor (juce::Rectangle<int> bounds) noexcept;
+    static juce::Rectangle<int> plotAreaFor (juce::Rectangle<int> bounds) noexcept;
+
+    /** The x of a frequency in the plot area: 20 Hz at its left edge, 20 kHz at its right edge, logarithmic. */
+    static float xForFrequency (juce::Rectangle<int> plotArea, double frequency) noexcept;
+
+    /** The y of a level in the plot area: -12 dB at its bottom edge, +12 dB at its top edge. */
+    static float yForDecibels (juce::Rectangle<int> plotArea, double decibels) noexcept;
+
+    /** The magnitude of a filter's response at a frequency, for any frequency (above half the rate
+        it is the response the digital filter really has there); 0 when the rate or the frequency
+        is not a finite number or the rate is not above 0.
+    */
+    static double magnitudeAt (const juce::dsp::IIR::Coefficients<float>& coefficients, double frequency, double sampleRate) noexcept;
+
+    /** A response magnitude in decibels for the curve: at least -100, and -100 when the magnitude is
+        not above 0 or not a number.
+    */
+    static double curveDecibels (double magnitude) noexcept;
+
+    /** The band's peak filter at the rate; identity coefficients when the rate is not above 0, the
+        frequency not between 0 and half the rate (both excluded), the quality not above 0 or any value
+        not finite. The gain is limited to +/-48 dB.
+    */
+    static juce::dsp::IIR::Coefficients<float>::Ptr coefficientsFor (Band band, double sampleRate);
+
+    /** A frequency label: "20Hz", "500Hz", "1kHz", "20kHz". */
+    static juce::String frequencyLabel (int frequency);
+
+    /** A decibel label: "-12db", "0db", "+6db". */
+    static juce::String decibelLabel (int decibels);
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+private:
+    using Filter = juce::dsp::IIR::Filter<float>;
+    using FilterChain = juce::dsp::ProcessorChain<Filter, Filter, Filter, Filter, Filter,
+                                                  Filter, Filter, Filter, Filter, Filter>;
+
+    void updateTimer();
+    void updateFilters (double rate);
+    void setChainFilter (int index, const juce::dsp::IIR::Coefficients<float>::Ptr& coefficients);
+    juce::Path makeResponseCurve (juce::Rectangle<int> plotArea, juce::Rectangle<int> clip) const;
+    juce::Image renderBackground() const;
+
+    std::array<FilterChain, numFilterChains> filterChains;
+    std::atomic<double> sampleRate { 0.0 };
+    double filterSampleRate = 0.0;
+    juce::Image background;
+    std::array<EqAudioSource, 2> audioSources { EqAudioSource { 1 }, EqAudioSource { 0 } };
+    std::array<EqAnalyser, 2> analysers { EqAnalyser { audioSources[0] }, EqAnalyser { audioSources[1] } };
+    std::array<Band, numBands> bands;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqComponent)
+};
+
+} // namespace vantor

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "../PixelProbe.h"
+#include "support/MessagePump.h"
+
+#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Items/vantor_EqComponentItem.h>
+
+#include "EmbeddedTypefaces.h"
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+// Builds a layout holding an "EqComponent" on a window, sets a few bands, feeds it audio from a
+// producer thread as an audio callback would, lets its own timer advance it, and writes what it
+// draws into PNGs under the build folder (test-output/visualisers).
+
+namespace
+{
+    using vantor::EqComponent;
+
+    constexpr auto layout = "<magic><View display=\"flexbox\" padding=\"0\" margin=\"0\" border=\"0\">"
+                            "<EqComponent id=\"eq\"/></View></magic>";
+    constexpr int width = 640, height = 360;
+    constexpr double sampleRate = 48000.0;
+
+    const juce::Colour curve (0xffd3d3d3);
+
+    struct EqScreen
+    {
+        EqScreen()
+        {
+            builder.registerJUCELookAndFeels();
+            builder.registerJUCEFactories();
+            state.setGuiValueTree (layout);
+            parent.setSize (width, height);
+            builder.setParent (&parent);
+            builder.updateComponents();
+            builder.updateLayout();
+        }
+
+        ~EqScreen()
+        {
+            parent.removeFromDesktop();
+        }
+
+        EqComponent& view()
+        {
+            auto* eq = dynamic_cast<EqComponent*> (builder.findWidgetWithId ("eq"));
+            EXPECT_NE (eq, nullptr);
+            return *eq;
+        }
+
+        juce::Image render()
+        {
+            juce::Image image (juce::Image::ARGB, width, height, true);
+            juce::Graphics g (image);
+            parent.paintEntireComponent (g, true);
+            return image;
+        }
+
+        juce::Component parent;
+        vantor::MagicGUIState state;
+        vantor::MagicGUIBuilder builder { state };
+    };
+
+    /** Three seconds of a stereo programme, in blocks of 480 as a 10 ms audio callback would
+        deliver them: channel 0 a 440 Hz tone over quiet noise, channel 1 a 3 kHz tone.
+    */
+    void produceAudio (EqComponent& view)
+    {
+        juce::Random random (7);
+        std::vector<float> left (480), right (480);
+        const float* channels[] { left.data(), right.data() };
+        int position = 0;
+
+        view.setSampleRate (sampleRate);
+
+        for (int block = 0; block < 300; ++block)
+        {
+            for (size_t i = 0; i < left.size(); ++i, ++position)
+            {
+                const auto phase = juce::MathConstants<double>::twoPi * position / sampleRate;
+                left[i] = 0.5f * (float) std::sin (440.0 * phase) + 0.05f * (random.nextFloat() - 0.5f);
+                right[i] = 0.25f * (float) std::sin (3000.0 * phase);
+            }
+
+            view.pushBlock (channels, 2, 480);
+        }
+    }
+
+    struct EqRenderTest : public ::testing::Test
+    {
+        EqRenderTest()
+        {
+            EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
+        }
+
+        static void write (const juce::Image& image, const char* name)
+        {
+            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("visualisers");
+            folder.createDirectory();
+            const auto file = folder.getChildFile (name);
+            file.deleteFile();
+
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        }
+    };
+
+    bool isAnalyserPixel (juce::Colour colour)
+    {
+        return colour.getBlue() > colour.getRed() + 25 && colour.getBlue() > 60;
+    }
+}
+
+TEST_F (EqRenderTest, BandsAndAudioOnAWindow)
+{
+    EqScreen screen;
+    auto& view = screen.view();
+    ASSERT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, width, height)) << "the view fills its layout";
+
+    view.setBand (1, { 63.0f, 6.0f, 1.0f });
+    view.setBand (5, { 1000.0f, -9.0f, 2.0f });
+    view.setBand (8, { 8000.0f, 4.0f, 1.5f });
+
+    screen.parent.setVisible (true);
+    screen.parent.addToDesktop (0);
+    ASSERT_TRUE (view.isTimerRunning()) << "on a window the view runs its own timer";
+
+    std::thread producer ([&view] { produceAudio (view); });
+    producer.join();
+
+    // The view's own ticks drain the queues; the last block decides what the analysers show.
+    ASSERT_TRUE (pumpUntil ([&view] { return ! view.getAnalyser (0).getCurrentPath().isEmpty()
+                                          && ! view.getAnalyser (1).getCurrentPath().isEmpty(); }, 10000));
+    pump (200);
+
+    const auto image = screen.render();
+    write (image, "eq_bands_audio.png");
+
+    const auto plot = view.getPlotArea();
+    const auto curveTopAt = [&image, plot] (double frequency)
+    {
+        const auto x = (int) EqComponent::xForFrequency (plot, frequency);
+        return PixelProbe::boundsOfColour (image.getClippedImage (plot.withX (x).withWidth (1)), curve, 40).getY() + plot.getY();
+    };
+
+    EXPECT_NEAR (curveTopAt (63.0), (int) EqComponent::yForDecibels (plot, 6.0), 3) << "the 63 Hz boost";
+    EXPECT_NEAR (curveTopAt (1000.0), (int) EqComponent::yForDecibels (plot, -9.0), 3) << "the 1 kHz cut";
+    EXPECT_NEAR (curveTopAt (8000.0), (int) EqComponent::yForDecibels (plot, 4.0), 3) << "the 8 kHz boost";
+
+    // Each tone's analyser area reaches up at its frequency, and the two areas fill part of the plot.
+    for (const auto frequency : { 440.0, 3000.0 })
+    {
+        const auto x = (int) EqComponent::xForFrequency (plot, frequency);
+        const auto upperHalf = plot.withX (x - 1).withWidth (3).withHeight (plot.getHeight() / 2);
+        EXPECT_GT (PixelProbe::countPixels (image, upperHalf, isAnalyserPixel), 0) << frequency << " Hz";
+    }
+
+    const auto betweenTones = plot.withX ((int) EqComponent::xForFrequency (plot, 1200.0)).withWidth (3).withHeight (plot.getHeight() / 2);
+    EXPECT_EQ (PixelProbe::countPixels (image, betweenTones, isAnalyserPixel), 0) << "quiet between the tones";
+
+    EXPECT_GT (PixelProbe::countPixels (image, plot, isAnalyserPixel), plot.getWidth() * 5);
+
+    screen.parent.removeFromDesktop();
+    EXPECT_TRUE (pumpUntil ([&view] { return ! view.isTimerRunning(); })) << "off the window the timer stops";
+}
+
+TEST_F (EqRenderTest, UnfedAsTheProgramWouldLeaveIt)
+{
+    EqScreen screen;
+    auto& view = screen.view();
+
+    const auto image = screen.render();
+    write (image, "eq_unfed.png");
+
+    const auto plot = view.getPlotArea();
+    EXPECT_EQ (PixelProbe::countPixels (image, plot.withTrimmedLeft (1), [] (juce::Colour c) { return PixelProbe::isNear (c, curve, 40); }), 0)
+        << "at sample rate 0 the response lies below the drawing";
+    EXPECT_EQ (PixelProbe::countPixels (image, plot, isAnalyserPixel), 0) << "no analyser areas";
+    EXPECT_TRUE (PixelProbe::isNear (image.getPixelAt ((int) EqComponent::xForFrequency (plot, 100.0), plot.getCentreY() + 5), juce::Colour (0xff008000), 0))
+        << "the grid";
+}
