@@ -7,8 +7,12 @@
 #include "General/vantor_LayoutText.h"
 #include "General/vantor_MagicGUIBuilder.h"
 #include "General/vantor_MagicGUIState.h"
+#include "General/vantor_MagicProcessorState.h"
+#include "General/vantor_MidiParameterMapper.h"
+#include "General/vantor_ParameterLookup.h"
 #include "General/vantor_RadioButtonManager.h"
 #include "General/vantor_Resources.h"
+#include "General/vantor_StateBytes.h"
 #include "General/vantor_TextHelpers.h"
 
 #include "Layout/vantor_Container.h"
@@ -23,6 +27,7 @@
 #include "Items/vantor_ComboBoxItem.h"
 #include "Items/vantor_ImageButtonItem.h"
 #include "Items/vantor_LabelItem.h"
+#include "Items/vantor_MidiLearnItem.h"
 #include "Items/vantor_ProgressBarItem.h"
 #include "Items/vantor_RadioButtonHandler.h"
 #include "Items/vantor_SliderItem.h"
@@ -33,6 +38,7 @@
 #include "Widgets/vantor_CustomLabel.h"
 #include "Widgets/vantor_CustomProgressBar.h"
 #include "Widgets/vantor_ImageTextButton.h"
+#include "Widgets/vantor_MidiLearnComponent.h"
 #include "Widgets/vantor_customToggleButton.h"
 
 #include "LookAndFeels/vantor_CustomBarLookAndFeel.h"

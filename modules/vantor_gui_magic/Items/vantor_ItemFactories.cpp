@@ -5,6 +5,7 @@
 #include "vantor_ComboBoxItem.h"
 #include "vantor_ImageButtonItem.h"
 #include "vantor_LabelItem.h"
+#include "vantor_MidiLearnItem.h"
 #include "vantor_ProgressBarItem.h"
 #include "vantor_SliderItem.h"
 #include "vantor_TextButtonItem.h"
@@ -20,6 +21,7 @@ void MagicGUIBuilder::registerJUCEFactories()
     registerFactory (IDs::textButton, &TextButtonItem::factory);
     registerFactory (IDs::toggleButton, &ToggleButtonItem::factory);
     registerFactory (IDs::label, &LabelItem::factory);
+    registerFactory (MidiLearnItem::elementType, &MidiLearnItem::factory);
     registerFactory (IDs::imageButton, &ImageButtonItem::factory);
     registerFactory (IDs::progressBar, &ProgressBarItem::factory);
 }
