@@ -8,5 +8,6 @@ vrx50_add_test(vantor_processor_state_tests
     SOURCES
         modules/vantor_gui_magic/General/StateBytesTest.cpp
         modules/vantor_gui_magic/General/MagicProcessorStateTest.cpp
+        modules/vantor_gui_magic/Items/MidiLearnItemTest.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS} ${VRX50_THREAD_TEST_LABELS})

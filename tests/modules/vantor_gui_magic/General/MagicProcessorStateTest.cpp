@@ -424,3 +424,32 @@ TEST (MidiLearn, ShowsTheLastControllerOnlyInAProcessorState)
     following.setProcessorState (processor.state.get());
     EXPECT_GT (inkOf (following), 0);
 }
+
+TEST (MagicProcessorState, ThePlayHeadPositionFromTheAudioThreadReachesTheLayoutsPaths)
+{
+    TestProcessor processor;
+    auto& state = *processor.state;
+    const auto bpm = state.getPropertyAsValue ("playhead:bpm");
+
+    std::thread audio ([&]
+    {
+        juce::AudioPlayHead::PositionInfo position;
+        position.setBpm (128.0);
+        position.setTimeInSeconds (12.5);
+        position.setTimeSignature (juce::AudioPlayHead::TimeSignature { 7, 8 });
+        position.setIsPlaying (true);
+        state.setPlayheadPosition (position);
+    });
+    audio.join();
+
+    state.updatePlayheadProperties();
+
+    const auto playhead = state.getPropertyRoot().getChildWithName ("playhead");
+    EXPECT_DOUBLE_EQ (static_cast<double> (playhead["bpm"]), 128.0);
+    EXPECT_DOUBLE_EQ (static_cast<double> (playhead["timeInSeconds"]), 12.5);
+    EXPECT_EQ (static_cast<int> (playhead["timeSigNumerator"]), 7);
+    EXPECT_EQ (static_cast<int> (playhead["timeSigDenominator"]), 8);
+    EXPECT_TRUE (static_cast<bool> (playhead["isPlaying"]));
+    EXPECT_FALSE (static_cast<bool> (playhead["isRecording"]));
+    EXPECT_TRUE (pumpUntil ([&] { return static_cast<double> (bpm.getValue()) == 128.0; }));
+}
