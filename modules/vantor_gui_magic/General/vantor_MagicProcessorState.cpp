@@ -51,6 +51,9 @@ MagicProcessorState::MagicProcessorState (juce::AudioProcessor& processorToUse)
       midiMapper (*this),
       liveTree (getStateTree())
 {
+    // The weak reference's shared part is made here, once: restores from other threads then only copy it.
+    masterReference.getSharedPointer (this);
+
     midiMapper.rebuildTable();
     takeSnapshot();
     liveTree.addListener (this);
