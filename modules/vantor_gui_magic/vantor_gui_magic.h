@@ -7,8 +7,12 @@
 #include "General/vantor_LayoutText.h"
 #include "General/vantor_MagicGUIBuilder.h"
 #include "General/vantor_MagicGUIState.h"
+#include "General/vantor_MagicProcessorState.h"
+#include "General/vantor_MidiParameterMapper.h"
+#include "General/vantor_ParameterLookup.h"
 #include "General/vantor_RadioButtonManager.h"
 #include "General/vantor_Resources.h"
+#include "General/vantor_StateBytes.h"
 #include "General/vantor_TextHelpers.h"
 #include "General/vantor_XmlScan.h"
 
@@ -25,6 +29,7 @@
 #include "Items/vantor_EqComponentItem.h"
 #include "Items/vantor_ImageButtonItem.h"
 #include "Items/vantor_LabelItem.h"
+#include "Items/vantor_MidiLearnItem.h"
 #include "Items/vantor_ProgressBarItem.h"
 #include "Items/vantor_RadioButtonHandler.h"
 #include "Items/vantor_SliderItem.h"
@@ -35,6 +40,7 @@
 #include "Widgets/vantor_CustomLabel.h"
 #include "Widgets/vantor_CustomProgressBar.h"
 #include "Widgets/vantor_ImageTextButton.h"
+#include "Widgets/vantor_MidiLearnComponent.h"
 #include "Widgets/vantor_customToggleButton.h"
 
 #include "LookAndFeels/vantor_CustomBarLookAndFeel.h"

@@ -6,6 +6,7 @@
 #include "vantor_EqComponentItem.h"
 #include "vantor_ImageButtonItem.h"
 #include "vantor_LabelItem.h"
+#include "vantor_MidiLearnItem.h"
 #include "vantor_ProgressBarItem.h"
 #include "vantor_SliderItem.h"
 #include "vantor_TextButtonItem.h"
@@ -21,6 +22,7 @@ void MagicGUIBuilder::registerJUCEFactories()
     registerFactory (IDs::textButton, &TextButtonItem::factory);
     registerFactory (IDs::toggleButton, &ToggleButtonItem::factory);
     registerFactory (IDs::label, &LabelItem::factory);
+    registerFactory (MidiLearnItem::elementType, &MidiLearnItem::factory);
     registerFactory (IDs::imageButton, &ImageButtonItem::factory);
     registerFactory (IDs::progressBar, &ProgressBarItem::factory);
     registerFactory (IDs::eqComponent, &EqComponentItem::factory);

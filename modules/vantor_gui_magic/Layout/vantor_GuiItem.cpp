@@ -4,6 +4,7 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_LayoutText.h"
 #include "../General/vantor_MagicGUIBuilder.h"
+#include "../General/vantor_MagicProcessorState.h"
 #include "../General/vantor_TextHelpers.h"
 
 #include <cmath>
@@ -47,6 +48,17 @@ namespace
     {
         const auto* bytes = text.toRawUTF8();
         return MagicGUIState::isReadableUtf8 (bytes, std::strlen (bytes));
+    }
+
+    /** The controller number a "dragCC:" drop names: plain decimal digits giving 1 to 127 (the MIDI
+        controller numbers), else 0. */
+    int controllerNumberFromDrop (const juce::String& digits)
+    {
+        if (digits.isEmpty() || digits.length() > 3 || ! digits.containsOnly ("0123456789"))
+            return 0;
+
+        const auto number = digits.getIntValue();
+        return number <= 127 ? number : 0;
     }
 
     juce::String positionText (const GuiItem::PositionValue& position, int pixels, int extent)
@@ -494,8 +506,21 @@ void GuiItem::itemDropped (const SourceDetails& details)
 
     const auto text = details.description.toString();
 
-    if (! isReadableDescription (text) || text.startsWith (IDs::dragCC))
+    if (! isReadableDescription (text))
     {
+        repaint();
+        return;
+    }
+
+    if (text.startsWith (IDs::dragCC))
+    {
+        const auto controller = controllerNumberFromDrop (text.substring (IDs::dragCC.length()));
+        const auto parameterId = getControlledParameterID (details.localPosition);
+
+        if (controller > 0 && parameterId.isNotEmpty())
+            if (auto* processorState = dynamic_cast<MagicProcessorState*> (&getMagicState()))
+                processorState->mapMidiController (controller, parameterId);
+
         repaint();
         return;
     }

@@ -58,6 +58,7 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         { "TextButton",   itemIs<vantor::TextButtonItem>() },
         { "ToggleButton", itemIs<vantor::ToggleButtonItem>() },
         { "Label",        itemIs<vantor::LabelItem>() },
+        { "MidiLearn",    itemIs<vantor::MidiLearnItem>() },
         { "ImageButton",  itemIs<vantor::ImageButtonItem>() },
         { "ProgressBar",  itemIs<vantor::ProgressBarItem>() },
         { "EqComponent",  itemIs<vantor::EqComponentItem>() },
@@ -67,7 +68,7 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
     auto& builder = registered.builder;
 
     EXPECT_EQ (builder.getFactoryNames(),
-               juce::StringArray ({ "View", "ComboBox", "EqComponent", "ImageButton", "Label", "ProgressBar", "Slider",
+               juce::StringArray ({ "View", "ComboBox", "EqComponent", "ImageButton", "Label", "MidiLearn", "ProgressBar", "Slider",
                                     "TextButton", "ToggleButton" }));
 
     for (const auto& testCase : cases)
