@@ -51,3 +51,4 @@
 #include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"
+#include "Editor/vantor_ToolBoxKeyCommands.h"
