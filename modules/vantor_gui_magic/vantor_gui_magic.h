@@ -51,4 +51,6 @@
 #include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"
+#include "Editor/vantor_EditorSettings.h"
+#include "Editor/vantor_RegularFile.h"
 #include "Editor/vantor_ToolBoxKeyCommands.h"
