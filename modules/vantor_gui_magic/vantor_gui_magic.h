@@ -51,6 +51,8 @@
 #include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"
+#include "Editor/vantor_LayoutFile.h"
+#include "Editor/vantor_LayoutFileSession.h"
 #include "Editor/vantor_EditorSettings.h"
 #include "Editor/vantor_RegularFile.h"
 #include "Editor/vantor_ToolBoxKeyCommands.h"
