@@ -51,6 +51,7 @@
 #include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"
+#include "Editor/vantor_FileBrowserDialog.h"
 #include "Editor/vantor_LayoutFile.h"
 #include "Editor/vantor_LayoutFileSession.h"
 #include "Editor/vantor_EditorSettings.h"

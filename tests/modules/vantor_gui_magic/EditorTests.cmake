@@ -3,6 +3,7 @@
 vrx50_add_test(vantor_editor_tests
     SOURCES
         modules/vantor_gui_magic/Editor/EditorSettingsTest.cpp
+        modules/vantor_gui_magic/Editor/FileBrowserDialogTest.cpp
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
