@@ -62,3 +62,9 @@
 #include "Visualisers/vantor_EqComponent.h"
 
 #include "Editor/vantor_ToolBox.h"
+#include "Editor/vantor_FileBrowserDialog.h"
+#include "Editor/vantor_LayoutFile.h"
+#include "Editor/vantor_LayoutFileSession.h"
+#include "Editor/vantor_EditorSettings.h"
+#include "Editor/vantor_RegularFile.h"
+#include "Editor/vantor_ToolBoxKeyCommands.h"

@@ -1,0 +1,184 @@
+#include "vantor_EditorSettings.h"
+
+#include "vantor_RegularFile.h"
+#include "../General/vantor_MagicGUIState.h"
+#include "../General/vantor_XmlScan.h"
+
+#include <cstdlib>
+
+namespace vantor
+{
+
+namespace
+{
+    const char* const fileTag        = "PROPERTIES";
+    const char* const valueTag       = "VALUE";
+    const char* const nameAttribute  = "name";
+    const char* const valueAttribute = "val";
+
+    /** Far more than the editor writes, little enough for the parser. */
+    constexpr XmlScan::Bounds settingsBounds { 32, 1 << 16, 1 << 16, 1 << 20, 1u << 22 };
+
+    /** The file's XML, or null when it cannot be read, is too large, is not UTF-8, leaves the bounds
+        or is malformed. Zero bytes after the text are not part of it.
+    */
+    std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+
+        if (RegularFile::read (file, settingsBounds.textBytes, bytes) != RegularFile::Outcome::read)
+            return {};
+
+        const auto* text = static_cast<const char*> (bytes.getData());
+        auto size = bytes.getSize();
+
+        while (size > 0 && text[size - 1] == 0)
+            --size;
+
+        if (! MagicGUIState::isReadableUtf8 (text, size) || ! XmlScan::isWithinBounds (text, size, settingsBounds))
+            return {};
+
+        return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (size)));
+    }
+}
+
+EditorSettings::EditorSettings()
+    : EditorSettings (getDefaultFile(), getOptions())
+{
+}
+
+EditorSettings::EditorSettings (const juce::File& settingsFile, const juce::PropertiesFile::Options& options)
+    : juce::PropertySet (options.ignoreCaseOfKeyNames),
+      file (settingsFile),
+      millisecondsBeforeSaving (options.millisecondsBeforeSaving)
+{
+    load();
+}
+
+EditorSettings::~EditorSettings()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+
+juce::PropertiesFile::Options EditorSettings::getOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "vantor_gui_magic";
+    options.filenameSuffix = ".settings";
+    options.folderName = "VantorWorks";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+juce::File EditorSettings::resolveUserFolder (const char* xdgConfigHome, const char* home)
+{
+    // Only a path from the root counts: the environment expands no "~" and no relative path.
+    const auto isAbsolute = [] (const char* text) { return text != nullptr && text[0] == '/'; };
+
+    if (isAbsolute (xdgConfigHome))
+        return juce::File (juce::String::fromUTF8 (xdgConfigHome));
+
+    if (isAbsolute (home))
+        return juce::File (juce::String::fromUTF8 (home)).getChildFile (".config");
+
+    return {};
+}
+
+juce::File EditorSettings::fileFor (const juce::PropertiesFile::Options& options, const juce::File& userFolder)
+{
+    if (userFolder == juce::File())
+        return {};
+
+    const auto folder = options.folderName.isNotEmpty() ? userFolder.getChildFile (options.folderName) : userFolder;
+
+    return options.filenameSuffix.startsWithChar ('.')
+               ? folder.getChildFile (options.applicationName).withFileExtension (options.filenameSuffix)
+               : folder.getChildFile (options.applicationName + "." + options.filenameSuffix);
+}
+
+juce::File EditorSettings::getDefaultFile()
+{
+    return fileFor (getOptions(), resolveUserFolder (std::getenv ("XDG_CONFIG_HOME"), std::getenv ("HOME")));
+}
+
+bool EditorSettings::needsToBeSaved() const
+{
+    const juce::ScopedLock sl (getLock());
+    return needsWriting;
+}
+
+bool EditorSettings::saveIfNeeded()
+{
+    const juce::ScopedLock sl (getLock());
+    return ! needsWriting || save();
+}
+
+void EditorSettings::propertyChanged()
+{
+    needsWriting = true;
+
+    if (millisecondsBeforeSaving > 0)
+        startTimer (millisecondsBeforeSaving);
+    else if (millisecondsBeforeSaving == 0)
+        saveIfNeeded();
+}
+
+void EditorSettings::timerCallback()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+
+void EditorSettings::load()
+{
+    const auto xml = parseSettingsFile (file);
+
+    if (xml == nullptr || ! xml->hasTagName (fileTag))
+        return;
+
+    auto& values = getAllProperties();
+
+    for (const auto* element : xml->getChildWithTagNameIterator (valueTag))
+    {
+        const auto name = element->getStringAttribute (nameAttribute);
+
+        if (name.isEmpty())
+            continue;
+
+        // JUCE writes a value that is itself XML as a child element.
+        const auto* child = element->getFirstChildElement();
+        values.set (name, child != nullptr ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                               : element->getStringAttribute (valueAttribute));
+    }
+}
+
+bool EditorSettings::save()
+{
+    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::XmlElement document (fileTag);
+    const auto& values = getAllProperties();
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* element = document.createNewChildElement (valueTag);
+        element->setAttribute (nameAttribute, values.getAllKeys()[i]);
+        element->setAttribute (valueAttribute, values.getAllValues()[i]);
+    }
+
+    if (! document.writeTo (file))
+        return false;
+
+    needsWriting = false;
+    return true;
+}
+
+} // namespace vantor

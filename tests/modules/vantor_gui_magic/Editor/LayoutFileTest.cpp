@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <support/TemporaryFolder.h>
+#include <vantor_gui_magic/Editor/vantor_LayoutFileSession.h>
+#include <vantor_gui_magic/General/vantor_LayoutText.h>
+#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+using vantor::LayoutFile;
+using vantor::LayoutFileSession;
+using Problem = LayoutFile::Problem;
+
+namespace
+{
+
+const char* const shownLayout = R"(<magic><View id="shown"/></magic>)";
+const char* const otherLayout = R"(<magic><View id="other"><Label id="l" text="x"/></View></magic>)";
+
+std::string nested (int levels)
+{
+    std::string text;
+
+    for (int i = 1; i < levels; ++i)
+        text = "<View>" + text + "</View>";
+
+    return "<magic>" + text + "</magic>";
+}
+
+std::string children (int count)
+{
+    std::string text;
+
+    for (int i = 0; i < count; ++i)
+        text += "<Label/>";
+
+    return "<magic><View>" + text + "</View></magic>";
+}
+
+/** Files no layout can come from, each with the problem it is refused for. */
+struct BadFiles
+{
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        Problem problem;
+    };
+
+    BadFiles()
+    {
+        EXPECT_TRUE (path ("folder").createDirectory());
+        EXPECT_EQ (::mkfifo (path ("fifo.xml").getFullPathName().toRawUTF8(), 0600), 0);
+
+        cases = {
+            { "missing",                   path ("missing.xml"), Problem::unreadable },
+            { "a folder",                  path ("folder"), Problem::unreadable },
+            { "a FIFO",                    path ("fifo.xml"), Problem::unreadable },
+            { "empty",                     write ("empty.xml", ""), Problem::notLayoutText },
+            { "malformed",                 write ("malformed.xml", "<magic><View></magic>"), Problem::notLayoutText },
+            { "not XML",                   write ("text.xml", "just some words"), Problem::notLayoutText },
+            { "stray continuation bytes",  write ("utf8.xml", "<magic><View id=\"\x80\xbf\"/></magic>"), Problem::notUtf8 },
+            { "5-byte lead",               write ("lead.xml", "<magic><View id=\"\xf8\x88\x80\x80\x80\"/></magic>"), Problem::notUtf8 },
+            { "a zero byte inside",        write ("zero.xml", std::string ("<magic>\0<View/></magic>", 23)), Problem::notUtf8 },
+            { "too deep",                  write ("deep.xml", nested (vantor::LayoutText::maxDepth + 1)), Problem::notLayoutText },
+            { "too many children",         write ("wide.xml", children (vantor::LayoutText::maxChildren + 1)), Problem::notLayoutText },
+            { "entities",                  write ("doctype.xml", "<!DOCTYPE magic [<!ENTITY a \"aaaa\">]><magic a=\"&a;\"/>"), Problem::notLayoutText },
+            { "too large",                 write ("large.xml", "<magic/>" + std::string ((size_t) vantor::LayoutText::maxTextBytes, ' ')), Problem::tooLarge },
+            { "root is not magic",         write ("view.xml", "<View id=\"a\"/>"), Problem::notALayout },
+        };
+    }
+
+    juce::File path (const char* name) const  { return folder.getFolder().getChildFile (name); }
+
+    juce::File write (const char* name, const std::string& bytes) const
+    {
+        // JUCE deletes the file for an empty block: an empty file is made empty instead.
+        EXPECT_TRUE (bytes.empty() ? path (name).create().wasOk() : path (name).replaceWithData (bytes.data(), bytes.size()));
+        return path (name);
+    }
+
+    TemporaryFolder folder;
+    std::vector<Case> cases;
+};
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+} // namespace
+
+//==============================================================================
+TEST (LayoutFileTest, RefusesEveryFileTheLayoutBoundsRefuseAndSaysWhy)
+{
+    const BadFiles bad;
+
+    for (const auto& c : bad.cases)
+    {
+        const auto result = LayoutFile::read (c.file);
+        EXPECT_EQ (result.problem, c.problem) << c.name;
+        EXPECT_FALSE (result.layout.isValid()) << c.name;
+        EXPECT_TRUE (LayoutFile::describe (c.problem, c.file).contains (c.file.getFullPathName())) << c.name;
+    }
+
+    // At the bounds a file is still a layout.
+    const auto deepest = LayoutFile::read (bad.write ("deepest.xml", nested (vantor::LayoutText::maxDepth)));
+    EXPECT_TRUE (deepest.wasRead());
+    EXPECT_TRUE (LayoutFile::read (bad.write ("widest.xml", children (vantor::LayoutText::maxChildren))).wasRead());
+}
+
+TEST (LayoutFileTest, ASavedLayoutHasADeclarationEndsInAZeroByteAndReadsBackTheSame)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.getFolder().getChildFile ("saved.xml");
+    vantor::MagicGUIState state;
+    state.setGuiValueTree (otherLayout);
+
+    ASSERT_TRUE (LayoutFile::write (file, state.getGuiTree()));
+
+    const auto bytes = bytesOf (file);
+    ASSERT_GT (bytes.getSize(), 0u);
+    EXPECT_TRUE (bytes.toString().startsWith ("<?xml"));
+    EXPECT_EQ (static_cast<const char*> (bytes.getData())[bytes.getSize() - 1], 0);
+
+    const auto result = LayoutFile::read (file);
+    ASSERT_TRUE (result.wasRead());
+    EXPECT_TRUE (result.layout.isEquivalentTo (state.getGuiTree()));
+}
+
+TEST (LayoutFileTest, WritingOntoAFolderFailsAndLeavesTheFolder)
+{
+    const TemporaryFolder folder;
+    const auto emptyFolder = folder.getFolder().getChildFile ("empty");
+    ASSERT_TRUE (emptyFolder.createDirectory());
+    vantor::MagicGUIState state;
+
+    EXPECT_FALSE (LayoutFile::write (emptyFolder, state.getGuiTree()));
+    EXPECT_TRUE (emptyFolder.isDirectory());
+    EXPECT_FALSE (LayoutFile::write (folder.getFolder().getChildFile ("no/such/folder/a.xml"), state.getGuiTree()));
+}
+
+//==============================================================================
+TEST (LayoutFileSessionTest, AFailedLoadChangesNeitherTheLayoutNorTheLocations)
+{
+    const BadFiles bad;
+    const auto good = bad.write ("good.xml", shownLayout);
+    vantor::MagicGUIState state;
+    LayoutFileSession session;
+
+    ASSERT_TRUE (session.load (good, state).wasRead());
+    const auto autoSave = session.getAutoSaveFile();
+    ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+    const auto shown = state.getGuiTree();
+
+    for (const auto& c : bad.cases)
+    {
+        EXPECT_EQ (session.load (c.file, state).problem, c.problem) << c.name;
+        EXPECT_EQ (state.getGuiTree(), shown) << c.name;
+        EXPECT_EQ (session.getLastLocation(), good) << c.name;
+        EXPECT_EQ (session.getAutoSaveFile(), autoSave) << c.name;
+        EXPECT_TRUE (autoSave.existsAsFile()) << c.name;
+    }
+}
+
+TEST (LayoutFileSessionTest, ALoadReplacesTheLayoutAndMovesTheAutoSaveFile)
+{
+    const TemporaryFolder folder;
+    const auto first = folder.getFolder().getChildFile ("first.xml");
+    const auto second = folder.getFolder().getChildFile ("second.xml");
+    ASSERT_TRUE (first.replaceWithText (shownLayout));
+    ASSERT_TRUE (second.replaceWithText (otherLayout));
+    vantor::MagicGUIState state;
+    LayoutFileSession session;
+
+    ASSERT_TRUE (session.load (first, state).wasRead());
+    ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+    EXPECT_TRUE (folder.getFolder().getChildFile ("first.sav.xml").existsAsFile());
+
+    ASSERT_TRUE (session.load (second, state).wasRead());
+    EXPECT_EQ (state.getGuiTree().getChild (0).getProperty ("id"), "other");
+    EXPECT_EQ (session.getLastLocation(), second);
+    EXPECT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("second.sav.xml"));
+    EXPECT_FALSE (folder.getFolder().getChildFile ("first.sav.xml").exists());
+}
+
+TEST (LayoutFileSessionTest, AFolderStandsForItsMagicXmlAndTheAutoSaveNameIsFree)
+{
+    const TemporaryFolder folder;
+    LayoutFileSession session;
+
+    EXPECT_FALSE (session.setLastLocation ({}));
+    EXPECT_EQ (session.getLastLocation(), juce::File());
+
+    ASSERT_TRUE (session.setLastLocation (folder.getFolder()));
+    EXPECT_EQ (session.getLastLocation(), folder.getFolder().getChildFile ("magic.xml"));
+    EXPECT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("magic.sav.xml"));
+
+    // Left over from an earlier run.
+    ASSERT_TRUE (folder.getFolder().getChildFile ("other.sav.xml").replaceWithText ("old"));
+    EXPECT_EQ (LayoutFileSession::autoSaveFileFor (folder.getFolder().getChildFile ("other.xml")),
+               folder.getFolder().getChildFile ("other.sav(2).xml"));
+}
+
+TEST (LayoutFileSessionTest, SavingOntoOrLoadingTheCurrentAutoSaveFileKeepsIt)
+{
+    const TemporaryFolder folder;
+    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
+    const auto autoSave = folder.getFolder().getChildFile ("magic.sav.xml");
+    vantor::MagicGUIState state;
+    state.setGuiValueTree (shownLayout);
+
+    {
+        LayoutFileSession session;
+        ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
+        ASSERT_EQ (session.getAutoSaveFile(), autoSave);
+        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+
+        ASSERT_TRUE (session.save (autoSave, state.getGuiTree()));
+        EXPECT_TRUE (autoSave.existsAsFile());
+        EXPECT_EQ (session.getLastLocation(), autoSave);
+        EXPECT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("magic.sav.sav.xml"));
+    }
+
+    EXPECT_TRUE (autoSave.existsAsFile());
+
+    {
+        LayoutFileSession session;
+        ASSERT_TRUE (session.load (layoutFile, state).wasRead());
+        ASSERT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("magic.sav(2).xml"));
+        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+
+        ASSERT_TRUE (session.load (session.getAutoSaveFile(), state).wasRead());
+        EXPECT_TRUE (folder.getFolder().getChildFile ("magic.sav(2).xml").existsAsFile());
+    }
+
+    EXPECT_TRUE (folder.getFolder().getChildFile ("magic.sav(2).xml").existsAsFile());
+}
+
+TEST (LayoutFileSessionTest, AFailedSaveKeepsTheLastLocation)
+{
+    const TemporaryFolder folder;
+    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
+    const auto target = folder.getFolder().getChildFile ("target");
+    ASSERT_TRUE (target.createDirectory());
+    vantor::MagicGUIState state;
+    LayoutFileSession session;
+
+    ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
+    const auto autoSave = session.getAutoSaveFile();
+
+    EXPECT_FALSE (session.save (target, state.getGuiTree()));
+    EXPECT_FALSE (session.save (folder.getFolder().getChildFile ("missing/folder.xml"), state.getGuiTree()));
+    EXPECT_EQ (session.getLastLocation(), layoutFile);
+    EXPECT_EQ (session.getAutoSaveFile(), autoSave);
+    EXPECT_TRUE (target.isDirectory());
+}
+
+TEST (LayoutFileSessionTest, OnCloseAnAutoSaveLikeTheLayoutFileGoesAndOneWithLaterEditsStays)
+{
+    const TemporaryFolder folder;
+    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
+    const auto autoSave = folder.getFolder().getChildFile ("magic.sav.xml");
+    vantor::MagicGUIState state;
+    state.setGuiValueTree (shownLayout);
+
+    {
+        LayoutFileSession session;
+        ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
+        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+    }
+
+    EXPECT_FALSE (autoSave.exists());
+    EXPECT_TRUE (layoutFile.existsAsFile());
+
+    {
+        LayoutFileSession session;
+        ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
+        state.getGuiTree().getChild (0).setProperty ("id", "edited", nullptr);
+        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+    }
+
+    EXPECT_TRUE (autoSave.existsAsFile());
+}
