@@ -5,6 +5,8 @@
 #include "vantor_ComboBoxItem.h"
 #include "vantor_ImageButtonItem.h"
 #include "vantor_LabelItem.h"
+#include "vantor_LevelMeterItem.h"
+#include "vantor_PlotItem.h"
 #include "vantor_ProgressBarItem.h"
 #include "vantor_SliderItem.h"
 #include "vantor_TextButtonItem.h"
@@ -20,6 +22,8 @@ void MagicGUIBuilder::registerJUCEFactories()
     registerFactory (IDs::textButton, &TextButtonItem::factory);
     registerFactory (IDs::toggleButton, &ToggleButtonItem::factory);
     registerFactory (IDs::label, &LabelItem::factory);
+    registerFactory (IDs::plot, &PlotItem::factory);
+    registerFactory (IDs::meter, &LevelMeterItem::factory);
     registerFactory (IDs::imageButton, &ImageButtonItem::factory);
     registerFactory (IDs::progressBar, &ProgressBarItem::factory);
 }

@@ -58,6 +58,8 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         { "TextButton",   itemIs<vantor::TextButtonItem>() },
         { "ToggleButton", itemIs<vantor::ToggleButtonItem>() },
         { "Label",        itemIs<vantor::LabelItem>() },
+        { "Plot",         itemIs<vantor::PlotItem>() },
+        { "Meter",        itemIs<vantor::LevelMeterItem>() },
         { "ImageButton",  itemIs<vantor::ImageButtonItem>() },
         { "ProgressBar",  itemIs<vantor::ProgressBarItem>() },
     };
@@ -66,7 +68,7 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
     auto& builder = registered.builder;
 
     EXPECT_EQ (builder.getFactoryNames(),
-               juce::StringArray ({ "View", "ComboBox", "ImageButton", "Label", "ProgressBar", "Slider",
+               juce::StringArray ({ "View", "ComboBox", "ImageButton", "Label", "Meter", "Plot", "ProgressBar", "Slider",
                                     "TextButton", "ToggleButton" }));
 
     for (const auto& testCase : cases)
@@ -79,7 +81,7 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         EXPECT_TRUE (testCase.isExpectedItem (item.get()));
     }
 
-    EXPECT_EQ (builder.createGuiItem (juce::ValueTree ("Plot")), nullptr);
+    EXPECT_EQ (builder.createGuiItem (juce::ValueTree ("NoSuchElement")), nullptr);
 }
 
 TEST (RegistrationTables, TheElevenNamedLookAndFeelsAreEachBuildersOwn)
