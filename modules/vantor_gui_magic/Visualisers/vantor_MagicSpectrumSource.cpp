@@ -14,6 +14,7 @@ MagicSpectrumSource::AnalysisJob::AnalysisJob (MagicSpectrumSource& ownerToUse)
     juce::dsp::WindowingFunction<float>::fillWindowingTables (window.getRawDataPointer(), static_cast<size_t> (fftSize),
                                                               juce::dsp::WindowingFunction<float>::hann, false);
     audioFifo.clear();
+    fifoSamples = audioFifo.getWritePointer (0);
     averager.clear();
 }
 
@@ -25,6 +26,7 @@ void MagicSpectrumSource::AnalysisJob::prepare (int newFifoSize)
     fifo.setTotalSize (newFifoSize);
     fifo.reset();
     audioFifo.clear();
+    fifoSamples = audioFifo.getWritePointer (0);
     averager.clear();
 }
 
@@ -33,25 +35,27 @@ void MagicSpectrumSource::AnalysisJob::writeRegion (const juce::AudioBuffer<floa
     if (count <= 0)
         return;
 
+    // Raw samples only: the buffer's own calls would touch its shared "is clear" flag from both threads.
+    auto* destination = fifoSamples + fifoStart;
     const auto numChannels = block.getNumChannels();
     const auto channel = owner.channel;
 
     if (channel < 0)
     {
-        audioFifo.copyFrom (0, fifoStart, block, 0, sourceStart, count);
+        juce::FloatVectorOperations::copy (destination, block.getReadPointer (0, sourceStart), count);
 
         for (int c = 1; c < numChannels; ++c)
-            audioFifo.addFrom (0, fifoStart, block, c, sourceStart, count);
+            juce::FloatVectorOperations::add (destination, block.getReadPointer (c, sourceStart), count);
 
-        audioFifo.applyGain (0, fifoStart, count, 1.0f / static_cast<float> (numChannels));
+        juce::FloatVectorOperations::multiply (destination, 1.0f / static_cast<float> (numChannels), count);
     }
     else if (channel < numChannels)
     {
-        audioFifo.copyFrom (0, fifoStart, block, channel, sourceStart, count);
+        juce::FloatVectorOperations::copy (destination, block.getReadPointer (channel, sourceStart), count);
     }
     else
     {
-        audioFifo.clear (0, fifoStart, count);
+        juce::FloatVectorOperations::clear (destination, count);
     }
 }
 
@@ -81,21 +85,21 @@ int MagicSpectrumSource::AnalysisJob::useTimeSlice()
         return 10;
 
     fftBuffer.clear();
+    auto* samples = fftBuffer.getWritePointer (0);
 
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
     fifo.prepareToRead (fftSize, start1, size1, start2, size2);
 
     if (size1 > 0)
-        fftBuffer.copyFrom (0, 0, audioFifo, 0, start1, size1);
+        juce::FloatVectorOperations::copy (samples, fifoSamples + start1, size1);
 
     if (size2 > 0)
-        fftBuffer.copyFrom (0, size1, audioFifo, 0, start2, size2);
+        juce::FloatVectorOperations::copy (samples + size1, fifoSamples + start2, size2);
 
     fifo.finishedRead (size1 + size2);
 
     const juce::ScopedNoDenormals noDenormals;
 
-    auto* samples = fftBuffer.getWritePointer (0);
     juce::FloatVectorOperations::multiply (samples, window.getRawDataPointer(), juce::jmin (fftSize, window.size()));
     fft.performFrequencyOnlyForwardTransform (samples);
 

@@ -56,6 +56,7 @@ public:
         MagicSpectrumSource& owner;
         juce::AbstractFifo fifo { 2 * fftSize };
         juce::AudioBuffer<float> audioFifo { 1, 2 * fftSize };
+        float* fifoSamples = nullptr;
         juce::Array<float> window;
         juce::AudioBuffer<float> fftBuffer { 1, 2 * fftSize };
         juce::AudioBuffer<float> averager { 1, numHeldBins };
