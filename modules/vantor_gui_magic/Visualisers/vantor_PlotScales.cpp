@@ -35,7 +35,10 @@ void closeAlongBottom (const juce::Path& curve, juce::Path& filled, juce::Rectan
 {
     filled = curve;
 
-    if (curve.isEmpty())
+    // A lone start point still gets its area; only a curve without any element gets none.
+    juce::Path::Iterator elements (curve);
+
+    if (! elements.next())
         return;
 
     filled.lineTo (bounds.getBottomRight());

@@ -33,7 +33,7 @@ namespace PlotScales
     */
     float drawableSample (float sample) noexcept;
 
-    /** Makes the filled path: a copy of the curve closed along the bottom edge of the bounds; empty for an empty curve. */
+    /** Makes the filled path: a copy of the curve closed along the bottom edge of the bounds; empty for a curve without any point. */
     void closeAlongBottom (const juce::Path& curve, juce::Path& filled, juce::Rectangle<float> bounds);
 }
 
