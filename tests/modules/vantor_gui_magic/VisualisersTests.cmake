@@ -19,3 +19,11 @@ vrx50_add_test(vantor_plot_view_tests
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
+# The views in a window under the display, fed with known signals; pictures in test-output/visualisers.
+vrx50_add_test(vantor_visualiser_render_tests
+    SOURCES
+        modules/vantor_gui_magic/Visualisers/VisualisersRenderTest.cpp
+        modules/vantor_gui_magic/PixelProbe.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+target_compile_definitions(vantor_visualiser_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")
