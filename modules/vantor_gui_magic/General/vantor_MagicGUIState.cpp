@@ -230,7 +230,29 @@ void MagicGUIState::addPropertiesToMenu (juce::ComboBox& comboBox)
 //==============================================================================
 void MagicGUIState::addObject (const juce::Identifier& name, std::unique_ptr<ObjectBase> object)
 {
+    const auto found = objects.find (name);
+
+    if (found != objects.end())
+    {
+        if (auto* job = found->second != nullptr ? found->second->getBackgroundJob() : nullptr)
+            visualiserThread.removeTimeSliceClient (job);
+
+        objects.erase (found);
+    }
+
+    if (object == nullptr)
+        return;
+
+    auto* job = object->getBackgroundJob();
     objects[name] = std::move (object);
+
+    if (job == nullptr)
+        return;
+
+    visualiserThread.addTimeSliceClient (job);
+
+    if (! visualiserThread.isThreadRunning())
+        visualiserThread.startThread();
 }
 
 } // namespace vantor

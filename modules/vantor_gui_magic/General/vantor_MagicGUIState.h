@@ -23,6 +23,9 @@ public:
     {
     public:
         virtual ~ObjectBase() = default;
+
+        /** The work the object needs done on the visualiser thread, or null (the default) for none. */
+        virtual juce::TimeSliceClient* getBackgroundJob()     { return nullptr; }
     };
 
     /** An empty "magic" layout tree and an empty "state" tree. */
@@ -108,8 +111,23 @@ public:
     void addPropertiesToMenu (juce::ComboBox& comboBox);
 
     //==============================================================================
-    /** Stores an owned object under the name, replacing one stored earlier. */
+    /** Stores an owned object under the name, replacing (and destroying) one stored earlier; null
+        removes the name. An object with a background job gets it scheduled on the visualiser thread,
+        which is started then; the job of a replaced object is taken off the thread before the object goes.
+    */
     void addObject (const juce::Identifier& name, std::unique_ptr<ObjectBase> object);
+
+    /** Makes an object of type T from the arguments, stores it as addObject does and returns it; the
+        pointer stays valid while the state holds the object under that name.
+    */
+    template <typename T, typename... Args>
+    T* createAndAddObject (const juce::Identifier& name, Args&&... args)
+    {
+        auto object = std::make_unique<T> (std::forward<Args> (args)...);
+        auto* created = object.get();
+        addObject (name, std::move (object));
+        return created;
+    }
 
     /** The object stored under the name when it is of type T, else null. */
     template <typename T>
@@ -132,7 +150,7 @@ public:
         return ids;
     }
 
-    /** The thread meant for the clients of plot sources; nothing starts it by default. */
+    /** The thread that runs the objects' background jobs; it runs from the first object with a job on. */
     juce::TimeSliceThread& getVisualiserThread() noexcept { return visualiserThread; }
 
 private:

@@ -6,7 +6,9 @@
 #include "vantor_EqComponentItem.h"
 #include "vantor_ImageButtonItem.h"
 #include "vantor_LabelItem.h"
+#include "vantor_LevelMeterItem.h"
 #include "vantor_MidiLearnItem.h"
+#include "vantor_PlotItem.h"
 #include "vantor_ProgressBarItem.h"
 #include "vantor_SliderItem.h"
 #include "vantor_TextButtonItem.h"
@@ -22,6 +24,8 @@ void MagicGUIBuilder::registerJUCEFactories()
     registerFactory (IDs::textButton, &TextButtonItem::factory);
     registerFactory (IDs::toggleButton, &ToggleButtonItem::factory);
     registerFactory (IDs::label, &LabelItem::factory);
+    registerFactory (IDs::plot, &PlotItem::factory);
+    registerFactory (IDs::meter, &LevelMeterItem::factory);
     registerFactory (MidiLearnItem::elementType, &MidiLearnItem::factory);
     registerFactory (IDs::imageButton, &ImageButtonItem::factory);
     registerFactory (IDs::progressBar, &ProgressBarItem::factory);

@@ -4,6 +4,7 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_MagicGUIBuilder.h"
 #include "../General/vantor_TextHelpers.h"
+#include "../Visualisers/vantor_MagicPlotComponent.h"
 
 namespace vantor
 {
@@ -398,7 +399,7 @@ void Container::updateContinuousRedraw()
 
     for (auto& child : children)
         if (auto* component = child->getWrappedComponent())
-            if (dynamic_cast<ContinuouslyRedrawnView*> (component) != nullptr)
+            if (dynamic_cast<MagicPlotComponent*> (component) != nullptr)
                 plotComponents.emplace_back (component);
 
     if (! plotComponents.empty() && refreshRateHz > 0)
@@ -441,7 +442,7 @@ void Container::changeListenerCallback (juce::ChangeBroadcaster*)
 void Container::timerCallback()
 {
     for (auto& component : plotComponents)
-        if (auto* view = dynamic_cast<ContinuouslyRedrawnView*> (component.getComponent()))
+        if (auto* view = dynamic_cast<MagicPlotComponent*> (component.getComponent()))
             if (view->hasNewData())
             {
                 repaint();

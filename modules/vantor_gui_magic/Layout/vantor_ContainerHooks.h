@@ -17,14 +17,4 @@ public:
     virtual void initTabs (juce::TabbedButtonBar& bar, juce::Colour colour, bool useSecondCaptionSet) = 0;
 };
 
-/** A view whose container repaints it at the container's "repaint-hz" rate while it has new data. */
-class ContinuouslyRedrawnView
-{
-public:
-    virtual ~ContinuouslyRedrawnView() = default;
-
-    /** True when the view's data changed since it was last drawn. */
-    virtual bool hasNewData() const = 0;
-};
-
 } // namespace vantor

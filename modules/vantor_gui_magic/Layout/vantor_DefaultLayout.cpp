@@ -1,6 +1,6 @@
 #include "vantor_DefaultLayout.h"
 
-#include "vantor_MagicPlotSource.h"
+#include "../Visualisers/vantor_MagicPlotSource.h"
 #include "vantor_Stylesheet.h"
 #include "../General/vantor_Identifiers.h"
 

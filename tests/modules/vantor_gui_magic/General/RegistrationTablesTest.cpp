@@ -58,6 +58,8 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         { "TextButton",   itemIs<vantor::TextButtonItem>() },
         { "ToggleButton", itemIs<vantor::ToggleButtonItem>() },
         { "Label",        itemIs<vantor::LabelItem>() },
+        { "Plot",         itemIs<vantor::PlotItem>() },
+        { "Meter",        itemIs<vantor::LevelMeterItem>() },
         { "MidiLearn",    itemIs<vantor::MidiLearnItem>() },
         { "ImageButton",  itemIs<vantor::ImageButtonItem>() },
         { "ProgressBar",  itemIs<vantor::ProgressBarItem>() },
@@ -68,7 +70,7 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
     auto& builder = registered.builder;
 
     EXPECT_EQ (builder.getFactoryNames(),
-               juce::StringArray ({ "View", "ComboBox", "EqComponent", "ImageButton", "Label", "MidiLearn", "ProgressBar", "Slider",
+               juce::StringArray ({ "View", "ComboBox", "EqComponent", "ImageButton", "Label", "Meter", "MidiLearn", "Plot", "ProgressBar", "Slider",
                                     "TextButton", "ToggleButton" }));
 
     for (const auto& testCase : cases)
@@ -81,7 +83,7 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         EXPECT_TRUE (testCase.isExpectedItem (item.get()));
     }
 
-    EXPECT_EQ (builder.createGuiItem (juce::ValueTree ("Plot")), nullptr);
+    EXPECT_EQ (builder.createGuiItem (juce::ValueTree ("NoSuchElement")), nullptr);
 }
 
 TEST (RegistrationTables, TheElevenNamedLookAndFeelsAreEachBuildersOwn)

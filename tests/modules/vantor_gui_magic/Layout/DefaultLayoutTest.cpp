@@ -1,7 +1,7 @@
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/General/vantor_MagicGUIState.h>
 #include <vantor_gui_magic/Layout/vantor_DefaultLayout.h>
-#include <vantor_gui_magic/Layout/vantor_MagicPlotSource.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>
 #include <vantor_gui_magic/Layout/vantor_Stylesheet.h>
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST (DefaultLayoutTest, PlotColoursCycleThroughEightNamesForTenSources)
     vantor::MagicGUIState state;
 
     for (int i = 0; i < 10; ++i)
-        state.addObject ("source" + juce::String (i), std::make_unique<vantor::MagicPlotSource>());
+        state.addObject ("source" + juce::String (i), std::make_unique<vantor::MagicResponseSource>());
 
     state.addObject ("other", std::make_unique<OtherObject>());
 
