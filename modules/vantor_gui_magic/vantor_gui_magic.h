@@ -51,3 +51,7 @@
 #include "LookAndFeels/vantor_SliderThumbImages.h"
 
 #include "Editor/vantor_ToolBox.h"
+#include "Editor/vantor_ToolBoxColours.h"
+#include "Editor/vantor_LayoutEdits.h"
+#include "Editor/vantor_GUITreeEditor.h"
+#include "Editor/vantor_Palette.h"
