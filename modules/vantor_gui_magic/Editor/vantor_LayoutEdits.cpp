@@ -23,10 +23,17 @@ void LayoutEdits::drop (MagicGUIBuilder& builder, const juce::String& descriptio
     {
         const auto selected = builder.getSelectedNode();
 
-        if (selected.isValid())
-            builder.draggedItemOnto (selected, target,
-                                     insertIndexAfterRemoval (selected, target.getType() == IDs::view ? target : target.getParent(),
-                                                              insertIndex));
+        if (! selected.isValid())
+            return;
+
+        const auto newParent = target.getType() == IDs::view ? target : target.getParent();
+        const auto index = insertIndexAfterRemoval (selected, newParent, insertIndex);
+
+        // Dropped where it already stands: no move, and no undo step for one.
+        if (index >= 0 && selected.getParent() == newParent && newParent.indexOf (selected) == index)
+            return;
+
+        builder.draggedItemOnto (selected, target, index);
         return;
     }
 

@@ -23,8 +23,9 @@ struct LayoutEdits
 
     /** Drops a drag description onto a node at an insert index among its children (-1 for none):
         "selected" moves the builder's selected node (nothing when none is selected), any other text
-        is read as layout text and inserts the node it holds. The builder refuses drops onto the
-        node itself or a descendant and drops that would leave the layout bounds.
+        is read as layout text and inserts the node it holds. A node dropped at the place it already
+        has changes nothing; the builder refuses drops onto the node itself or a descendant and
+        drops that would leave the layout bounds.
     */
     static void drop (MagicGUIBuilder& builder, const juce::String& description, const juce::ValueTree& target,
                       int insertIndex);

@@ -125,6 +125,7 @@ TEST_F (LayoutEditsFixture, RefusedDropsChangeNothing)
         { "selected, with nothing selected", {},           "selected",                 "box" },
         { "selected onto itself",            node ("box"), "selected",                 "box" },
         { "selected onto a descendant",      node ("box"), "selected",                 "deep" },
+        { "selected, at its own place",      node ("b"),   "selected",                 "box" },
         { "not XML",                         {},           "TestItem",                 "box" },
         { "empty",                           {},           "",                         "box" },
         { "malformed XML",                   {},           "<TestItem id=\"x\">",      "box" },
