@@ -38,14 +38,32 @@ void GUITreeEditor::setValueTree (const juce::ValueTree& node)
     tree = node;
     tree.addListener (this);
 
-    treeView.setRootItem (nullptr);
-    rootItem.reset();
+    if (rootItem != nullptr)
+    {
+        // The rows go while the tree view still holds them, so it drops their components at once,
+        // even the one a drag that ends in this rebuild started from. The root row stays while the
+        // same node is shown: a rebuild can come in the middle of its own drag too.
+        rootItem->clearSubItems();
+
+        if (rootItem->getNode() == tree)
+        {
+            rootItem->setOpen (false);
+        }
+        else
+        {
+            treeView.setRootItem (nullptr);
+            rootItem.reset();
+        }
+    }
 
     if (! tree.isValid())
         return;
 
-    rootItem = std::make_unique<GuiTreeItem> (builder, tree);
-    treeView.setRootItem (rootItem.get());
+    if (rootItem == nullptr)
+    {
+        rootItem = std::make_unique<GuiTreeItem> (builder, tree);
+        treeView.setRootItem (rootItem.get());
+    }
 
     if (openness == nullptr)
         return;
@@ -54,6 +72,7 @@ void GUITreeEditor::setValueTree (const juce::ValueTree& node)
     // builder's selected node (its row is opened up to, but not scrolled to), so a moved node stays
     // selected wherever it went, and rebuilding never changes what the builder has selected.
     treeView.restoreOpennessState (*openness, false);
+    treeView.clearSelectedItems();
 
     if (auto* row = findRow (builder.getSelectedNode(), true))
         row->setSelected (true, true, juce::dontSendNotification);

@@ -130,6 +130,15 @@ TEST_F (TreeEditorFixture, SelectingInTheTreeSelectsInTheBuilderAndTheReverseSta
 
     editor->setSelectedNode ({});
     EXPECT_EQ (treeView().getNumSelectedItems(), 0) << "no node, no row";
+
+    treeView().getRootItem()->setSelected (true, true);
+    EXPECT_EQ (builder->getSelectedNode(), builder->getGuiRootNode());
+    node ("a").setProperty (vantor::IDs::caption, "A", nullptr);
+    EXPECT_EQ (selectedRowNode(), builder->getGuiRootNode()) << "the root row stays selected through a rebuild";
+
+    builder->setSelectedNode ({});
+    node ("a").setProperty (vantor::IDs::caption, "B", nullptr);
+    EXPECT_EQ (treeView().getNumSelectedItems(), 0) << "a rebuild shows what the builder has selected now";
 }
 
 TEST_F (TreeEditorFixture, FollowsTheLayoutKeepingOpenRowsScrollAndSelection)
