@@ -53,8 +53,9 @@ int Palette::PaletteListModel::getNumRows()
 
 void Palette::PaletteListModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
-    const auto corner = static_cast<float> (height - 2) / 2.0f;
-    const auto frame = juce::Rectangle<float> (1.0f, 1.0f, static_cast<float> (width - 2), static_cast<float> (height - 2));
+    const auto frame = juce::Rectangle<float> (1.0f, 1.0f, static_cast<float> (juce::jmax (0, width - 2)),
+                                               static_cast<float> (juce::jmax (0, height - 2)));
+    const auto corner = frame.getHeight() / 2.0f;
 
     g.fillAll (ToolBoxColours::background);
 

@@ -235,6 +235,28 @@ TEST (Palette, DragsTheFirstSelectedTypeAsLayoutText)
     EXPECT_EQ (vantor::Palette::PaletteListModel::describeType ("not a name"), "");
 }
 
+TEST (Palette, PaintsItsRowsAtAnySize)
+{
+    vantor::Palette::PaletteListModel rows;
+    rows.names = { "View", "Slider" };
+    vantor::ToolBoxColours::selection = juce::Colour (0xffff8c00);
+    vantor::ToolBoxColours::background = juce::Colours::black;
+
+    for (const auto size : { juce::Point<int> (0, 0), { 1, 1 }, { 3, 2 }, { 180, 24 } })
+    {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, size.x), juce::jmax (1, size.y), true);
+        juce::Graphics g (image);
+        rows.paintListBoxItem (1, g, size.x, size.y, true);
+        rows.paintListBoxItem (5, g, size.x, size.y, false);
+    }
+
+    juce::Image image (juce::Image::ARGB, 180, 24, true);
+    juce::Graphics g (image);
+    rows.paintListBoxItem (1, g, 180, 24, true);
+    const auto inside = image.getPixelAt (90, 3);
+    EXPECT_GT (inside.getRed(), inside.getBlue()) << "a selected row is filled in the selection colour";
+}
+
 TEST (ToolBoxColours, TheBackgroundIsTheToolBoxWindowsOwn)
 {
     juce::Component toolBox;
