@@ -1,11 +1,22 @@
-# The layout editor's pieces: file chooser, layout files, settings and key commands. They read files
-# from anyone, so they run under the sanitizers too.
+# The layout editor's pieces: file chooser, layout files, settings, key commands, the tree editor, the
+# palette and the edits they make. They read files and dropped text from anyone, so they run under the
+# sanitizers too.
 vrx50_add_test(vantor_editor_tests
     SOURCES
         modules/vantor_gui_magic/Editor/EditorSettingsTest.cpp
         modules/vantor_gui_magic/Editor/FileBrowserDialogTest.cpp
+        modules/vantor_gui_magic/Editor/GUITreeEditorTest.cpp
+        modules/vantor_gui_magic/Editor/LayoutEditsTest.cpp
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
+
+# The tree editor and palette through mouse events delivered to a window, as JUCE delivers them.
+vrx50_add_test(vantor_editor_mouse_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/EditorMouseTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
