@@ -1,6 +1,6 @@
 #include "vantor_EditorSettings.h"
 
-#include "vantor_RegularFile.h"
+#include "../General/vantor_RegularFile.h"
 #include "../General/vantor_MagicGUIState.h"
 #include "../General/vantor_XmlScan.h"
 

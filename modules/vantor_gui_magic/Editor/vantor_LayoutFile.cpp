@@ -1,6 +1,6 @@
 #include "vantor_LayoutFile.h"
 
-#include "vantor_RegularFile.h"
+#include "../General/vantor_RegularFile.h"
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_LayoutText.h"
 #include "../General/vantor_MagicGUIState.h"

@@ -1,6 +1,7 @@
 #include "vantor_ApplicationSettings.h"
 
 #include "vantor_MagicGUIState.h"
+#include "vantor_RegularFile.h"
 #include "vantor_XmlScan.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -70,27 +71,19 @@ namespace
         std::map<juce::String, Entry> entries;
     };
 
-    juce::String digestOf (const juce::File& file)
+    juce::String digestOf (const juce::MemoryBlock& bytes)
     {
-        return juce::MD5 (file).toHexString();
+        return juce::MD5 (bytes).toHexString();
     }
 
     /** What a settings file may hold: far more than the engine writes, little enough for the parser. */
     constexpr XmlScan::Bounds settingsFileBounds { 64, 1 << 20, 1 << 20, 1 << 20, 16u << 20 };
 
-    /** The file's XML, or null when it cannot be read, is malformed, is not UTF-8 or leaves the bounds.
-        The zero bytes the engine writes after the text are not part of it.
+    /** The XML of a settings file's bytes, or null when they are malformed, not UTF-8 or beyond the
+        bounds. The zero bytes the engine writes after the text are not part of it.
     */
-    std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
+    std::unique_ptr<juce::XmlElement> parseSettings (const juce::MemoryBlock& bytes)
     {
-        if (file.getSize() > static_cast<juce::int64> (settingsFileBounds.textBytes))
-            return {};
-
-        juce::MemoryBlock bytes;
-
-        if (! file.loadFileAsData (bytes))
-            return {};
-
         const auto* text = static_cast<const char*> (bytes.getData());
         auto size = bytes.getSize();
 
@@ -150,12 +143,18 @@ void ApplicationSettings::reload()
 
     const ScopedInterProcessLock lock (getLockName(), reloadTimeoutMs, [this]
     {
-        const auto digest = digestOf (settingsFile);
+        // Only a regular file is read, and without waiting: a FIFO in its place never blocks the caller.
+        juce::MemoryBlock bytes;
+
+        if (RegularFile::read (settingsFile, settingsFileBounds.textBytes, bytes) != RegularFile::Outcome::read)
+            return;
+
+        const auto digest = digestOf (bytes);
 
         if (digest == lastHash)
             return;
 
-        const auto xml = parseSettingsFile (settingsFile);
+        const auto xml = parseSettings (bytes);
 
         if (xml == nullptr)
             return;
@@ -181,6 +180,7 @@ void ApplicationSettings::save()
     const ScopedInterProcessLock lock (getLockName(), saveTimeoutMs, [this]
     {
         settingsFile.getParentDirectory().createDirectory();
+        juce::MemoryBlock written;
 
         {
             juce::FileOutputStream output (settingsFile, writeBufferSize);
@@ -194,11 +194,12 @@ void ApplicationSettings::save()
             const auto xml = settings.createXml();
             const auto text = xml != nullptr ? xml->toString() : juce::String();
 
-            output.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-            output.writeByte (0);
+            written.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            written.append ("", 1);
+            output.write (written.getData(), written.getSize());
         }
 
-        lastHash = digestOf (settingsFile);
+        lastHash = digestOf (written);
     });
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -379,6 +382,30 @@ TEST_F (SettingsFileTest, UnreadableFileLeavesTheSettingsUnchanged)
         EXPECT_FALSE (observed.tree().hasProperty ("kept")) << c.name;
         EXPECT_EQ (observed.tree()["lan"].toString(), "1") << c.name;
     }
+}
+
+TEST_F (SettingsFileTest, AFifoInPlaceOfTheFileNeverBlocksAReload)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // On a worker, so that a reload that blocks fails the test instead of hanging the suite: a writer
+    // opened and closed on the FIFO then releases it.
+    auto reloading = std::async (std::launch::async, [this]
+    {
+        ObservedSettings observed;
+        observed.settings.setSettingsFile (file);
+        observed.settings.reload();
+        return observed.tree().getNumProperties();
+    });
+
+    const auto returned = reloading.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+
+    if (! returned)
+        juce::FileOutputStream (file).flush();
+
+    EXPECT_TRUE (returned);
+    EXPECT_EQ (reloading.get(), 0);
 }
 
 //==============================================================================

@@ -7,7 +7,7 @@
 namespace vantor
 {
 
-/** Reads a whole file that the editor did not write itself (a layout file, its settings file) without
+/** Reads a whole file the engine did not write itself (a layout file, a settings file) without
     ever waiting: the path is opened without blocking and only a regular file is read, so a FIFO, a
     device or a folder at that path is turned away instead of hanging the message thread.
 */
