@@ -3,12 +3,17 @@
 #include "../General/vantor_Identifiers.h"
 #include "../General/vantor_MagicGUIBuilder.h"
 #include "vantor_ComboBoxItem.h"
+#include "vantor_DrumpadItem.h"
 #include "vantor_ImageButtonItem.h"
+#include "vantor_KeyboardItem.h"
 #include "vantor_LabelItem.h"
+#include "vantor_ListBoxItem.h"
 #include "vantor_ProgressBarItem.h"
 #include "vantor_SliderItem.h"
 #include "vantor_TextButtonItem.h"
 #include "vantor_ToggleButtonItem.h"
+#include "vantor_WebBrowserItem.h"
+#include "vantor_XYDraggerItem.h"
 
 namespace vantor
 {
@@ -20,8 +25,13 @@ void MagicGUIBuilder::registerJUCEFactories()
     registerFactory (IDs::textButton, &TextButtonItem::factory);
     registerFactory (IDs::toggleButton, &ToggleButtonItem::factory);
     registerFactory (IDs::label, &LabelItem::factory);
+    registerFactory (IDs::xyDragComponent, &XYDraggerItem::factory);
+    registerFactory (IDs::keyboardComponent, &KeyboardItem::factory);
+    registerFactory (IDs::drumpadComponent, &DrumpadItem::factory);
+    registerFactory (IDs::listBox, &ListBoxItem::factory);
     registerFactory (IDs::imageButton, &ImageButtonItem::factory);
     registerFactory (IDs::progressBar, &ProgressBarItem::factory);
+    registerFactory (IDs::webBrowserComponent, &WebBrowserItem::factory);
 }
 
 } // namespace vantor

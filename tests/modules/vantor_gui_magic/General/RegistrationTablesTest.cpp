@@ -58,16 +58,22 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
         { "TextButton",   itemIs<vantor::TextButtonItem>() },
         { "ToggleButton", itemIs<vantor::ToggleButtonItem>() },
         { "Label",        itemIs<vantor::LabelItem>() },
+        { "XYDragComponent",     itemIs<vantor::XYDraggerItem>() },
+        { "KeyboardComponent",   itemIs<vantor::KeyboardItem>() },
+        { "DrumpadComponent",    itemIs<vantor::DrumpadItem>() },
+        { "ListBox",             itemIs<vantor::ListBoxItem>() },
         { "ImageButton",  itemIs<vantor::ImageButtonItem>() },
         { "ProgressBar",  itemIs<vantor::ProgressBarItem>() },
+        { "WebBrowserComponent", itemIs<vantor::WebBrowserItem>() },
     };
 
     RegisteredBuilder registered;
     auto& builder = registered.builder;
 
     EXPECT_EQ (builder.getFactoryNames(),
-               juce::StringArray ({ "View", "ComboBox", "ImageButton", "Label", "ProgressBar", "Slider",
-                                    "TextButton", "ToggleButton" }));
+               juce::StringArray ({ "View", "ComboBox", "DrumpadComponent", "ImageButton", "KeyboardComponent", "Label",
+                                    "ListBox", "ProgressBar", "Slider", "TextButton", "ToggleButton",
+                                    "WebBrowserComponent", "XYDragComponent" }));
 
     for (const auto& testCase : cases)
     {
