@@ -4,6 +4,7 @@ vrx50_add_test(vantor_interactive_item_tests
     SOURCES
         modules/vantor_gui_magic/Items/XYDraggerItemTest.cpp
         modules/vantor_gui_magic/Items/DrumpadKeyboardItemTest.cpp
+        modules/vantor_gui_magic/Items/ListBoxItemTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic
