@@ -6,6 +6,11 @@
 // Runs every test with JUCE's GUI support up and the message manager on this thread.
 int main (int argc, char** argv)
 {
+    // A web view on Linux runs its page in a copy of this program started with this flag: hand that
+    // copy to JUCE, which runs the page instead of the tests.
+    if (argc >= 2 && juce::String (argv[1]) == "--juce-gtkwebkitfork-child")
+        return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+
     ::testing::InitGoogleTest (&argc, argv);
 
     // The program fetches its firmware file at start: in tests that is never the real server. This

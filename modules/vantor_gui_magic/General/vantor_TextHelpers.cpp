@@ -75,4 +75,10 @@ BoxEdges<Type> parseBorderSize (const juce::String& text)
 template BoxEdges<int> parseBorderSize<int> (const juce::String&);
 template BoxEdges<float> parseBorderSize<float> (const juce::String&);
 
+double limitedNumber (const juce::var& value, double minimum, double maximum, double fallback) noexcept
+{
+    const auto number = static_cast<double> (value);
+    return std::isfinite (number) ? juce::jlimit (minimum, maximum, number) : fallback;
+}
+
 } // namespace vantor

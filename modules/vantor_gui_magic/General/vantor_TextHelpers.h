@@ -39,4 +39,9 @@ float leadingNumber (const juce::String& word);
 /** Splits at every break character; double quotes keep a quoted part whole. */
 juce::StringArray splitTokens (const juce::String& text, const char* breakCharacters);
 
+/** The number a style value holds, limited to minimum..maximum; the fallback when the value holds
+    no finite number (NaN, infinities). Text reads as its leading number.
+*/
+double limitedNumber (const juce::var& value, double minimum, double maximum, double fallback) noexcept;
+
 } // namespace vantor

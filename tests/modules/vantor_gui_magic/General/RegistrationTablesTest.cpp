@@ -53,25 +53,31 @@ TEST (RegistrationTables, TheEngineRegistersItsOwnElementTypesEachMakingItsItem)
 {
     const std::vector<FactoryCase> cases
     {
-        { "Slider",       itemIs<vantor::SliderItem>() },
-        { "ComboBox",     itemIs<vantor::ComboBoxItem>() },
-        { "TextButton",   itemIs<vantor::TextButtonItem>() },
-        { "ToggleButton", itemIs<vantor::ToggleButtonItem>() },
-        { "Label",        itemIs<vantor::LabelItem>() },
-        { "Plot",         itemIs<vantor::PlotItem>() },
-        { "Meter",        itemIs<vantor::LevelMeterItem>() },
-        { "MidiLearn",    itemIs<vantor::MidiLearnItem>() },
-        { "ImageButton",  itemIs<vantor::ImageButtonItem>() },
-        { "ProgressBar",  itemIs<vantor::ProgressBarItem>() },
-        { "EqComponent",  itemIs<vantor::EqComponentItem>() },
+        { "Slider",              itemIs<vantor::SliderItem>() },
+        { "ComboBox",            itemIs<vantor::ComboBoxItem>() },
+        { "TextButton",          itemIs<vantor::TextButtonItem>() },
+        { "ToggleButton",        itemIs<vantor::ToggleButtonItem>() },
+        { "Label",               itemIs<vantor::LabelItem>() },
+        { "Plot",                itemIs<vantor::PlotItem>() },
+        { "XYDragComponent",     itemIs<vantor::XYDraggerItem>() },
+        { "KeyboardComponent",   itemIs<vantor::KeyboardItem>() },
+        { "DrumpadComponent",    itemIs<vantor::DrumpadItem>() },
+        { "Meter",               itemIs<vantor::LevelMeterItem>() },
+        { "MidiLearn",           itemIs<vantor::MidiLearnItem>() },
+        { "ListBox",             itemIs<vantor::ListBoxItem>() },
+        { "ImageButton",         itemIs<vantor::ImageButtonItem>() },
+        { "ProgressBar",         itemIs<vantor::ProgressBarItem>() },
+        { "EqComponent",         itemIs<vantor::EqComponentItem>() },
+        { "WebBrowserComponent", itemIs<vantor::WebBrowserItem>() },
     };
 
     RegisteredBuilder registered;
     auto& builder = registered.builder;
 
     EXPECT_EQ (builder.getFactoryNames(),
-               juce::StringArray ({ "View", "ComboBox", "EqComponent", "ImageButton", "Label", "Meter", "MidiLearn", "Plot", "ProgressBar", "Slider",
-                                    "TextButton", "ToggleButton" }));
+               juce::StringArray ({ "View", "ComboBox", "DrumpadComponent", "EqComponent", "ImageButton", "KeyboardComponent",
+                                    "Label", "ListBox", "Meter", "MidiLearn", "Plot", "ProgressBar", "Slider", "TextButton",
+                                    "ToggleButton", "WebBrowserComponent", "XYDragComponent" }));
 
     for (const auto& testCase : cases)
     {
