@@ -3,6 +3,7 @@
 // the row or item under the pointer. Needs a display (tools/run-tests.sh starts Xvfb).
 
 #include "../EngineFixture.h"
+#include "../PeerMouse.h"
 
 #include <vantor_gui_magic/Editor/vantor_GUITreeEditor.h>
 #include <vantor_gui_magic/Editor/vantor_Palette.h>
@@ -79,7 +80,7 @@ namespace
             window->setBounds (40, 40, 700, 400);
             window->addToDesktop (0);
             window->setVisible (true);
-            peer = window->getPeer();
+            mouse.setPeer (window->getPeer());
 
             vantor::ToolBox::setFactory ([this] (juce::Component&, vantor::MagicGUIBuilder& b, const juce::String&)
             {
@@ -103,7 +104,7 @@ namespace
             window->removeFromDesktop();
         }
 
-        bool isOpen() const noexcept    { return peer != nullptr && builder->getToolbox() != nullptr; }
+        bool isOpen() const noexcept    { return mouse.getPeer() != nullptr && builder->getToolbox() != nullptr; }
 
         juce::ValueTree node (const juce::String& id) const
         {
@@ -151,20 +152,20 @@ namespace
 
         void click (juce::Point<float> at)
         {
-            send (at, juce::ModifierKeys::leftButtonModifier);
-            send (at, 0);
+            mouse.press (at);
+            mouse.release (at);
             settle();
         }
 
         /** Presses at one point, moves in steps to the other and releases there. */
         void drag (juce::Point<float> from, juce::Point<float> to)
         {
-            send (from, juce::ModifierKeys::leftButtonModifier);
+            mouse.press (from);
 
             for (int step = 1; step <= 4; ++step)
-                send (from + (to - from) * (static_cast<float> (step) / 4.0f), juce::ModifierKeys::leftButtonModifier);
+                mouse.moveTo (from + (to - from) * (static_cast<float> (step) / 4.0f));
 
-            send (to, 0);
+            mouse.release (to);
 
             for (int i = 0; i < 40 && window->isDragAndDropActive(); ++i)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
@@ -192,16 +193,7 @@ namespace
         std::unique_ptr<EditorWindow> window;
 
     private:
-        void send (juce::Point<float> at, int buttons)
-        {
-            time += 10;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                    juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, time);
-        }
-
-        juce::ComponentPeer* peer = nullptr;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        PeerMouse mouse;
     };
 
     class EditorMouse : public ::testing::Test

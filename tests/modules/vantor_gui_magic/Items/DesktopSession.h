@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../EngineFixture.h"
+#include "../PeerMouse.h"
 
 /** A built layout inside a window on the desktop, and a mouse that JUCE delivers through the
     window's peer, so components get their events the way a user's pointer gives them. Needs a
@@ -35,18 +36,18 @@ public:
         window.addAndMakeVisible (parent);
         window.addToDesktop (0);
         window.setVisible (true);
-        peer = window.getPeer();
+        mouse.setPeer (window.getPeer());
     }
 
     DesktopSession() = default;
 
     ~DesktopSession()
     {
-        if (peer != nullptr)
+        if (mouse.getPeer() != nullptr)
             window.removeFromDesktop();
     }
 
-    bool isOpen() const noexcept    { return peer != nullptr; }
+    bool isOpen() const noexcept    { return mouse.getPeer() != nullptr; }
 
     /** The point of a component in window coordinates. */
     juce::Point<float> pointIn (const juce::Component& component, juce::Point<float> local) const
@@ -54,10 +55,10 @@ public:
         return window.getLocalPoint (&component, local);
     }
 
-    void press (juce::Point<float> at, int button = juce::ModifierKeys::leftButtonModifier)   { send (at, button); }
-    void moveTo (juce::Point<float> at, int button = juce::ModifierKeys::leftButtonModifier)  { send (at, button); }
-    void release (juce::Point<float> at)                                                     { send (at, 0); }
-    void hover (juce::Point<float> at)                                                       { send (at, 0); }
+    void press (juce::Point<float> at, int button = juce::ModifierKeys::leftButtonModifier)   { mouse.press (at, button); }
+    void moveTo (juce::Point<float> at, int button = juce::ModifierKeys::leftButtonModifier)  { mouse.moveTo (at, button); }
+    void release (juce::Point<float> at)                                                     { mouse.release (at); }
+    void hover (juce::Point<float> at)                                                       { mouse.send (at, 0); }
 
     /** Runs the message loop until the condition holds or the limit (in milliseconds) has passed. */
     bool waitFor (const std::function<bool()>& condition, int limitMs = 2000)
@@ -73,14 +74,5 @@ public:
     Window window;
 
 private:
-    void send (juce::Point<float> at, int buttons)
-    {
-        time += 10;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    juce::ComponentPeer* peer = nullptr;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    PeerMouse mouse;
 };

@@ -3,6 +3,7 @@
 // (tools/run-tests.sh starts Xvfb).
 
 #include "../EngineFixture.h"
+#include "../PeerMouse.h"
 
 #include <vantor_gui_magic/Layout/vantor_Container.h>
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
@@ -39,7 +40,7 @@ namespace
             window.addAndMakeVisible (parent);
             window.addToDesktop (0);
             window.setVisible (true);
-            peer = window.getPeer();
+            mouse.setPeer (window.getPeer());
         }
 
         ~EditSession()
@@ -47,7 +48,7 @@ namespace
             window.removeFromDesktop();
         }
 
-        bool isOpen() const noexcept    { return peer != nullptr; }
+        bool isOpen() const noexcept    { return mouse.getPeer() != nullptr; }
 
         vantor::GuiItem& item (const juce::String& id) const
         {
@@ -63,9 +64,9 @@ namespace
             return window.getLocalArea (&target, target.getLocalBounds()).getCentre().toFloat();
         }
 
-        void press (juce::Point<float> at)   { send (at, juce::ModifierKeys::leftButtonModifier); }
-        void moveTo (juce::Point<float> at)  { send (at, juce::ModifierKeys::leftButtonModifier); }
-        void release (juce::Point<float> at) { send (at, 0); }
+        void press (juce::Point<float> at)   { mouse.press (at); }
+        void moveTo (juce::Point<float> at)  { mouse.moveTo (at); }
+        void release (juce::Point<float> at) { mouse.release (at); }
 
         void click (juce::Point<float> at)
         {
@@ -85,16 +86,7 @@ namespace
         DragWindow window;
 
     private:
-        void send (juce::Point<float> at, int buttons)
-        {
-            time += 10;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                    juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, time);
-        }
-
-        juce::ComponentPeer* peer = nullptr;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        PeerMouse mouse;
     };
 
     class EditModeMouse : public ::testing::Test
