@@ -54,7 +54,9 @@ namespace
             builder->updateComponents();
             builder->updateLayout();
 
-            window.setBounds (40, 40, pictureWidth, pictureHeight);
+            // Away from the corner where the other tests open their windows, so that the screen
+            // grab of the web view's picture finds this window uncovered when tests run in parallel.
+            window.setBounds (1000, 600, pictureWidth, pictureHeight);
             window.addAndMakeVisible (parent);
             window.addToDesktop (0);
             window.setVisible (true);
