@@ -22,3 +22,14 @@ vrx50_add_test(vantor_web_browser_tests
 add_test(NAME WebBrowserItem.WithoutADisplayTheItemHoldsNoWebView.noDisplay
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY $<TARGET_FILE:vantor_web_browser_tests>
                  --gtest_filter=WebBrowserItem.WithoutADisplayTheItemHoldsNoWebView)
+
+# Pictures of the six interactive element types bound to a processor's state, in
+# test-output/items/; the web view's is read from the X server's screen.
+find_package(X11 REQUIRED)
+vrx50_add_test(vantor_interactive_item_render_tests
+    SOURCES
+        modules/vantor_gui_magic/Items/InteractiveItemsRenderTest.cpp
+        modules/vantor_gui_magic/PixelProbe.cpp
+        modules/vantor_gui_magic/ScreenGrab.cpp
+    LIBRARIES vantor_gui_magic X11::X11)
+target_compile_definitions(vantor_interactive_item_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")

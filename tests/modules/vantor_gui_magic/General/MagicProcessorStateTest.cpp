@@ -127,6 +127,27 @@ TEST (MagicProcessorState, ALayoutBoundToTheProcessorSavesAndRestoresEndToEnd)
     EXPECT_EQ (static_cast<int> (harness.state().getPropertyAsValue ("ui:zoom").getValue()), 33);
 }
 
+TEST (MagicProcessorState, SavingWhatWasRestoredGivesTheSameBytes)
+{
+    auto saved = savedStateWith (7.5f, 30, 500, 400);
+
+    {
+        TestProcessor source;
+        ASSERT_TRUE (source.state->restoreState (saved.getData(), static_cast<int> (saved.getSize()), nullptr));
+        source.mode->setValueNotifyingHost (1.0f);
+        saved.reset();
+        source.getStateInformation (saved);
+    }
+
+    TestProcessor processor;
+    ASSERT_TRUE (processor.state->restoreState (saved.getData(), static_cast<int> (saved.getSize()), nullptr));
+    EXPECT_EQ (processor.mode->getIndex(), 1);
+
+    juce::MemoryBlock again;
+    processor.getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
 TEST (MagicProcessorState, SavingUpdatesAParameterNodeThatExistsAndAppendsTheOthers)
 {
     TestProcessor processor;

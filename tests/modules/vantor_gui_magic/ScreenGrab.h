@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Reads the screen from the X server, for pictures of what JUCE's painting cannot see (windows
+    that other processes draw into, such as a web view's).
+*/
+namespace ScreenGrab
+{
+    /** What the X server shows in the area of the screen (in physical pixels), as an opaque image of
+        the area's size; black where nothing could be read (no display, or an area off the screen).
+    */
+    juce::Image grab (juce::Rectangle<int> area);
+}
