@@ -14,7 +14,8 @@
 
 // Builds a layout holding an "EqComponent" on a window, sets a few bands, feeds it audio from a
 // producer thread as an audio callback would, lets its own timer advance it, and writes what it
-// draws into PNGs under the build folder (test-output/visualisers).
+// draws into PNGs under the build folder (test-output/visualisers, and test-output/items for the
+// picture of the item fed with noise).
 
 namespace
 {
@@ -90,6 +91,29 @@ namespace
         }
     }
 
+    /** Three seconds of white noise, uniform between -0.1 and 0.1 (-24.8 dB RMS), on both channels,
+        in blocks of 480.
+    */
+    void produceNoise (EqComponent& view)
+    {
+        juce::Random random (11);
+        std::vector<float> left (480), right (480);
+        const float* channels[] { left.data(), right.data() };
+
+        view.setSampleRate (sampleRate);
+
+        for (int block = 0; block < 300; ++block)
+        {
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                left[i] = 0.2f * random.nextFloat() - 0.1f;
+                right[i] = 0.2f * random.nextFloat() - 0.1f;
+            }
+
+            view.pushBlock (channels, 2, 480);
+        }
+    }
+
     struct EqRenderTest : public ::testing::Test
     {
         EqRenderTest()
@@ -97,9 +121,9 @@ namespace
             EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
         }
 
-        static void write (const juce::Image& image, const char* name)
+        static void write (const juce::Image& image, const char* name, const char* folderName = "visualisers")
         {
-            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("visualisers");
+            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile (folderName);
             folder.createDirectory();
             const auto file = folder.getChildFile (name);
             file.deleteFile();
@@ -183,4 +207,67 @@ TEST_F (EqRenderTest, UnfedAsTheProgramWouldLeaveIt)
     EXPECT_EQ (PixelProbe::countPixels (image, plot, isAnalyserPixel), 0) << "no analyser areas";
     EXPECT_TRUE (PixelProbe::isNear (image.getPixelAt ((int) EqComponent::xForFrequency (plot, 100.0), plot.getCentreY() + 5), juce::Colour (0xff008000), 0))
         << "the grid";
+}
+
+// The "EqComponent" item as the builder makes it, its bands set and fed with white noise: the
+// analyser areas span the whole frequency range at about the same height, and the curve shows the
+// boosts above them (the 1 kHz cut lies inside the areas, whose colour tints it; the test above
+// pins it). Written to test-output/items/EqComponent.png.
+TEST_F (EqRenderTest, NoiseOnTheItem)
+{
+    EqScreen screen;
+    auto& view = screen.view();
+    view.setBand (1, { 63.0f, 6.0f, 1.0f });
+    view.setBand (5, { 1000.0f, -9.0f, 2.0f });
+    view.setBand (8, { 8000.0f, 4.0f, 1.5f });
+
+    screen.parent.setVisible (true);
+    screen.parent.addToDesktop (0);
+
+    std::thread producer ([&view] { produceNoise (view); });
+    producer.join();
+
+    ASSERT_TRUE (pumpUntil ([&view] { return ! view.getAnalyser (0).getCurrentPath().isEmpty()
+                                          && ! view.getAnalyser (1).getCurrentPath().isEmpty(); }, 10000));
+    pump (200);
+
+    const auto image = screen.render();
+    write (image, "EqComponent.png", "items");
+
+    const auto plot = view.getPlotArea();
+    const auto curveTopAt = [&image, plot] (double frequency)
+    {
+        const auto x = (int) EqComponent::xForFrequency (plot, frequency);
+        return PixelProbe::boundsOfColour (image.getClippedImage (plot.withX (x).withWidth (1)), curve, 40).getY() + plot.getY();
+    };
+
+    EXPECT_NEAR (curveTopAt (63.0), (int) EqComponent::yForDecibels (plot, 6.0), 3) << "the 63 Hz boost";
+    EXPECT_NEAR (curveTopAt (8000.0), (int) EqComponent::yForDecibels (plot, 4.0), 3) << "the 8 kHz boost";
+
+    // Each bin of the noise holds about -49 dB of the analyser's 80 dB range (its RMS, times the
+    // root of the window's summed squares, 64, over the 1024 bins): 61 % of the way down. Single
+    // bins of one frame scatter by several decibels, and towards high frequencies the outline runs
+    // along the loudest of the bins under each pixel; averaged over the columns of an octave, the
+    // areas' tops lie within 4 dB of 60 % of the way down in every octave.
+    const auto meanAnalyserTopAround = [&image, plot] (double frequency)
+    {
+        const auto left = (int) EqComponent::xForFrequency (plot, frequency / std::sqrt (2.0));
+        const auto right = (int) EqComponent::xForFrequency (plot, frequency * std::sqrt (2.0));
+        float sum = 0.0f;
+
+        for (int x = left; x < right; ++x)
+        {
+            auto y = plot.getY();
+
+            while (y < plot.getBottom() && ! isAnalyserPixel (image.getPixelAt (x, y)))
+                ++y;
+
+            sum += static_cast<float> (y - plot.getY()) / static_cast<float> (plot.getHeight());
+        }
+
+        return sum / static_cast<float> (juce::jmax (1, right - left));
+    };
+
+    for (const auto frequency : { 250.0, 1000.0, 4000.0, 12000.0 })
+        EXPECT_NEAR (meanAnalyserTopAround (frequency), 0.6f, 0.05f) << frequency << " Hz";
 }

@@ -10,18 +10,23 @@
 #include <vantor_gui_magic/Visualisers/vantor_MagicWaveformSource.h>
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 // A window holding a "Plot" of each source kind and a "Meter", fed with known signals: a 1 kHz sine
-// at 48 kHz for the waveform and the spectrum, a low-pass response, and two constant levels. Each
-// view is pinned with pixel probes and written as a PNG under the build folder.
+// at -6 dB and 48 kHz for the waveform and the spectrum, a low-pass response, and three constant
+// levels (0, -6 and -20 dB). Each view is pinned with pixel probes and written as a PNG under the
+// build folder (test-output/visualisers); the spectrum's "Plot" and the "Meter", each as its item
+// draws it, also go to test-output/items as Plot.png and Meter.png.
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr double sineFrequency = 1000.0;
-    constexpr float sineAmplitude = 0.8f;
+    const float sineAmplitude = juce::Decibels::decibelsToGain (-6.0f);
     const juce::Colour curveColour (0xffffa500);
     const juce::Colour meterFill (0xff006400);
+    constexpr float meterDecibels[] { 0.0f, -6.0f, -20.0f };
 
     const char* const layout = R"(<magic><View id="root" flex-direction="column" background-color="ff202020">
         <View flex-direction="row">
@@ -115,9 +120,11 @@ namespace
 
             response->setResponse (frequencies, magnitudes);
 
-            juce::AudioBuffer<float> levels (2, 480);
-            juce::FloatVectorOperations::fill (levels.getWritePointer (0), 0.5f, 480);
-            juce::FloatVectorOperations::fill (levels.getWritePointer (1), 0.1f, 480);
+            juce::AudioBuffer<float> levels (static_cast<int> (std::size (meterDecibels)), 480);
+
+            for (int c = 0; c < levels.getNumChannels(); ++c)
+                juce::FloatVectorOperations::fill (levels.getWritePointer (c), juce::Decibels::decibelsToGain (meterDecibels[c]), 480);
+
             level->pushAudio (levels);
 
             // The visualiser thread analyses the spectrum; wait for its first analysis, but never for ever.
@@ -138,9 +145,21 @@ namespace
         vantor::MagicPlotComponent& plot (const char* id)   { return view (id, &vantor::PlotItem::getPlotComponent); }
         vantor::MagicLevelMeter& meter()                     { return view ("meter", &vantor::LevelMeterItem::getLevelMeter); }
 
-        static void write (const juce::Image& image, const char* name)
+        /** The item with that id painted on its own, and the area its view covers in that picture. */
+        std::pair<juce::Image, juce::Rectangle<int>> itemPicture (const char* id, juce::Component& itemView)
         {
-            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("visualisers");
+            auto* item = builder.findGuiItemWithId (id);
+            EXPECT_NE (item, nullptr) << id;
+
+            if (item == nullptr)
+                return {};
+
+            return { PixelProbe::snapshot (*item), item->getLocalArea (&itemView, itemView.getLocalBounds()) };
+        }
+
+        static void write (const juce::Image& image, const char* name, const char* folderName = "visualisers")
+        {
+            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile (folderName);
             folder.createDirectory();
             const auto file = folder.getChildFile (name);
             file.deleteFile();
@@ -172,7 +191,7 @@ TEST_F (VisualiserWindow, EachViewShowsItsSignal)
     }
     write (window, "window.png");
 
-    // The waveform: a trace across the whole width, reaching 80 % of the way up and down, starting
+    // The waveform: a trace across the whole width, reaching half the way up and down, starting
     // on the centre line at a rising zero crossing.
     auto& waveView = plot ("wave");
     const auto wavePicture = PixelProbe::snapshot (waveView);
@@ -181,19 +200,25 @@ TEST_F (VisualiserWindow, EachViewShowsItsSignal)
     const auto trace = PixelProbe::boundsOfColour (wavePicture, curveColour, 8);
     EXPECT_LE (trace.getX(), 1);
     EXPECT_GE (trace.getRight(), waveView.getWidth() - 4);
-    EXPECT_NEAR (static_cast<float> (trace.getY()), height * 0.1f, 3.0f);
-    EXPECT_NEAR (static_cast<float> (trace.getBottom()), height * 0.9f, 3.0f);
+    EXPECT_NEAR (static_cast<float> (trace.getY()), height * 0.25f, 3.0f);
+    EXPECT_NEAR (static_cast<float> (trace.getBottom()), height * 0.75f, 3.0f);
     EXPECT_GT (PixelProbe::countPixels (wavePicture, { 0, waveView.getHeight() / 2 - 3, 2, 6 },
                                         [] (juce::Colour c) { return PixelProbe::isNear (c, curveColour); }), 0);
 
-    // The spectrum: its highest point lies at 1 kHz on the ten-octave axis, 56.7 % of the width.
+    // The spectrum, probed in the item's picture: its highest point lies at 1 kHz on the ten-octave
+    // axis, 56.7 % of the width.
     auto& spectrumView = plot ("spectrum");
-    const auto spectrumPicture = PixelProbe::snapshot (spectrumView);
-    write (spectrumPicture, "spectrum.png");
+    write (PixelProbe::snapshot (spectrumView), "spectrum.png");
+    const auto [plotItemPicture, spectrumArea] = itemPicture ("spectrum", spectrumView);
+    write (plotItemPicture, "Plot.png", "items");
+    ASSERT_EQ (spectrumArea.getWidth(), spectrumView.getWidth());
+    const auto spectrumPicture = plotItemPicture.getClippedImage (spectrumArea);
     const auto peak = topmostOf (spectrumPicture, curveColour);
     EXPECT_NEAR (peak.x, static_cast<float> (spectrumView.getWidth()) * std::log2 (1020.0f / 20.0f) / 10.0f, 4.0f);
-    // A quarter of full scale less the window's scalloping: about -13 dB, 13 % of the height down.
-    EXPECT_NEAR (peak.y, static_cast<float> (spectrumView.getHeight()) * 0.13f, 6.0f);
+    // The Hann window keeps a quarter of the sine's amplitude in its bin (-12 dB), and 1 kHz lies a
+    // third of a bin off the nearest bin, which costs about 0.6 dB more: -6 dB in, about -18.7 dB
+    // drawn, 18.7 % of the height down.
+    EXPECT_NEAR (peak.y, static_cast<float> (spectrumView.getHeight()) * 0.187f, 4.0f);
 
     // The response: flat at unity (the centre) on the left; at 65 % of the width (point 65 of 100,
     // 1.87 kHz, magnitude 0.754) it lies 20.4 % of the height lower, where the curve is steep; towards
@@ -211,15 +236,20 @@ TEST_F (VisualiserWindow, EachViewShowsItsSignal)
     EXPECT_NEAR (static_cast<float> (columnAt (0.65f).getCentreY()), centre + 0.204f * static_cast<float> (responseView.getHeight()), 6.0f);
     EXPECT_TRUE (columnAt (0.97f).isEmpty());
 
-    // The meter: -6 dB fills 94 % of the first bar, -20 dB 80 % of the second.
+    // The meter, probed in the item's picture: 0 dB fills the first bar, -6 dB 94 % of the second,
+    // -20 dB 80 % of the third.
     auto& meterView = meter();
-    const auto meterPicture = PixelProbe::snapshot (meterView);
-    write (meterPicture, "meter.png");
-    const auto areas = vantor::MagicLevelMeter::barAreas (meterView.getLocalBounds().toFloat(), 2);
-    ASSERT_EQ (areas.size(), 2u);
+    write (PixelProbe::snapshot (meterView), "meter.png");
+    const auto [meterItemPicture, meterArea] = itemPicture ("meter", meterView);
+    write (meterItemPicture, "Meter.png", "items");
+    ASSERT_EQ (meterArea.withZeroOrigin(), meterView.getLocalBounds());
+    const auto meterPicture = meterItemPicture.getClippedImage (meterArea);
+    const auto areas = vantor::MagicLevelMeter::barAreas (meterView.getLocalBounds().toFloat(), static_cast<int> (std::size (meterDecibels)));
+    ASSERT_EQ (areas.size(), std::size (meterDecibels));
 
-    for (const auto& [index, decibels] : { std::pair<size_t, float> { 0, 20.0f * std::log10 (0.5f) }, std::pair<size_t, float> { 1, -20.0f } })
+    for (size_t index = 0; index < areas.size(); ++index)
     {
+        const auto decibels = meterDecibels[index];
         const auto inner = areas[index].inner;
         const auto filled = PixelProbe::boundsOfColour (meterPicture.getClippedImage (inner.toNearestInt()), meterFill);
         const auto expectedTop = inner.getHeight() * (-decibels / 100.0f);

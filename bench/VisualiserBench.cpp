@@ -1,0 +1,245 @@
+// Measures the visualisers' message-thread cost of one frame: each plot source's buildPaths for a
+// 600 x 200 plot, the spectrum's analysis of one block of 2048 samples (on the visualiser thread),
+// and then a layout built as the program builds one, holding a "Plot" of each source kind, a
+// "Meter" and an "EqComponent", each 600 pixels wide: one frame of each (its new audio pushed first,
+// untimed), and the sum for the five visualisers against the goal of 1 ms of message-thread time
+// per 33 ms frame.
+
+#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
+#include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicSpectrumSource.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicWaveformSource.h>
+
+#include "EmbeddedTypefaces.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;
+    constexpr int plotWidth = 600, plotHeight = 200;
+
+    struct Figures
+    {
+        double median = 0.0, max = 0.0;
+    };
+
+    /** Runs the step the given number of times (each after its preparation, which is not timed),
+        prints the median and largest time of one step and returns them.
+    */
+    Figures measure (const char* what, int runs, const std::function<void()>& prepare, const std::function<void()>& step)
+    {
+        std::vector<double> times;
+
+        for (int i = 0; i < runs; ++i)
+        {
+            prepare();
+            const auto start = Clock::now();
+            step();
+            times.push_back (std::chrono::duration<double, std::micro> (Clock::now() - start).count());
+        }
+
+        std::sort (times.begin(), times.end());
+        const Figures figures { times[times.size() / 2], times.back() };
+        std::printf ("%-44s median %9.1f us, max %9.1f us over %d runs\n", what, figures.median, figures.max, runs);
+        return figures;
+    }
+
+    /** Stereo blocks of a 1 kHz sine at -6 dB over quiet noise, continuing where the last ended. */
+    class Signal
+    {
+    public:
+        const juce::AudioBuffer<float>& next()
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i, ++position)
+            {
+                const auto sine = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * position / sampleRate);
+
+                for (int c = 0; c < block.getNumChannels(); ++c)
+                    block.setSample (c, i, sine + 0.01f * (random.nextFloat() - 0.5f));
+            }
+
+            return block;
+        }
+
+    private:
+        juce::AudioBuffer<float> block { 2, blockSize };
+        juce::Random random { 3 };
+        juce::int64 position = 0;
+    };
+
+    /** A response of the frequencies: a low-pass at 2 kHz at 512 points from 20 Hz to 20 kHz. */
+    void setLowPass (vantor::MagicResponseSource& source)
+    {
+        std::vector<double> frequencies, magnitudes;
+
+        for (int i = 0; i < 512; ++i)
+        {
+            const auto frequency = 20.0 * std::pow (1000.0, i / 511.0);
+            frequencies.push_back (frequency);
+            magnitudes.push_back (1.0 / std::sqrt (1.0 + std::pow (frequency / 2000.0, 4.0)));
+        }
+
+        source.setResponse (frequencies, magnitudes);
+    }
+
+    /** Each source's buildPaths alone, and the spectrum's analysis. */
+    void measureSources()
+    {
+        Signal signal;
+        juce::Component view;
+        view.setSize (plotWidth, plotHeight);
+        const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) plotWidth, (float) plotHeight);
+        juce::Path path, filledPath;
+
+        vantor::MagicWaveformSource wave;
+        wave.prepare (sampleRate);
+
+        for (int i = 0; i < 100; ++i)
+            wave.pushAudio (signal.next());
+
+        measure ("waveform buildPaths 600x200", 2000, [&] { wave.pushAudio (signal.next()); },
+                 [&] { wave.buildPaths (path, filledPath, bounds, view); });
+
+        vantor::MagicSpectrumSource spectrum;
+        spectrum.prepare (sampleRate);
+        auto& analysis = *spectrum.getBackgroundJob();
+        const auto feedOneAnalysis = [&]
+        {
+            for (int pushed = 0; pushed < vantor::MagicSpectrumSource::fftSize; pushed += blockSize)
+                spectrum.pushAudio (signal.next());
+        };
+
+        measure ("spectrum analysis of 2048 samples", 1000, feedOneAnalysis, [&] { analysis.useTimeSlice(); });
+        measure ("spectrum buildPaths 600x200", 2000, [] {}, [&] { spectrum.buildPaths (path, filledPath, bounds, view); });
+
+        vantor::MagicResponseSource response (12.0f);
+        setLowPass (response);
+        measure ("response buildPaths 600x200 (512 points)", 2000, [] {}, [&] { response.buildPaths (path, filledPath, bounds, view); });
+    }
+
+    const char* const layout = R"(<magic><View id="root" flex-direction="column" padding="0" margin="0" border="0">
+          <Plot id="wave" source="wave" background-color="ff000000"/>
+          <Plot id="spectrum" source="spectrum" background-color="ff000000"/>
+          <Plot id="response" source="response" background-color="ff000000"/>
+          <Meter id="meter" source="level" background-color="ff000000"/>
+          <EqComponent id="eq"/>
+      </View></magic>)";
+
+    /** One frame of each visualiser of a layout, and their sum. */
+    void measureLayout()
+    {
+        vantor::MagicGUIState state;
+        auto* wave = state.createAndAddObject<vantor::MagicWaveformSource> ("wave");
+        auto* spectrum = state.createAndAddObject<vantor::MagicSpectrumSource> ("spectrum");
+        auto* response = state.createAndAddObject<vantor::MagicResponseSource> ("response", 12.0f);
+        auto* level = state.createAndAddObject<vantor::MagicLevelSource> ("level");
+
+        vantor::MagicGUIBuilder builder (state);
+        builder.registerJUCELookAndFeels();
+        builder.registerJUCEFactories();
+        state.setGuiValueTree (layout);
+
+        juce::Component parent;
+        parent.setSize (plotWidth, 5 * plotHeight);
+        builder.setParent (&parent);
+        builder.updateComponents();
+        builder.updateLayout();
+
+        auto* eq = dynamic_cast<vantor::EqComponent*> (builder.findWidgetWithId ("eq"));
+        const auto* meterItem = dynamic_cast<vantor::LevelMeterItem*> (builder.findGuiItemWithId ("meter"));
+
+        if (eq == nullptr || meterItem == nullptr)
+        {
+            std::printf ("the layout did not build its equaliser and meter\n");
+            return;
+        }
+
+        wave->prepare (sampleRate);
+        spectrum->prepare (sampleRate);
+        level->prepare (sampleRate);
+        eq->setSampleRate (sampleRate);
+        eq->setBand (5, { 1000.0f, -9.0f, 2.0f });
+        setLowPass (*response);
+
+        Signal signal;
+        const auto pushFrameOfAudio = [&]
+        {
+            // About 33 ms of audio between two frames: three blocks of 10 ms.
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto& block = signal.next();
+                wave->pushAudio (block);
+                spectrum->pushAudio (block);
+                level->pushAudio (block);
+                eq->pushBlock (block);
+            }
+        };
+
+        for (int i = 0; i < 100; ++i)
+            pushFrameOfAudio();
+
+        eq->timerCallback();
+
+        // Let the visualiser thread analyse the spectrum once, so its plot has a curve to draw.
+        const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+
+        while (spectrum->getLastUpdateMs() == 0 && juce::Time::getMillisecondCounter() < giveUp)
+            juce::Thread::sleep (5);
+
+        // As on screen, each frame paints into an image that already exists.
+        juce::Image frame (juce::Image::ARGB, plotWidth, plotHeight, true);
+        const auto paintItem = [&frame] (juce::Component& item)
+        {
+            juce::Graphics g (frame);
+            item.paintEntireComponent (g, true);
+        };
+        const auto item = [&builder] (const char* id) -> juce::Component& { return *builder.findGuiItemWithId (id); };
+
+        std::printf ("\none frame of a layout's visualisers, each %d pixels wide:\n", plotWidth);
+        const Figures frames[] {
+            measure ("waveform Plot item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("wave")); }),
+            measure ("spectrum Plot item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("spectrum")); }),
+            // The response counts as changed each frame (setActive marks it so), so its paths are rebuilt.
+            measure ("response Plot item paint 600x200", 1000, [&] { pushFrameOfAudio(); response->setActive (true); },
+                     [&] { paintItem (item ("response")); }),
+            // The meter's timer only asks for a repaint: its frame is its paint.
+            measure ("Meter item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("meter")); }),
+            measure ("EqComponent tick with 3 blocks waiting", 1000, pushFrameOfAudio, [&] { eq->timerCallback(); }),
+            measure ("EqComponent item paint 600x200", 1000, [&] { pushFrameOfAudio(); eq->timerCallback(); }, [&] { paintItem (item ("eq")); }),
+        };
+
+        Figures sum;
+
+        for (const auto& figures : frames)
+        {
+            sum.median += figures.median;
+            sum.max += figures.max;
+        }
+
+        constexpr double goalMicroseconds = 1000.0;
+        std::printf ("%-44s median %9.1f us, max %9.1f us (goal: under %.0f us per 33 ms frame)\n", "sum: one frame of the five visualisers", sum.median, sum.max, goalMicroseconds);
+        std::printf ("the goal %s for the medians and %s for the worst cases\n", sum.median < goalMicroseconds ? "holds" : "does not hold",
+                     sum.max < goalMicroseconds ? "holds" : "does not hold");
+    }
+}
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
+
+    measureSources();
+    measureLayout();
+    return 0;
+}
