@@ -71,9 +71,10 @@ namespace
         std::map<juce::String, Entry> entries;
     };
 
+    /** The digest of a file's bytes; an empty file has none (JUCE's MD5 cannot take an empty block). */
     juce::String digestOf (const juce::MemoryBlock& bytes)
     {
-        return juce::MD5 (bytes).toHexString();
+        return bytes.isEmpty() ? juce::String() : juce::MD5 (bytes).toHexString();
     }
 
     /** What a settings file may hold: far more than the engine writes, little enough for the parser. */
