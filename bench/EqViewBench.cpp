@@ -6,37 +6,10 @@
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 
 #include "EmbeddedTypefaces.h"
+#include "StepTimer.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <vector>
-
-namespace
-{
-    using Clock = std::chrono::steady_clock;
-
-    /** Runs the step the given number of times (each after its preparation, which is not timed) and
-        prints the median and largest time of one step.
-    */
-    void measure (const char* what, int runs, const std::function<void()>& prepare, const std::function<void()>& step)
-    {
-        std::vector<double> times;
-
-        for (int i = 0; i < runs; ++i)
-        {
-            prepare();
-            const auto start = Clock::now();
-            step();
-            times.push_back (std::chrono::duration<double, std::micro> (Clock::now() - start).count());
-        }
-
-        std::sort (times.begin(), times.end());
-        std::printf ("%-40s median %9.1f us, max %9.1f us over %d runs\n", what, times[times.size() / 2], times.back(), runs);
-    }
-}
 
 int main()
 {
@@ -65,12 +38,12 @@ int main()
     const auto nothing = [] {};
     const auto drain = [&] { view.timerCallback(); };
 
-    measure ("push one stereo block of 480", 2000, drain, push);
-    measure ("tick with 3 blocks waiting", 300, [&] { pushSome (3); }, drain);
-    measure ("tick with full queues (29 blocks)", 100, [&] { pushSome (29); }, drain);
+    measureStep ("push one stereo block of 480", 2000, drain, push);
+    measureStep ("tick with 3 blocks waiting", 300, [&] { pushSome (3); }, drain);
+    measureStep ("tick with full queues (29 blocks)", 100, [&] { pushSome (29); }, drain);
 
     juce::Image frame (juce::Image::ARGB, width, height, true);
-    measure ("paint 640x360", 300, nothing, [&] { juce::Graphics g (frame); view.paint (g); });
-    measure ("resize (grid and labels rendered)", 100, [&] { view.setSize (width + 1, height); }, [&] { view.setSize (width, height); });
+    measureStep ("paint 640x360", 300, nothing, [&] { juce::Graphics g (frame); view.paint (g); });
+    measureStep ("resize (grid and labels rendered)", 100, [&] { view.setSize (width + 1, height); }, [&] { view.setSize (width, height); });
     return 0;
 }

@@ -13,47 +13,19 @@
 #include <vantor_gui_magic/Visualisers/vantor_MagicWaveformSource.h>
 
 #include "EmbeddedTypefaces.h"
+#include "StepTimer.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 480;
     constexpr int plotWidth = 600, plotHeight = 200;
 
-    struct Figures
-    {
-        double median = 0.0, max = 0.0;
-    };
 
-    /** Runs the step the given number of times (each after its preparation, which is not timed),
-        prints the median and largest time of one step and returns them.
-    */
-    Figures measure (const char* what, int runs, const std::function<void()>& prepare, const std::function<void()>& step)
-    {
-        std::vector<double> times;
-
-        for (int i = 0; i < runs; ++i)
-        {
-            prepare();
-            const auto start = Clock::now();
-            step();
-            times.push_back (std::chrono::duration<double, std::micro> (Clock::now() - start).count());
-        }
-
-        std::sort (times.begin(), times.end());
-        const Figures figures { times[times.size() / 2], times.back() };
-        std::printf ("%-44s median %9.1f us, max %9.1f us over %d runs\n", what, figures.median, figures.max, runs);
-        return figures;
-    }
 
     /** Stereo blocks of a 1 kHz sine at -6 dB over quiet noise, continuing where the last ended. */
     class Signal
@@ -108,7 +80,7 @@ namespace
         for (int i = 0; i < 100; ++i)
             wave.pushAudio (signal.next());
 
-        measure ("waveform buildPaths 600x200", 2000, [&] { wave.pushAudio (signal.next()); },
+        measureStep ("waveform buildPaths 600x200", 2000, [&] { wave.pushAudio (signal.next()); },
                  [&] { wave.buildPaths (path, filledPath, bounds, view); });
 
         vantor::MagicSpectrumSource spectrum;
@@ -120,12 +92,12 @@ namespace
                 spectrum.pushAudio (signal.next());
         };
 
-        measure ("spectrum analysis of 2048 samples", 1000, feedOneAnalysis, [&] { analysis.useTimeSlice(); });
-        measure ("spectrum buildPaths 600x200", 2000, [] {}, [&] { spectrum.buildPaths (path, filledPath, bounds, view); });
+        measureStep ("spectrum analysis of 2048 samples", 1000, feedOneAnalysis, [&] { analysis.useTimeSlice(); });
+        measureStep ("spectrum buildPaths 600x200", 2000, [] {}, [&] { spectrum.buildPaths (path, filledPath, bounds, view); });
 
         vantor::MagicResponseSource response (12.0f);
         setLowPass (response);
-        measure ("response buildPaths 600x200 (512 points)", 2000, [] {}, [&] { response.buildPaths (path, filledPath, bounds, view); });
+        measureStep ("response buildPaths 600x200 (512 points)", 2000, [] {}, [&] { response.buildPaths (path, filledPath, bounds, view); });
     }
 
     const char* const layout = R"(<magic><View id="root" flex-direction="column" padding="0" margin="0" border="0">
@@ -207,19 +179,19 @@ namespace
         const auto item = [&builder] (const char* id) -> juce::Component& { return *builder.findGuiItemWithId (id); };
 
         std::printf ("\none frame of a layout's visualisers, each %d pixels wide:\n", plotWidth);
-        const Figures frames[] {
-            measure ("waveform Plot item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("wave")); }),
-            measure ("spectrum Plot item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("spectrum")); }),
+        const StepFigures frames[] {
+            measureStep ("waveform Plot item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("wave")); }),
+            measureStep ("spectrum Plot item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("spectrum")); }),
             // The response counts as changed each frame (setActive marks it so), so its paths are rebuilt.
-            measure ("response Plot item paint 600x200", 1000, [&] { pushFrameOfAudio(); response->setActive (true); },
+            measureStep ("response Plot item paint 600x200", 1000, [&] { pushFrameOfAudio(); response->setActive (true); },
                      [&] { paintItem (item ("response")); }),
             // The meter's timer only asks for a repaint: its frame is its paint.
-            measure ("Meter item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("meter")); }),
-            measure ("EqComponent tick with 3 blocks waiting", 1000, pushFrameOfAudio, [&] { eq->timerCallback(); }),
-            measure ("EqComponent item paint 600x200", 1000, [&] { pushFrameOfAudio(); eq->timerCallback(); }, [&] { paintItem (item ("eq")); }),
+            measureStep ("Meter item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("meter")); }),
+            measureStep ("EqComponent tick with 3 blocks waiting", 1000, pushFrameOfAudio, [&] { eq->timerCallback(); }),
+            measureStep ("EqComponent item paint 600x200", 1000, [&] { pushFrameOfAudio(); eq->timerCallback(); }, [&] { paintItem (item ("eq")); }),
         };
 
-        Figures sum;
+        StepFigures sum;
 
         for (const auto& figures : frames)
         {

@@ -5,6 +5,7 @@
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestPictures.h"
 
 #include <csignal>
 #include <fstream>
@@ -211,8 +212,7 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
     // The window itself, once it has painted: its pixels are its own (it is not opaque), so a picture
     // of the root window would show none of them.
     juce::Thread::sleep (1000);
-    const auto screenshots = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
-    screenshots.createDirectory();
+    const auto screenshots = testOutputFolder ("screenshots");
     run ({ "timeout", "20", "import", "-window", windows[0], screenshots.getChildFile ("start-up.png").getFullPathName() });
 
     ASSERT_TRUE (second.start (juce::StringArray { VRX50_PROGRAM }, 0));
@@ -282,9 +282,7 @@ namespace
 
         void save (const char* name) const
         {
-            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
-            folder.createDirectory();
-            const auto target = folder.getChildFile (name);
+            const auto target = testOutputFolder ("screenshots").getChildFile (name);
             target.deleteFile();
             run ({ "timeout", "20", "import", "-window", window, target.getFullPathName() });
             EXPECT_TRUE (target.existsAsFile()) << name;

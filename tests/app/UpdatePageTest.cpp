@@ -5,6 +5,7 @@
 #include "DeviceProtocol.h"
 #include "support/CapturedStream.h"
 #include "support/FirmwareImage.h"
+#include "support/TestPictures.h"
 #include "support/LocalHttpServer.h"
 #include "FirmwareDownload.h"
 #include "ProgressFile.h"
@@ -79,13 +80,7 @@ namespace
 
     void saveScreenshot (const juce::Image& image, const char* name)
     {
-        const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("screenshots");
-        ASSERT_TRUE (folder.createDirectory());
-        const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        saveTestPicture (image, "screenshots", name);
     }
 }
 

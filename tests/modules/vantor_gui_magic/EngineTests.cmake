@@ -20,4 +20,3 @@ vrx50_add_test(vantor_edit_mode_tests
 vrx50_add_test(vantor_render_tests
     SOURCES modules/vantor_gui_magic/Items/EmbeddedLayoutsRenderTest.cpp
     LIBRARIES vantor_gui_magic vrx50_platform)
-target_compile_definitions(vantor_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")

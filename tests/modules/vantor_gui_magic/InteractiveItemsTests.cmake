@@ -32,4 +32,3 @@ vrx50_add_test(vantor_interactive_item_render_tests
         modules/vantor_gui_magic/PixelProbe.cpp
         modules/vantor_gui_magic/ScreenGrab.cpp
     LIBRARIES vantor_gui_magic X11::X11)
-target_compile_definitions(vantor_interactive_item_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")

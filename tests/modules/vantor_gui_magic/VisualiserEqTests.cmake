@@ -20,4 +20,3 @@ vrx50_add_test(vantor_eq_render_tests
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic vrx50_platform
     LABELS display)
-target_compile_definitions(vantor_eq_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")

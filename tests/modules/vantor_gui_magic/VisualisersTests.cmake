@@ -26,4 +26,3 @@ vrx50_add_test(vantor_visualiser_render_tests
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
-target_compile_definitions(vantor_visualiser_render_tests PRIVATE VRX50_OUTPUT_DIR="${VRX50_OUTPUT_DIR}")

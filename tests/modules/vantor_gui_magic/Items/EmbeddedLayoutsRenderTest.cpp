@@ -9,6 +9,7 @@
 
 #include "BinaryData.h"
 #include "EmbeddedTypefaces.h"
+#include "support/TestPictures.h"
 
 // Builds the two embedded layouts with the engine's real items and look-and-feels, checks what they
 // are made of, and renders each over the backdrop its screen draws into a PNG under the build folder.
@@ -67,14 +68,7 @@ namespace
 
         static void write (const juce::Image& image, const char* name)
         {
-            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("layouts");
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name);
-            file.deleteFile();
-
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+            saveTestPicture (image, "layouts", name);
         }
 
         /** Counts pixels of the area that differ clearly from the same area of the backdrop alone. */

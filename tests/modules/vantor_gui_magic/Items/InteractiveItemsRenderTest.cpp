@@ -5,6 +5,7 @@
 #include "../General/TestProcessor.h"
 #include "../PixelProbe.h"
 #include "../ScreenGrab.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +104,7 @@ namespace
 
     void write (const juce::Image& image, const char* elementType)
     {
-        const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("items");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (juce::String (elementType) + ".png");
-        file.deleteFile();
-
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        saveTestPicture (image, "items", juce::String (elementType) + ".png");
     }
 
     int pixelsNotOfTheWindow (const juce::Image& image, juce::Rectangle<int> area)

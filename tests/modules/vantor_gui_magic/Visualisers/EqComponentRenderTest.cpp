@@ -2,6 +2,7 @@
 
 #include "../PixelProbe.h"
 #include "support/MessagePump.h"
+#include "support/TestPictures.h"
 
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_EqComponentItem.h>
@@ -123,14 +124,7 @@ namespace
 
         static void write (const juce::Image& image, const char* name, const char* folderName = "visualisers")
         {
-            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile (folderName);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name);
-            file.deleteFile();
-
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+            saveTestPicture (image, folderName, name);
         }
     };
 

@@ -1,4 +1,5 @@
 #include "../PixelProbe.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -159,14 +160,7 @@ namespace
 
         static void write (const juce::Image& image, const char* name, const char* folderName = "visualisers")
         {
-            const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile (folderName);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name);
-            file.deleteFile();
-
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+            saveTestPicture (image, folderName, name);
         }
 
         juce::Component parent;
