@@ -25,6 +25,11 @@ public:
     /** The builder selected a node (invalid for none): the tree editor and the properties editor show it. */
     virtual void setSelectedNode (const juce::ValueTree& node) = 0;
 
+    /** Shows a node (of the layout or of the style) in the properties editor alone, leaving the
+        selection as it is.
+    */
+    virtual void setNodeToEdit (const juce::ValueTree& node) = 0;
+
     /** Installs the factory that MagicGUIBuilder::attachToolboxToWindow uses. */
     static void setFactory (Factory newFactory);
 

@@ -60,6 +60,8 @@ namespace
             window.tree.setSelectedNode (node);
         }
 
+        void setNodeToEdit (const juce::ValueTree&) override {}
+
     private:
         EditorWindow& window;
         vantor::MagicGUIBuilder& builder;
