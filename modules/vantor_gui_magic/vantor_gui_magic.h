@@ -95,3 +95,5 @@
 #include "Editor/vantor_Palette.h"
 #include "Editor/vantor_ToolBoxColours.h"
 #include "Editor/vantor_ToolBoxKeyCommands.h"
+#include "Editor/vantor_MouseLambdas.h"
+#include "Editor/vantor_StylePropertyComponent.h"
