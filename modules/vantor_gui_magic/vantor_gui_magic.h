@@ -97,3 +97,7 @@
 #include "Editor/vantor_ToolBoxKeyCommands.h"
 #include "Editor/vantor_MouseLambdas.h"
 #include "Editor/vantor_StylePropertyComponent.h"
+#include "Editor/vantor_StyleTextPropertyComponent.h"
+#include "Editor/vantor_StyleBoolPropertyComponent.h"
+#include "Editor/vantor_StyleChoicePropertyComponent.h"
+#include "Editor/vantor_MultiListPropertyComponent.h"

@@ -1,8 +1,12 @@
 #include "vantor_StylePropertyComponent.h"
 
+#include "vantor_StyleBoolPropertyComponent.h"
+#include "vantor_StyleChoicePropertyComponent.h"
+#include "vantor_StyleTextPropertyComponent.h"
 #include "vantor_ToolBox.h"
 #include "vantor_ToolBoxColours.h"
 #include "../General/vantor_MagicGUIBuilder.h"
+#include "../Layout/vantor_SettableProperty.h"
 
 namespace vantor
 {
@@ -35,6 +39,29 @@ StylePropertyComponent::OriginDescription StylePropertyComponent::describeOrigin
         return { "Node: " + typeName + suffix, false };
 
     return { typeName + suffix, false };
+}
+
+std::unique_ptr<StylePropertyComponent> StylePropertyComponent::createComponent (MagicGUIBuilder& builder,
+                                                                                const SettableProperty& settable,
+                                                                                const juce::ValueTree& node)
+{
+    switch (settable.type)
+    {
+        case SettableProperty::Text:
+        case SettableProperty::Number:
+            return std::make_unique<StyleTextPropertyComponent> (builder, settable.name, node);
+
+        case SettableProperty::Toggle:
+            return std::make_unique<StyleBoolPropertyComponent> (builder, settable.name, node);
+
+        case SettableProperty::Choice:
+            return std::make_unique<StyleChoicePropertyComponent> (builder, settable.name, node, settable.menuCreator);
+
+        case SettableProperty::Gradient:    // the gradient row arrives with the colour rows
+        case SettableProperty::Colour:
+        default:
+            return {};
+    }
 }
 
 StylePropertyComponent::StylePropertyComponent (MagicGUIBuilder& builderToUse, const juce::Identifier& propertyToEdit,

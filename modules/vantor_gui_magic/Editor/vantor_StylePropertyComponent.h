@@ -7,6 +7,7 @@ namespace vantor
 
 class MagicGUIBuilder;
 class Stylesheet;
+struct SettableProperty;
 
 /** A row of the properties editor that edits one style property of one node (of the layout or of the
     style). It always shows the value in force for the node, wherever the stylesheet finds it: the
@@ -37,6 +38,14 @@ public:
     */
     static OriginDescription describeOrigin (const Stylesheet& stylesheet, const juce::ValueTree& node,
                                              const juce::ValueTree& origin);
+
+    /** The row for a settable property of an item, editing that property on the given node (not on
+        the record's own node); null for kinds that get no row here (colours, which get colour rows
+        through the item's colour names, and for now gradients).
+    */
+    static std::unique_ptr<StylePropertyComponent> createComponent (MagicGUIBuilder& builder,
+                                                                    const SettableProperty& property,
+                                                                    const juce::ValueTree& node);
 
     /** Listens to the node; the subclass sets the editor, the panel the row is added to refreshes it. */
     StylePropertyComponent (MagicGUIBuilder& builder, const juce::Identifier& property, const juce::ValueTree& node);
