@@ -95,3 +95,8 @@
 #include "Editor/vantor_Palette.h"
 #include "Editor/vantor_ToolBoxColours.h"
 #include "Editor/vantor_ToolBoxKeyCommands.h"
+#include "Editor/vantor_ColourSwatches.h"
+#include "Editor/vantor_ColourSelectorWithSwatches.h"
+#include "Editor/vantor_ColourPanel.h"
+#include "Editor/vantor_GradientStopStrip.h"
+#include "Editor/vantor_GradientPanel.h"

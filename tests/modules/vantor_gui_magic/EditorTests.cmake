@@ -20,3 +20,14 @@ vrx50_add_test(vantor_editor_mouse_tests
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
+
+# The colour and gradient editors: the stop strip, the swatches in the settings file (read from a file
+# anyone may have written) and the two panels with their pictures (test-output/editor).
+vrx50_add_test(vantor_editor_colour_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ColourPanelsTest.cpp
+        modules/vantor_gui_magic/Editor/ColourSwatchesTest.cpp
+        modules/vantor_gui_magic/Editor/GradientStopStripTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})
