@@ -21,6 +21,15 @@ vrx50_add_test(vantor_editor_mouse_tests
     LIBRARIES vantor_gui_magic
     LABELS display)
 
+# The style property rows of the properties editor: the value in force and its origin, edits, undo
+# and redo, the choice menus and the class-list row.
+vrx50_add_test(vantor_editor_rows_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/StylePropertyRowsTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})
+
 # The colour and gradient editors: the stop strip, the swatches in the settings file (read from a file
 # anyone may have written) and the two panels with their pictures (test-output/editor).
 vrx50_add_test(vantor_editor_colour_tests
