@@ -106,3 +106,5 @@
 #include "Editor/vantor_ColourPanel.h"
 #include "Editor/vantor_GradientStopStrip.h"
 #include "Editor/vantor_GradientPanel.h"
+#include "Editor/vantor_StyleColourPropertyComponent.h"
+#include "Editor/vantor_StyleGradientPropertyComponent.h"
