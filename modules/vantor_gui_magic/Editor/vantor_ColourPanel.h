@@ -21,7 +21,7 @@ public:
     static constexpr int defaultWidth = 300;
     static constexpr int defaultHeight = 500;
 
-    /** A panel showing the colour; nothing is announced for it. */
+    /** A panel of the default size showing the colour; nothing is announced for it. */
     explicit ColourPanel (juce::Colour colour);
     ~ColourPanel() override;
 

@@ -54,7 +54,9 @@ public:
     static constexpr int defaultWidth = 360;
     static constexpr int defaultHeight = 600;
 
-    /** A panel on a copy of the gradient; its first stop is selected. Nothing is announced. */
+    /** A panel of the default size on a copy of the gradient; its first stop is selected. Nothing
+        is announced.
+    */
     explicit GradientPanel (const GradientBackground& gradientToEdit);
     ~GradientPanel() override;
 

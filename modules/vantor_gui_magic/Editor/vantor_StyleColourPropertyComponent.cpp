@@ -81,9 +81,7 @@ std::unique_ptr<StyleColourPropertyComponent::ColourPanel> StyleColourPropertyCo
 
 void StyleColourPropertyComponent::showColourPanel()
 {
-    auto panel = createColourPanel();
-    panel->setSize (ColourPanel::defaultWidth, ColourPanel::defaultHeight);
-    juce::CallOutBox::launchAsynchronously (std::move (panel), getScreenBounds(), nullptr);
+    juce::CallOutBox::launchAsynchronously (createColourPanel(), getScreenBounds(), nullptr);
 }
 
 juce::PopupMenu StyleColourPropertyComponent::createPaletteMenu()

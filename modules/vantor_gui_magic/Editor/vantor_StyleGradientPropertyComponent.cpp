@@ -49,9 +49,7 @@ std::unique_ptr<StyleGradientPropertyComponent::GradientPanel> StyleGradientProp
 
 void StyleGradientPropertyComponent::showGradientPanel()
 {
-    auto panel = createGradientPanel();
-    panel->setSize (GradientPanel::defaultWidth, GradientPanel::defaultHeight);
-    juce::CallOutBox::launchAsynchronously (std::move (panel), getScreenBounds(), nullptr);
+    juce::CallOutBox::launchAsynchronously (createGradientPanel(), getScreenBounds(), nullptr);
 }
 
 void StyleGradientPropertyComponent::gradientEdited (const GradientBackground& edited)
