@@ -100,6 +100,59 @@ namespace
         measureStep ("response buildPaths 600x200 (512 points)", 2000, [] {}, [&] { response.buildPaths (path, filledPath, bounds, view); });
     }
 
+    /** A curve across the area with one point per pixel column, as the plots draw: two periods of a sine. */
+    juce::Path curveOfOnePointPerColumn (juce::Rectangle<float> area)
+    {
+        juce::Path curve;
+        curve.startNewSubPath (area.getX(), area.getCentreY());
+
+        for (int column = 1; column < (int) area.getWidth(); ++column)
+            curve.lineTo (area.getX() + (float) column,
+                          area.getCentreY() - 0.4f * area.getHeight() * (float) std::sin (juce::MathConstants<double>::twoPi * 2.0 * column / area.getWidth()));
+
+        return curve;
+    }
+
+    /** The floor: what JUCE's software renderer costs for the bare drawing one view of the layout
+        needs at least, into the same kind of image the frames paint into.
+    */
+    StepFigures measureFloor()
+    {
+        juce::Image frame (juce::Image::ARGB, plotWidth, plotHeight, true);
+        const juce::Rectangle<float> area (0.0f, 0.0f, (float) plotWidth, (float) plotHeight);
+        const auto curve = curveOfOnePointPerColumn (area);
+        juce::Path underCurve (curve);
+        underCurve.lineTo (area.getBottomRight());
+        underCurve.lineTo (area.getBottomLeft());
+        underCurve.closeSubPath();
+
+        std::printf ("\nthe floor, JUCE's software renderer alone on a %dx%d image:\n", plotWidth, plotHeight);
+        measureStep ("floor: opaque fill 600x200", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.fillAll (juce::Colours::black);
+        });
+        measureStep ("floor: 2 px stroke of a 600-point curve", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.setColour (juce::Colours::orange);
+            g.strokePath (curve, juce::PathStrokeType (2.0f));
+        });
+        measureStep ("floor: translucent fill under that curve", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.setColour (juce::Colours::orange.withAlpha (0.5f));
+            g.fillPath (underCurve);
+        });
+        return measureStep ("floor of one view: fill + stroke", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.fillAll (juce::Colours::black);
+            g.setColour (juce::Colours::orange);
+            g.strokePath (curve, juce::PathStrokeType (2.0f));
+        });
+    }
+
     const char* const layout = R"(<magic><View id="root" flex-direction="column" padding="0" margin="0" border="0">
           <Plot id="wave" source="wave" background-color="ff000000"/>
           <Plot id="spectrum" source="spectrum" background-color="ff000000"/>
@@ -109,7 +162,7 @@ namespace
       </View></magic>)";
 
     /** One frame of each visualiser of a layout, and their sum. */
-    void measureLayout()
+    void measureLayout (StepFigures floorOfOneView)
     {
         vantor::MagicGUIState state;
         auto* wave = state.createAndAddObject<vantor::MagicWaveformSource> ("wave");
@@ -199,10 +252,24 @@ namespace
             sum.max += figures.max;
         }
 
+        // The whole frame as the screen gets it: the equaliser's tick, then one paint of the layout.
+        juce::Image wholeFrame (juce::Image::ARGB, parent.getWidth(), parent.getHeight(), true);
+        const auto whole = measureStep ("whole frame: EQ tick + paint of the layout", 1000, pushFrameOfAudio, [&]
+        {
+            eq->timerCallback();
+            juce::Graphics g (wholeFrame);
+            parent.paintEntireComponent (g, true);
+        });
+
         constexpr double goalMicroseconds = 1000.0;
-        std::printf ("%-44s median %9.1f us, max %9.1f us (goal: under %.0f us per 33 ms frame)\n", "sum: one frame of the five visualisers", sum.median, sum.max, goalMicroseconds);
-        std::printf ("the goal %s for the medians and %s for the worst cases\n", sum.median < goalMicroseconds ? "holds" : "does not hold",
-                     sum.max < goalMicroseconds ? "holds" : "does not hold");
+        constexpr int numViews = 5;
+        const StepFigures floor { numViews * floorOfOneView.median, numViews * floorOfOneView.max };
+        std::printf ("%-44s median %9.1f us, max %9.1f us\n", "sum: one frame of the five visualisers", sum.median, sum.max);
+        std::printf ("%-44s median %9.1f us, max %9.1f us\n", "floor: five views' fill + stroke", floor.median, floor.max);
+        std::printf ("goal: under %.0f us per 33 ms frame; the whole frame is %.1f us (%.1f x the floor) at the median, %.1f us at worst\n",
+                     goalMicroseconds, whole.median, whole.median / floor.median, whole.max);
+        std::printf ("the goal %s for the median and %s for the worst case\n", whole.median < goalMicroseconds ? "holds" : "does not hold",
+                     whole.max < goalMicroseconds ? "holds" : "does not hold");
     }
 }
 
@@ -212,6 +279,6 @@ int main()
     EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
 
     measureSources();
-    measureLayout();
+    measureLayout (measureFloor());
     return 0;
 }
