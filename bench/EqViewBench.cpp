@@ -39,8 +39,16 @@ int main()
     const auto drain = [&] { view.timerCallback(); };
 
     measureStep ("push one stereo block of 480", 2000, drain, push);
-    measureStep ("tick with 3 blocks waiting", 300, [&] { pushSome (3); }, drain);
-    measureStep ("tick with full queues (29 blocks)", 100, [&] { pushSome (29); }, drain);
+    measureStep ("tick with 3 blocks waiting (no thread)", 300, [&] { pushSome (3); }, drain);
+    measureStep ("tick with full queues (29 blocks, no thread)", 100, [&] { pushSome (29); }, drain);
+
+    {
+        // As the "EqComponent" item runs it: the analysis on a thread, the tick takes its outlines.
+        juce::TimeSliceThread analysisThread ("EQ analysis");
+        view.setAnalysisThread (&analysisThread);
+        measureStep ("tick with 3 blocks analysed on the thread", 100, [&] { pushSome (3); juce::Thread::sleep (12); }, drain);
+        view.setAnalysisThread (nullptr);
+    }
 
     juce::Image frame (juce::Image::ARGB, width, height, true);
     measureStep ("paint 640x360", 300, nothing, [&] { juce::Graphics g (frame); view.paint (g); });

@@ -222,6 +222,9 @@ namespace
         while (spectrum->getLastUpdateMs() == 0 && juce::Time::getMillisecondCounter() < giveUp)
             juce::Thread::sleep (5);
 
+        // The visualiser thread's pass over new blocks, which runs every 5 to 10 ms.
+        const auto waitForAnalysis = [] { juce::Thread::sleep (12); };
+
         // As on screen, each frame paints into an image that already exists.
         juce::Image frame (juce::Image::ARGB, plotWidth, plotHeight, true);
         const auto paintItem = [&frame] (juce::Component& item)
@@ -240,7 +243,9 @@ namespace
                      [&] { paintItem (item ("response")); }),
             // The meter's timer only asks for a repaint: its frame is its paint.
             measureStep ("Meter item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("meter")); }),
-            measureStep ("EqComponent tick with 3 blocks waiting", 1000, pushFrameOfAudio, [&] { eq->timerCallback(); }),
+            // The item's analysis runs on the visualiser thread: the tick takes the outlines it handed over.
+            measureStep ("EqComponent tick with 3 blocks analysed", 300, [&] { pushFrameOfAudio(); waitForAnalysis(); },
+                         [&] { eq->timerCallback(); }),
             measureStep ("EqComponent item paint 600x200", 1000, [&] { pushFrameOfAudio(); eq->timerCallback(); }, [&] { paintItem (item ("eq")); }),
         };
 

@@ -65,6 +65,61 @@ EqComponent::EqComponent()
     setOpaque (false);
 }
 
+EqComponent::~EqComponent()
+{
+    setAnalysisThread (nullptr);
+}
+
+EqComponent::AnalysisJob::AnalysisJob (EqComponent& ownerToUse) noexcept
+    : owner (ownerToUse)
+{
+}
+
+int EqComponent::AnalysisJob::useTimeSlice()
+{
+    return owner.analyseBoth() ? 5 : 10;
+}
+
+void EqComponent::setAnalysisThread (juce::TimeSliceThread* newThread)
+{
+    if (newThread == analysisThread)
+        return;
+
+    // Removing waits for a pass in progress, so the old thread never analyses again.
+    if (analysisThread != nullptr)
+        analysisThread->removeTimeSliceClient (&analysisJob);
+
+    analysisThread = newThread;
+
+    if (analysisThread == nullptr)
+        return;
+
+    analysisThread->addTimeSliceClient (&analysisJob);
+
+    if (! analysisThread->isThreadRunning())
+        analysisThread->startThread();
+}
+
+bool EqComponent::analyseBoth()
+{
+    const auto size = plotSize.load();
+    const auto width = (int) (size >> 32);
+    const auto height = (int) (size & 0xffffffff);
+    const auto rate = getSampleRate();
+    auto any = false;
+
+    for (auto& analyser : analysers)
+        any = analyser.analyse (width, height, rate) || any;
+
+    return any;
+}
+
+void EqComponent::storePlotSize() noexcept
+{
+    const auto plot = getPlotArea();
+    plotSize.store (((juce::int64) plot.getWidth() << 32) | (juce::int64) (juce::uint32) plot.getHeight());
+}
+
 //==============================================================================
 void EqComponent::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
 {
@@ -333,18 +388,22 @@ void EqComponent::paint (juce::Graphics& g)
 
 void EqComponent::resized()
 {
+    storePlotSize();
     background = renderBackground();
 }
 
 void EqComponent::timerCallback()
 {
-    const auto plot = getPlotArea();
-    const auto rate = getSampleRate();
+    if (analysisThread == nullptr)
+        analyseBoth();
+
+    auto anyNew = false;
 
     for (auto& analyser : analysers)
-        analyser.process (plot, rate);
+        anyNew = analyser.takeNewestOutline() || anyNew;
 
-    repaint();
+    if (anyNew || getSampleRate() != filterSampleRate)
+        repaint();
 
     // Taking a window off the desktop tells its children nothing: the first tick without one stops.
     if (getPeer() == nullptr)

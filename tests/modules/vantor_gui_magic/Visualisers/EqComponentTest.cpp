@@ -366,3 +366,68 @@ TEST (EqComponentView, AProducerThreadFeedsTheViewWhileItPaints)
     EXPECT_FALSE (view.getAnalyser (0).getCurrentPath().isEmpty());
     EXPECT_FALSE (view.getAnalyser (1).getCurrentPath().isEmpty());
 }
+
+// With an analysis thread the spectra are made there and handed to the message thread, which only
+// takes the newest outlines: run in the thread sanitizer build, this shows the hand-over between the
+// producer, the analysis thread and the message thread is free of data races. Each analyser must
+// still show its own channel, and without the thread the timer analyses again.
+TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
+{
+    juce::TimeSliceThread analysisThread ("EQ analysis");
+    EqComponent view;
+    view.setSize (500, 300);
+    view.setSampleRate (48000.0);
+    view.setAnalysisThread (&analysisThread);
+    ASSERT_TRUE (analysisThread.isThreadRunning());
+
+    std::atomic<bool> done { false };
+
+    std::thread producer ([&view, &done]
+    {
+        const auto left = sine (1000.0, 48000.0, 480);
+        const auto right = sine (3000.0, 48000.0, 480);
+        const float* channels[] { left.data(), right.data() };
+
+        for (int block = 0; block < 400; ++block)
+        {
+            view.pushBlock (channels, 2, 480);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+
+        done = true;
+    });
+
+    juce::Image image (juce::Image::ARGB, 500, 300, true);
+
+    while (! done)
+    {
+        view.timerCallback();
+        juce::Graphics g (image);
+        view.paint (g);
+    }
+
+    producer.join();
+
+    // The last blocks reach the outlines on the analysis thread's next pass; wait for it, not for ever.
+    const auto plot = view.getPlotArea();
+    const auto peakOf = [&view, &plot] (int index) { return xOfPeak (view.getAnalyser (index).getCurrentPath(), (float) plot.getHeight()); };
+    const auto expectedX = [&plot] (double frequency) { return EqComponent::xForFrequency (plot, frequency) - (float) plot.getX(); };
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+
+    while (std::abs (peakOf (0) - expectedX (3000.0)) > 4.0f && juce::Time::getMillisecondCounter() < giveUp)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        view.timerCallback();
+    }
+
+    EXPECT_NEAR (peakOf (0), expectedX (3000.0), 4.0f) << "the first analyser shows channel 1";
+    EXPECT_NEAR (peakOf (1), expectedX (1000.0), 4.0f) << "the second analyser shows channel 0";
+
+    view.setAnalysisThread (nullptr);
+    pushMono (view, sine (200.0, 48000.0, 2048), 512);
+    view.timerCallback();
+    EXPECT_NEAR (peakOf (0), expectedX (200.0), 4.0f) << "without the thread the timer analyses";
+
+    // Given the thread again, the view leaves it when destroyed; the thread outlives the view.
+    view.setAnalysisThread (&analysisThread);
+}
