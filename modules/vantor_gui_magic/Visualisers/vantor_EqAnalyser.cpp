@@ -1,5 +1,7 @@
 #include "vantor_EqAnalyser.h"
 
+#include "vantor_ColumnDecimator.h"
+
 #include <cmath>
 
 namespace vantor
@@ -111,9 +113,8 @@ void EqAnalyser::makeOutline (juce::Path& outline, const float* binLevels, float
 
     outline.clear();
     const auto binZeroY = yFor (binLevels[0]);
-    const auto firstY = std::isfinite (binZeroY) ? binZeroY : height;
-    outline.startNewSubPath (0.0f, firstY);
-    outline.lineTo (0.0f, firstY);
+    ColumnDecimator columns (outline);
+    columns.add (0.0f, std::isfinite (binZeroY) ? binZeroY : height);
 
     for (int bin = 1; bin < numBins; ++bin)
     {
@@ -130,9 +131,10 @@ void EqAnalyser::makeOutline (juce::Path& outline, const float* binLevels, float
         if (frequency < 20.0 || y > height)
             continue;
 
-        outline.lineTo (std::floor ((float) ((std::log10 (frequency) - logLowest) / logRange) * width), y);
+        columns.add (std::floor ((float) ((std::log10 (frequency) - logLowest) / logRange) * width), y);
     }
 
+    columns.finish();
     outline.lineTo (width, height);
     outline.lineTo (0.0f, height);
     outline.closeSubPath();

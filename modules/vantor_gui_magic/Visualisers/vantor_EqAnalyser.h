@@ -16,7 +16,8 @@ namespace vantor
     thread when the view has none) drains its audio source into a sliding window of the newest 2048
     samples and, when new samples came, turns the window into a Blackman-Harris windowed spectrum in
     decibels (a level that is not finite counts as -80 dB, so samples that are not numbers give a flat
-    frame) and that into an outline in the plot area's coordinates. Only the newest window is analysed: blocks that arrive between two passes are all taken
+    frame) and that into an outline in the plot area's coordinates, at most one point per pixel
+    column. Only the newest window is analysed: blocks that arrive between two passes are all taken
     into the window first, since only the newest outline is ever drawn.
 
     The hand-over gives the newest outline to the message thread (takeNewestOutline); it only swaps
@@ -55,7 +56,8 @@ public:
 
     /** The outline of a frame whose first 1024 values are bin levels in decibels, for a plot area of
         width by height: -80 dB at the bottom, 0 dB at the top, bins from 20 Hz to 20 kHz on a
-        logarithmic axis at whole pixel columns, closed along the bottom edge. Bins with a level that is not finite, or below -80 dB,
+        logarithmic axis at whole pixel columns, closed along the bottom edge. Of the bins that share a
+        column the highest stands for them all. Bins with a level that is not finite, or below -80 dB,
         or a frequency outside 20 Hz to 20 kHz are left out; a bin 0 that is not finite starts the
         outline at the bottom.
     */

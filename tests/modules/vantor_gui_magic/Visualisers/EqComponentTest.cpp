@@ -4,6 +4,7 @@
 
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -430,4 +431,33 @@ TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
 
     // Given the thread again, the view leaves it when destroyed; the thread outlives the view.
     view.setAnalysisThread (&analysisThread);
+}
+
+TEST (EqAnalyserTest, AnOutlineHasAtMostOnePointPerColumnAndKeepsEachColumnsHighestBin)
+{
+    juce::Random random (5);
+    std::vector<float> levels ((size_t) EqAnalyser::numBins);
+
+    for (auto& level : levels)
+        level = -80.0f + 60.0f * random.nextFloat();
+
+    levels[700] = -1.0f;    // 16.4 kHz at 48 kHz, in a column it shares with its neighbours
+    constexpr float width = 100.0f, height = 50.0f;
+    const auto outline = EqAnalyser::makeOutline (levels.data(), width, height, 48000.0);
+
+    std::vector<float> columns;
+    float highest = height;
+
+    for (juce::Path::Iterator point (outline); point.next();)
+        if (point.elementType != juce::Path::Iterator::closePath)
+        {
+            columns.push_back (point.x1);
+            highest = juce::jmin (highest, point.y1);
+        }
+
+    ASSERT_GE (columns.size(), 3u);
+    columns.resize (columns.size() - 2);    // the closing corners at (width, height) and (0, height)
+    EXPECT_TRUE (std::adjacent_find (columns.begin(), columns.end()) == columns.end()) << "one point per column";
+    EXPECT_LE (columns.size(), (size_t) width + 1);
+    EXPECT_NEAR (highest, height * 1.0f / 80.0f, 0.01f) << "the -1 dB bin stands for its column";
 }
