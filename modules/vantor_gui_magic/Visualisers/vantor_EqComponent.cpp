@@ -144,6 +144,7 @@ void EqComponent::setBand (int index, Band band)
 
     bands[(size_t) index] = band;
     setChainFilter (index, coefficientsFor (band, filterSampleRate));
+    backgroundIsStale = true;
     repaint();
 }
 
@@ -346,50 +347,70 @@ juce::Image EqComponent::renderBackground() const
     for (const auto decibels : labelledDecibels)
         g.drawText (decibelLabel (decibels), 0, (int) yForDecibels (plot, decibels) - 5, 30, 10, juce::Justification::centred, false);
 
+    drawResponseCurve (g, getLocalBounds());
     return image;
 }
 
-//==============================================================================
-void EqComponent::paint (juce::Graphics& g)
+void EqComponent::drawResponseCurve (juce::Graphics& g, juce::Rectangle<int> clip) const
 {
-    g.fillAll (backgroundColour);
+    const auto curve = makeResponseCurve (getPlotArea(), clip);
 
-    if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-
-    if (getWidth() > maxDrawnSide || getHeight() > maxDrawnSide)
+    if (curve.isEmpty())
         return;
 
+    g.setColour (curveColour);
+    g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void EqComponent::updateBackground()
+{
     const auto rate = getSampleRate();
 
     if (rate != filterSampleRate)
         updateFilters (rate);
 
-    const auto plot = getPlotArea();
-    const auto curve = makeResponseCurve (plot, g.getClipBounds());
+    background = renderBackground();
+    backgroundIsStale = false;
+}
 
-    if (! curve.isEmpty())
+//==============================================================================
+void EqComponent::paint (juce::Graphics& g)
+{
+    if (backgroundIsStale || getSampleRate() != filterSampleRate)
+        updateBackground();
+
+    if (background.isValid())
     {
-        g.setColour (curveColour);
-        g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.drawImageAt (background, 0, 0);
     }
+    else
+    {
+        g.fillAll (backgroundColour);
+
+        if (getWidth() > maxDrawnSide || getHeight() > maxDrawnSide)
+            return;
+
+        drawResponseCurve (g, g.getClipBounds());
+    }
+
+    const auto plot = getPlotArea();
+    const auto toPlot = juce::AffineTransform::translation ((float) plot.getX(), (float) plot.getY());
+    g.setColour (analyserColour);
 
     for (const auto& analyser : analysers)
     {
-        auto outline = analyser.getCurrentPath();
-        outline.applyTransform (juce::AffineTransform::translation ((float) plot.getX(), (float) plot.getY()));
-        g.setColour (analyserColour);
-        g.strokePath (outline, juce::PathStrokeType (1.0f));
+        const auto& outline = analyser.getCurrentPath();
+        g.strokePath (outline, juce::PathStrokeType (1.0f), toPlot);
 
         if (! outline.isEmpty())
-            g.fillPath (outline);
+            g.fillPath (outline, toPlot);
     }
 }
 
 void EqComponent::resized()
 {
     storePlotSize();
-    background = renderBackground();
+    updateBackground();
 }
 
 void EqComponent::timerCallback()

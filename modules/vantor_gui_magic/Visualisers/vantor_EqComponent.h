@@ -89,7 +89,10 @@ public:
     /** The curves' area: the frame without 15 pixels left and right, 4 at top and bottom (never negative). */
     juce::Rectangle<int> getPlotArea() const noexcept       { return plotAreaFor (getLocalBounds()); }
 
-    /** The pre-rendered grid and labels; null while the view has no area or is too large for one. */
+    /** The pre-rendered picture under the analysers: the grid, its labels and the response curve,
+        rendered again when the size, a band or the sample rate changes; null while the view has no
+        area or is too large for one (the curve is then drawn at each paint).
+    */
     const juce::Image& getBackground() const noexcept       { return background; }
 
     /** The analyser at 0 or 1. */
@@ -159,11 +162,14 @@ private:
     void setChainFilter (int index, const juce::dsp::IIR::Coefficients<float>::Ptr& coefficients);
     juce::Path makeResponseCurve (juce::Rectangle<int> plotArea, juce::Rectangle<int> clip) const;
     juce::Image renderBackground() const;
+    void drawResponseCurve (juce::Graphics& g, juce::Rectangle<int> clip) const;
+    void updateBackground();
 
     std::array<FilterChain, numFilterChains> filterChains;
     std::atomic<double> sampleRate { 0.0 };
     double filterSampleRate = 0.0;
     juce::Image background;
+    bool backgroundIsStale = true;
     std::array<EqAudioSource, 2> audioSources { EqAudioSource { 1 }, EqAudioSource { 0 } };
     std::array<EqAnalyser, 2> analysers { EqAnalyser { audioSources[0] }, EqAnalyser { audioSources[1] } };
     std::array<Band, numBands> bands;
