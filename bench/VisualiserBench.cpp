@@ -7,6 +7,7 @@
 
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicPlotComponent.h>
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicSpectrumSource.h>
@@ -144,6 +145,19 @@ namespace
             g.setColour (juce::Colours::orange.withAlpha (0.5f));
             g.fillPath (underCurve);
         });
+        juce::Image glow (juce::Image::ARGB, plotWidth, plotHeight, true);
+        {
+            juce::Graphics g (glow);
+            g.setColour (juce::Colours::orange.withAlpha (0.5f));
+            g.fillPath (underCurve);
+        }
+        measureStep ("floor: fade of a 600x200 ARGB image", 1000, [] {}, [&] { glow.multiplyAllAlphas (0.999f); });
+        measureStep ("floor: blit of a 600x200 ARGB image", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.drawImageAt (glow, 0, 0);
+        });
+
         return measureStep ("floor of one view: fill + stroke", 1000, [] {}, [&]
         {
             juce::Graphics g (frame);
@@ -248,6 +262,28 @@ namespace
                          [&] { eq->timerCallback(); }),
             measureStep ("EqComponent item paint 600x200", 1000, [&] { pushFrameOfAudio(); eq->timerCallback(); }, [&] { paintItem (item ("eq")); }),
         };
+
+        // Not in the layout: a waveform plot with a gradient fill, and one with an afterglow.
+        std::printf ("\nthe waveform's view alone, each paint after new audio:\n");
+
+        for (const auto* gradientText : { "linear-gradient(0,0% 80ff0000,100% 800000ff)", "radial-gradient(0% 80ff0000,100% 800000ff)" })
+        {
+            vantor::MagicPlotComponent view;
+            view.setSize (plotWidth, plotHeight);
+            view.setSource (wave);
+            view.setGradientFromText (gradientText, builder.getStylesheet());
+            measureStep (juce::String (juce::String (gradientText).upToFirstOccurrenceOf ("(", false, false) + " fill paint 600x200").toRawUTF8(),
+                         1000, pushFrameOfAudio, [&] { paintItem (view); });
+        }
+
+        {
+            vantor::MagicPlotComponent view;
+            view.setSize (plotWidth, plotHeight);
+            view.setSource (wave);
+            view.setDecay (0.5f);
+            measureStep ("afterglow (decay 0.5) paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (view); });
+            measureStep ("afterglow paint without new audio", 1000, [] {}, [&] { paintItem (view); });
+        }
 
         StepFigures sum;
 
