@@ -1,7 +1,14 @@
 // Measures the equaliser view at a typical size: the producer's cost of pushing one stereo block of
-// 480 samples (a 10 ms audio callback at 48 kHz), one tick of the view's timer with three blocks
-// waiting (a 30 Hz tick behind 10 ms callbacks) and with its queues full (29 blocks), one paint, and
-// one resize, which renders the grid.
+// 480 samples (a 10 ms audio callback at 48 kHz); one tick of the view's timer with three blocks
+// waiting (a 30 Hz tick behind 10 ms callbacks) and with its queues full (29 blocks) when the view has
+// no analysis thread and so analyses in the tick, and one tick when the analysis ran on a thread of
+// its own (as the "EqComponent" item runs it); one paint, and one resize, which renders the grid, its
+// labels and the response curve.
+//
+// Medians on this 8-core machine while other builds ran, before -> after this round: tick with 3
+// blocks 1896 -> 143 us without a thread, 3 us with one; with full queues 5150 -> 150 us; paint
+// 785 -> 1126 us (before, the analysers' outlines were empty at that point; now it paints them);
+// resize 93 -> 434 us (it now renders the response curve too, which paints no longer compute).
 
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 
@@ -39,8 +46,16 @@ int main()
     const auto drain = [&] { view.timerCallback(); };
 
     measureStep ("push one stereo block of 480", 2000, drain, push);
-    measureStep ("tick with 3 blocks waiting", 300, [&] { pushSome (3); }, drain);
-    measureStep ("tick with full queues (29 blocks)", 100, [&] { pushSome (29); }, drain);
+    measureStep ("tick with 3 blocks waiting (no thread)", 300, [&] { pushSome (3); }, drain);
+    measureStep ("tick with full queues (29 blocks, no thread)", 100, [&] { pushSome (29); }, drain);
+
+    {
+        // As the "EqComponent" item runs it: the analysis on a thread, the tick takes its outlines.
+        juce::TimeSliceThread analysisThread ("EQ analysis");
+        view.setAnalysisThread (&analysisThread);
+        measureStep ("tick with 3 blocks analysed on the thread", 100, [&] { pushSome (3); juce::Thread::sleep (12); }, drain);
+        view.setAnalysisThread (nullptr);
+    }
 
     juce::Image frame (juce::Image::ARGB, width, height, true);
     measureStep ("paint 640x360", 300, nothing, [&] { juce::Graphics g (frame); view.paint (g); });

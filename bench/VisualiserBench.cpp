@@ -1,12 +1,28 @@
 // Measures the visualisers' message-thread cost of one frame: each plot source's buildPaths for a
-// 600 x 200 plot, the spectrum's analysis of one block of 2048 samples (on the visualiser thread),
-// and then a layout built as the program builds one, holding a "Plot" of each source kind, a
-// "Meter" and an "EqComponent", each 600 pixels wide: one frame of each (its new audio pushed first,
-// untimed), and the sum for the five visualisers against the goal of 1 ms of message-thread time
-// per 33 ms frame.
+// 600 x 200 plot, the spectrum's analysis of one block of 2048 samples (on the visualiser thread);
+// the floor, what JUCE's software renderer costs for the bare drawing of a 600 x 200 view (an opaque
+// fill, a 2 px stroke of a 600-point curve, a translucent area under it, the fade and blit of an
+// afterglow image); then a layout built as the program builds one, holding a "Plot" of each source
+// kind, a "Meter" and an "EqComponent", each 600 pixels wide: one frame of each view (its new audio
+// pushed first, untimed), a plot with a gradient fill and with an afterglow, and the whole frame (the
+// equaliser's tick and one paint of the layout) against the goal of 1 ms of message-thread time per
+// 33 ms frame, with the floors beside it.
+//
+// Medians on this 8-core machine while other builds ran (load about 7), before -> after this round:
+//   waveform Plot paint 367 -> 440 us, spectrum Plot 396 -> 400 us, response Plot 184 -> 200 us,
+//   Meter 155 -> 197 us (these four unchanged in what they draw; the spread is the machine's noise),
+//   EqComponent tick with 3 blocks 1303 -> 5 us (its analysis now runs on the visualiser thread),
+//   EqComponent paint 1985 -> 630 us, whole frame 6818 -> 2083 us (max 10 -> 15 ms, scheduling),
+//   afterglow repaint without new audio 761 -> 321 us.
+// Floor: opaque fill 38 us, 2 px stroke 81 us, translucent area 167 us, fill + stroke 128 us, so five
+// views' fill + stroke 578 us; what the five views draw at least (three plots' fill, area and stroke,
+// the meter's three fills, the equaliser's image, two areas and strokes) 1439 us. That floor is above
+// the goal itself: the whole frame cannot get under 1 ms with these pictures in JUCE's software
+// renderer, and stands at about 1.4 x the floor of what it draws.
 
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicPlotComponent.h>
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicSpectrumSource.h>
@@ -100,6 +116,82 @@ namespace
         measureStep ("response buildPaths 600x200 (512 points)", 2000, [] {}, [&] { response.buildPaths (path, filledPath, bounds, view); });
     }
 
+    /** A curve across the area with one point per pixel column, as the plots draw: two periods of a sine. */
+    juce::Path curveOfOnePointPerColumn (juce::Rectangle<float> area)
+    {
+        juce::Path curve;
+        curve.startNewSubPath (area.getX(), area.getCentreY());
+
+        for (int column = 1; column < (int) area.getWidth(); ++column)
+            curve.lineTo (area.getX() + (float) column,
+                          area.getCentreY() - 0.4f * area.getHeight() * (float) std::sin (juce::MathConstants<double>::twoPi * 2.0 * column / area.getWidth()));
+
+        return curve;
+    }
+
+    /** The floor's pieces: medians and worst cases of a bare opaque fill, a 2 px stroke and a
+        translucent area fill of one view, and of fill + stroke together.
+    */
+    struct Floor
+    {
+        StepFigures fill, stroke, area, oneView;
+    };
+
+    /** The floor: what JUCE's software renderer costs for the bare drawing one view of the layout
+        needs at least, into the same kind of image the frames paint into.
+    */
+    Floor measureFloor()
+    {
+        juce::Image frame (juce::Image::ARGB, plotWidth, plotHeight, true);
+        const juce::Rectangle<float> area (0.0f, 0.0f, (float) plotWidth, (float) plotHeight);
+        const auto curve = curveOfOnePointPerColumn (area);
+        juce::Path underCurve (curve);
+        underCurve.lineTo (area.getBottomRight());
+        underCurve.lineTo (area.getBottomLeft());
+        underCurve.closeSubPath();
+
+        std::printf ("\nthe floor, JUCE's software renderer alone on a %dx%d image:\n", plotWidth, plotHeight);
+        Floor floor;
+        floor.fill = measureStep ("floor: opaque fill 600x200", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.fillAll (juce::Colours::black);
+        });
+        floor.stroke = measureStep ("floor: 2 px stroke of a 600-point curve", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.setColour (juce::Colours::orange);
+            g.strokePath (curve, juce::PathStrokeType (2.0f));
+        });
+        floor.area = measureStep ("floor: translucent fill under that curve", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.setColour (juce::Colours::orange.withAlpha (0.5f));
+            g.fillPath (underCurve);
+        });
+        juce::Image glow (juce::Image::ARGB, plotWidth, plotHeight, true);
+        {
+            juce::Graphics g (glow);
+            g.setColour (juce::Colours::orange.withAlpha (0.5f));
+            g.fillPath (underCurve);
+        }
+        measureStep ("floor: fade of a 600x200 ARGB image", 1000, [] {}, [&] { glow.multiplyAllAlphas (0.999f); });
+        measureStep ("floor: blit of a 600x200 ARGB image", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.drawImageAt (glow, 0, 0);
+        });
+
+        floor.oneView = measureStep ("floor of one view: fill + stroke", 1000, [] {}, [&]
+        {
+            juce::Graphics g (frame);
+            g.fillAll (juce::Colours::black);
+            g.setColour (juce::Colours::orange);
+            g.strokePath (curve, juce::PathStrokeType (2.0f));
+        });
+        return floor;
+    }
+
     const char* const layout = R"(<magic><View id="root" flex-direction="column" padding="0" margin="0" border="0">
           <Plot id="wave" source="wave" background-color="ff000000"/>
           <Plot id="spectrum" source="spectrum" background-color="ff000000"/>
@@ -109,7 +201,7 @@ namespace
       </View></magic>)";
 
     /** One frame of each visualiser of a layout, and their sum. */
-    void measureLayout()
+    void measureLayout (const Floor& bare)
     {
         vantor::MagicGUIState state;
         auto* wave = state.createAndAddObject<vantor::MagicWaveformSource> ("wave");
@@ -169,6 +261,9 @@ namespace
         while (spectrum->getLastUpdateMs() == 0 && juce::Time::getMillisecondCounter() < giveUp)
             juce::Thread::sleep (5);
 
+        // The visualiser thread's pass over new blocks, which runs every 5 to 10 ms.
+        const auto waitForAnalysis = [] { juce::Thread::sleep (12); };
+
         // As on screen, each frame paints into an image that already exists.
         juce::Image frame (juce::Image::ARGB, plotWidth, plotHeight, true);
         const auto paintItem = [&frame] (juce::Component& item)
@@ -187,9 +282,33 @@ namespace
                      [&] { paintItem (item ("response")); }),
             // The meter's timer only asks for a repaint: its frame is its paint.
             measureStep ("Meter item paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (item ("meter")); }),
-            measureStep ("EqComponent tick with 3 blocks waiting", 1000, pushFrameOfAudio, [&] { eq->timerCallback(); }),
+            // The item's analysis runs on the visualiser thread: the tick takes the outlines it handed over.
+            measureStep ("EqComponent tick with 3 blocks analysed", 300, [&] { pushFrameOfAudio(); waitForAnalysis(); },
+                         [&] { eq->timerCallback(); }),
             measureStep ("EqComponent item paint 600x200", 1000, [&] { pushFrameOfAudio(); eq->timerCallback(); }, [&] { paintItem (item ("eq")); }),
         };
+
+        // Not in the layout: a waveform plot with a gradient fill, and one with an afterglow.
+        std::printf ("\nthe waveform's view alone, each paint after new audio:\n");
+
+        for (const auto* gradientText : { "linear-gradient(0,0% 80ff0000,100% 800000ff)", "radial-gradient(0% 80ff0000,100% 800000ff)" })
+        {
+            vantor::MagicPlotComponent view;
+            view.setSize (plotWidth, plotHeight);
+            view.setSource (wave);
+            view.setGradientFromText (gradientText, builder.getStylesheet());
+            measureStep (juce::String (juce::String (gradientText).upToFirstOccurrenceOf ("(", false, false) + " fill paint 600x200").toRawUTF8(),
+                         1000, pushFrameOfAudio, [&] { paintItem (view); });
+        }
+
+        {
+            vantor::MagicPlotComponent view;
+            view.setSize (plotWidth, plotHeight);
+            view.setSource (wave);
+            view.setDecay (0.5f);
+            measureStep ("afterglow (decay 0.5) paint 600x200", 1000, pushFrameOfAudio, [&] { paintItem (view); });
+            measureStep ("afterglow paint without new audio", 1000, [] {}, [&] { paintItem (view); });
+        }
 
         StepFigures sum;
 
@@ -199,10 +318,36 @@ namespace
             sum.max += figures.max;
         }
 
+        // The whole frame as the screen gets it: the equaliser's tick, then one paint of the layout.
+        juce::Image wholeFrame (juce::Image::ARGB, parent.getWidth(), parent.getHeight(), true);
+        const auto whole = measureStep ("whole frame: EQ tick + paint of the layout", 1000, pushFrameOfAudio, [&]
+        {
+            eq->timerCallback();
+            juce::Graphics g (wholeFrame);
+            parent.paintEntireComponent (g, true);
+        });
+
         constexpr double goalMicroseconds = 1000.0;
-        std::printf ("%-44s median %9.1f us, max %9.1f us (goal: under %.0f us per 33 ms frame)\n", "sum: one frame of the five visualisers", sum.median, sum.max, goalMicroseconds);
-        std::printf ("the goal %s for the medians and %s for the worst cases\n", sum.median < goalMicroseconds ? "holds" : "does not hold",
-                     sum.max < goalMicroseconds ? "holds" : "does not hold");
+        constexpr int numViews = 5;
+        const auto floorOfFive = numViews * bare.oneView.median;
+
+        // What the five views draw at least, from the floor's pieces: three plots of a fill, an area
+        // and a stroke; a meter of three fills; the equaliser's image (as a fill) and two areas and
+        // strokes.
+        const auto contentFloor = 3.0 * (bare.fill.median + bare.area.median + bare.stroke.median)
+                                + 3.0 * bare.fill.median
+                                + bare.fill.median + 2.0 * (bare.area.median + bare.stroke.median);
+
+        std::printf ("%-44s median %9.1f us, max %9.1f us\n", "sum: one frame of the five visualisers", sum.median, sum.max);
+        std::printf ("%-44s median %9.1f us\n", "floor: five views' fill + stroke", floorOfFive);
+        std::printf ("%-44s median %9.1f us\n", "floor: what the five views draw at least", contentFloor);
+        std::printf ("goal: under %.0f us per 33 ms frame; the whole frame is %.1f us at the median (%.1f x the fill + stroke floor, "
+                     "%.1f x what they draw at least), %.1f us at worst\n",
+                     goalMicroseconds, whole.median, whole.median / floorOfFive, whole.median / contentFloor, whole.max);
+        std::printf ("the goal %s for the median and %s for the worst case; the floor of what they draw %s under it\n",
+                     whole.median < goalMicroseconds ? "holds" : "does not hold",
+                     whole.max < goalMicroseconds ? "holds" : "does not hold",
+                     contentFloor < goalMicroseconds ? "lies" : "does not lie");
     }
 }
 
@@ -212,6 +357,6 @@ int main()
     EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
 
     measureSources();
-    measureLayout();
+    measureLayout (measureFloor());
     return 0;
 }

@@ -52,6 +52,7 @@
 #include "Visualisers/vantor_MagicSpectrumSource.h"
 #include "Visualisers/vantor_MagicWaveformSource.h"
 #include "Visualisers/vantor_PlotScales.h"
+#include "Visualisers/vantor_ColumnDecimator.h"
 
 #include "Widgets/vantor_AutoOrientationSlider.h"
 #include "Widgets/vantor_CustomLabel.h"

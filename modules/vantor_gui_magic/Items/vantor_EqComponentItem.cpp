@@ -1,5 +1,7 @@
 #include "vantor_EqComponentItem.h"
 
+#include "../General/vantor_MagicGUIState.h"
+
 namespace vantor
 {
 
@@ -11,6 +13,7 @@ std::unique_ptr<GuiItem> EqComponentItem::factory (MagicGUIBuilder& builder, con
 EqComponentItem::EqComponentItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
+    view.setAnalysisThread (&getMagicState().getVisualiserThread());
     addAndMakeVisible (view);
 }
 

@@ -8,6 +8,7 @@ namespace vantor
 
 /** The "EqComponent" element: an equaliser display with fixed colours and sizes. It reads no
     property; whatever feeds the view finds it through the builder (findWidgetWithId) or getEqComponent.
+    The view analyses on the GUI state's visualiser thread; the state outlives its builder's items.
 */
 class EqComponentItem : public GuiItem
 {
@@ -15,7 +16,7 @@ public:
     /** The item for an "EqComponent" node. */
     static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
-    /** Adds the view as a visible child. */
+    /** Adds the view as a visible child and gives it the GUI state's visualiser thread for its analysis. */
     EqComponentItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
     /** Nothing to read: the view has no settable properties. */

@@ -338,8 +338,9 @@ void Decorator::drawDecorator (juce::Graphics& g, juce::Rectangle<int> bounds)
         backgroundGradient.drawGradient (g, box);
         g.fillPath (path);
     }
-    else
+    else if (! backgroundColour.isTransparent())
     {
+        // A transparent fill changes no pixel, but JUCE's renderer would still blend every one.
         g.setColour (backgroundColour);
 
         if (radius > 0.0f)

@@ -1,5 +1,7 @@
 #include "vantor_EqAnalyser.h"
 
+#include "vantor_ColumnDecimator.h"
+
 #include <cmath>
 
 namespace vantor
@@ -19,9 +21,6 @@ EqAnalyser::EqAnalyser (EqAudioSource& sourceToRead)
       windowTable (makeWindowTable())
 {
     window.clear();
-
-    for (auto& frame : frames)
-        frame.assign ((size_t) frameSize, 0.0f);
 }
 
 std::vector<float> EqAnalyser::makeWindowTable()
@@ -47,32 +46,41 @@ std::vector<float> EqAnalyser::makeWindowTable()
 }
 
 //==============================================================================
-void EqAnalyser::process (juce::Rectangle<int> plotArea, double sampleRate)
+bool EqAnalyser::analyse (int width, int height, double sampleRate)
 {
     auto* samples = window.getWritePointer (0);
+    auto tookAny = false;
 
     for (auto length = source.pop (block.data()); length > 0; length = source.pop (block.data()))
     {
         const auto kept = juce::jmin (length, windowSize);
         std::copy (samples + kept, samples + windowSize, samples);
         std::copy (block.data() + (length - kept), block.data() + length, samples + (windowSize - kept));
-        makeFrame();
+        tookAny = true;
     }
 
-    const auto width = (float) plotArea.getWidth();
-    const auto height = (float) plotArea.getHeight();
+    if (! tookAny)
+        return false;
 
-    for (auto frameRead = frameFifo.read (1); frameRead.blockSize1 == 1; frameRead = frameFifo.read (1))
-    {
-        const auto outline = makeOutline (frames[(size_t) frameRead.startIndex1].data(), width, height, sampleRate);
-        const auto pathWrite = pathFifo.write (1);
+    makeFrame();
+    makeOutline (analysedPath, fftData.data(), (float) juce::jmax (0, width), (float) juce::jmax (0, height), sampleRate);
 
-        if (pathWrite.blockSize1 == 1)
-            paths[(size_t) pathWrite.startIndex1] = outline;
-    }
+    const juce::SpinLock::ScopedLockType handOver (handOverLock);
+    handedOverPath.swapWithPath (analysedPath);
+    outlineWaiting = true;
+    return true;
+}
 
-    for (auto pathRead = pathFifo.read (1); pathRead.blockSize1 == 1; pathRead = pathFifo.read (1))
-        currentPath.swapWithPath (paths[(size_t) pathRead.startIndex1]);
+bool EqAnalyser::takeNewestOutline()
+{
+    const juce::SpinLock::ScopedLockType handOver (handOverLock);
+
+    if (! outlineWaiting)
+        return false;
+
+    currentPath.swapWithPath (handedOverPath);
+    outlineWaiting = false;
+    return true;
 }
 
 void EqAnalyser::makeFrame()
@@ -89,23 +97,24 @@ void EqAnalyser::makeFrame()
         fftData[(size_t) bin] = std::isfinite (level) && level > 0.0f ? juce::jmax (lowestDecibels, 20.0f * std::log10 (level))
                                                                       : lowestDecibels;
     }
-
-    const auto write = frameFifo.write (1);
-
-    if (write.blockSize1 == 1)
-        std::copy (fftData.begin(), fftData.end(), frames[(size_t) write.startIndex1].begin());
 }
 
 juce::Path EqAnalyser::makeOutline (const float* binLevels, float width, float height, double sampleRate)
 {
+    juce::Path outline;
+    makeOutline (outline, binLevels, width, height, sampleRate);
+    return outline;
+}
+
+void EqAnalyser::makeOutline (juce::Path& outline, const float* binLevels, float width, float height, double sampleRate)
+{
     const auto binWidth = sampleRate / windowSize;
     const auto yFor = [height] (float decibels) { return height - (decibels - lowestDecibels) / -lowestDecibels * height; };
 
-    juce::Path outline;
+    outline.clear();
     const auto binZeroY = yFor (binLevels[0]);
-    const auto firstY = std::isfinite (binZeroY) ? binZeroY : height;
-    outline.startNewSubPath (0.0f, firstY);
-    outline.lineTo (0.0f, firstY);
+    ColumnDecimator columns (outline);
+    columns.add (0.0f, std::isfinite (binZeroY) ? binZeroY : height);
 
     for (int bin = 1; bin < numBins; ++bin)
     {
@@ -122,13 +131,13 @@ juce::Path EqAnalyser::makeOutline (const float* binLevels, float width, float h
         if (frequency < 20.0 || y > height)
             continue;
 
-        outline.lineTo (std::floor ((float) ((std::log10 (frequency) - logLowest) / logRange) * width), y);
+        columns.add (std::floor ((float) ((std::log10 (frequency) - logLowest) / logRange) * width), y);
     }
 
+    columns.finish();
     outline.lineTo (width, height);
     outline.lineTo (0.0f, height);
     outline.closeSubPath();
-    return outline;
 }
 
 } // namespace vantor

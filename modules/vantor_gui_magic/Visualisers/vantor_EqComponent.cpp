@@ -65,6 +65,61 @@ EqComponent::EqComponent()
     setOpaque (false);
 }
 
+EqComponent::~EqComponent()
+{
+    setAnalysisThread (nullptr);
+}
+
+EqComponent::AnalysisJob::AnalysisJob (EqComponent& ownerToUse) noexcept
+    : owner (ownerToUse)
+{
+}
+
+int EqComponent::AnalysisJob::useTimeSlice()
+{
+    return owner.analyseBoth() ? 5 : 10;
+}
+
+void EqComponent::setAnalysisThread (juce::TimeSliceThread* newThread)
+{
+    if (newThread == analysisThread)
+        return;
+
+    // Removing waits for a pass in progress, so the old thread never analyses again.
+    if (analysisThread != nullptr)
+        analysisThread->removeTimeSliceClient (&analysisJob);
+
+    analysisThread = newThread;
+
+    if (analysisThread == nullptr)
+        return;
+
+    analysisThread->addTimeSliceClient (&analysisJob);
+
+    if (! analysisThread->isThreadRunning())
+        analysisThread->startThread();
+}
+
+bool EqComponent::analyseBoth()
+{
+    const auto size = plotSize.load();
+    const auto width = (int) (size >> 32);
+    const auto height = (int) (size & 0xffffffff);
+    const auto rate = getSampleRate();
+    auto any = false;
+
+    for (auto& analyser : analysers)
+        any = analyser.analyse (width, height, rate) || any;
+
+    return any;
+}
+
+void EqComponent::storePlotSize() noexcept
+{
+    const auto plot = getPlotArea();
+    plotSize.store (((juce::int64) plot.getWidth() << 32) | (juce::int64) (juce::uint32) plot.getHeight());
+}
+
 //==============================================================================
 void EqComponent::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
 {
@@ -89,6 +144,7 @@ void EqComponent::setBand (int index, Band band)
 
     bands[(size_t) index] = band;
     setChainFilter (index, coefficientsFor (band, filterSampleRate));
+    backgroundIsStale = true;
     repaint();
 }
 
@@ -291,60 +347,84 @@ juce::Image EqComponent::renderBackground() const
     for (const auto decibels : labelledDecibels)
         g.drawText (decibelLabel (decibels), 0, (int) yForDecibels (plot, decibels) - 5, 30, 10, juce::Justification::centred, false);
 
+    drawResponseCurve (g, getLocalBounds());
     return image;
 }
 
-//==============================================================================
-void EqComponent::paint (juce::Graphics& g)
+void EqComponent::drawResponseCurve (juce::Graphics& g, juce::Rectangle<int> clip) const
 {
-    g.fillAll (backgroundColour);
+    const auto curve = makeResponseCurve (getPlotArea(), clip);
 
-    if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-
-    if (getWidth() > maxDrawnSide || getHeight() > maxDrawnSide)
+    if (curve.isEmpty())
         return;
 
+    g.setColour (curveColour);
+    g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void EqComponent::updateBackground()
+{
     const auto rate = getSampleRate();
 
     if (rate != filterSampleRate)
         updateFilters (rate);
 
-    const auto plot = getPlotArea();
-    const auto curve = makeResponseCurve (plot, g.getClipBounds());
+    background = renderBackground();
+    backgroundIsStale = false;
+}
 
-    if (! curve.isEmpty())
+//==============================================================================
+void EqComponent::paint (juce::Graphics& g)
+{
+    if (backgroundIsStale || getSampleRate() != filterSampleRate)
+        updateBackground();
+
+    if (background.isValid())
     {
-        g.setColour (curveColour);
-        g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.drawImageAt (background, 0, 0);
     }
+    else
+    {
+        g.fillAll (backgroundColour);
+
+        if (getWidth() > maxDrawnSide || getHeight() > maxDrawnSide)
+            return;
+
+        drawResponseCurve (g, g.getClipBounds());
+    }
+
+    const auto plot = getPlotArea();
+    const auto toPlot = juce::AffineTransform::translation ((float) plot.getX(), (float) plot.getY());
+    g.setColour (analyserColour);
 
     for (const auto& analyser : analysers)
     {
-        auto outline = analyser.getCurrentPath();
-        outline.applyTransform (juce::AffineTransform::translation ((float) plot.getX(), (float) plot.getY()));
-        g.setColour (analyserColour);
-        g.strokePath (outline, juce::PathStrokeType (1.0f));
+        const auto& outline = analyser.getCurrentPath();
+        g.strokePath (outline, juce::PathStrokeType (1.0f), toPlot);
 
         if (! outline.isEmpty())
-            g.fillPath (outline);
+            g.fillPath (outline, toPlot);
     }
 }
 
 void EqComponent::resized()
 {
-    background = renderBackground();
+    storePlotSize();
+    updateBackground();
 }
 
 void EqComponent::timerCallback()
 {
-    const auto plot = getPlotArea();
-    const auto rate = getSampleRate();
+    if (analysisThread == nullptr)
+        analyseBoth();
+
+    auto anyNew = false;
 
     for (auto& analyser : analysers)
-        analyser.process (plot, rate);
+        anyNew = analyser.takeNewestOutline() || anyNew;
 
-    repaint();
+    if (anyNew || getSampleRate() != filterSampleRate)
+        repaint();
 
     // Taking a window off the desktop tells its children nothing: the first tick without one stops.
     if (getPeer() == nullptr)

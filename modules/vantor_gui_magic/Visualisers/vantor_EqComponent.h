@@ -26,8 +26,12 @@ namespace vantor
     A view wider or taller than 16384 pixels draws only its fill colour, and one of more than 2^23
     pixels no grid.
 
-    While the view is visible and on a window, it advances its analysers and repaints 30 times a
-    second (timerCallback); it stops when it is hidden or leaves the window. Until a sample rate
+    The analysis (spectra and outlines) runs on an analysis thread when the view is given one
+    (setAnalysisThread; the "EqComponent" item gives it the GUI state's visualiser thread), else on
+    the message thread in timerCallback, once per tick for everything that arrived since the last.
+    While the view is visible and on a window, its timer takes the newest outlines 30 times a second
+    and repaints when there were any or the sample rate changed; it stops when the view is hidden or
+    leaves the window. Until a sample rate
     above 0 is set, the response reads -100 dB everywhere (below the drawing) and the analysers have
     no bins to draw.
 */
@@ -52,6 +56,7 @@ public:
         not opaque.
     */
     EqComponent();
+    ~EqComponent() override;
 
     //==============================================================================
     /** Producer side: queues one block for each analyser (see the class comment). */
@@ -64,6 +69,12 @@ public:
     void setSampleRate (double newSampleRate) noexcept;
 
     double getSampleRate() const noexcept          { return sampleRate.load(); }
+
+    /** Runs the analysis as a job on the thread (started if it is not running), or on the message
+        thread when null; message thread. The thread must outlive the view or be changed before it
+        goes; the view takes its job off the thread when it is destroyed.
+    */
+    void setAnalysisThread (juce::TimeSliceThread* newThread);
 
     /** Sets a band and its filter in every chain, on the message thread; an index outside 0 to 9 is ignored. */
     void setBand (int index, Band band);
@@ -78,7 +89,10 @@ public:
     /** The curves' area: the frame without 15 pixels left and right, 4 at top and bottom (never negative). */
     juce::Rectangle<int> getPlotArea() const noexcept       { return plotAreaFor (getLocalBounds()); }
 
-    /** The pre-rendered grid and labels; null while the view has no area or is too large for one. */
+    /** The pre-rendered picture under the analysers: the grid, its labels and the response curve,
+        rendered again when the size, a band or the sample rate changes; null while the view has no
+        area or is too large for one (the curve is then drawn at each paint).
+    */
     const juce::Image& getBackground() const noexcept       { return background; }
 
     /** The analyser at 0 or 1. */
@@ -124,6 +138,21 @@ public:
     void parentHierarchyChanged() override;
 
 private:
+    /** The analysis of both analysers as a job for a time-slice thread. */
+    class AnalysisJob : public juce::TimeSliceClient
+    {
+    public:
+        explicit AnalysisJob (EqComponent& owner) noexcept;
+
+        /** One pass over both analysers; asks again after 5 ms when there was audio, else after 10 ms. */
+        int useTimeSlice() override;
+
+    private:
+        EqComponent& owner;
+    };
+
+    bool analyseBoth();
+    void storePlotSize() noexcept;
     using Filter = juce::dsp::IIR::Filter<float>;
     using FilterChain = juce::dsp::ProcessorChain<Filter, Filter, Filter, Filter, Filter,
                                                   Filter, Filter, Filter, Filter, Filter>;
@@ -133,14 +162,22 @@ private:
     void setChainFilter (int index, const juce::dsp::IIR::Coefficients<float>::Ptr& coefficients);
     juce::Path makeResponseCurve (juce::Rectangle<int> plotArea, juce::Rectangle<int> clip) const;
     juce::Image renderBackground() const;
+    void drawResponseCurve (juce::Graphics& g, juce::Rectangle<int> clip) const;
+    void updateBackground();
 
     std::array<FilterChain, numFilterChains> filterChains;
     std::atomic<double> sampleRate { 0.0 };
     double filterSampleRate = 0.0;
     juce::Image background;
+    bool backgroundIsStale = true;
     std::array<EqAudioSource, 2> audioSources { EqAudioSource { 1 }, EqAudioSource { 0 } };
     std::array<EqAnalyser, 2> analysers { EqAnalyser { audioSources[0] }, EqAnalyser { audioSources[1] } };
     std::array<Band, numBands> bands;
+
+    // The plot area's width and height, as the high and low 32 bits, for the analysis thread.
+    std::atomic<juce::int64> plotSize { 0 };
+    AnalysisJob analysisJob { *this };
+    juce::TimeSliceThread* analysisThread = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqComponent)
 };

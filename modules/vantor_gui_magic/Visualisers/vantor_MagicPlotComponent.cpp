@@ -71,6 +71,7 @@ void MagicPlotComponent::updateGlowImage()
         return;
 
     glowImage = juce::Image (juce::Image::ARGB, width, height, true);
+    glowHoldsPaths = false;
 }
 
 void MagicPlotComponent::resized()
@@ -94,7 +95,9 @@ void MagicPlotComponent::paint (juce::Graphics& g)
     // Read once: data that arrives while the paths are built counts as newer than them.
     const auto updateTime = current->getLastUpdateMs();
 
-    if (lastDataTime < updateTime)
+    const auto newPaths = lastDataTime < updateTime;
+
+    if (newPaths)
     {
         current->buildPaths (path, filledPath, getLocalBounds().toFloat(), *this);
         lastDataTime = updateTime;
@@ -102,12 +105,15 @@ void MagicPlotComponent::paint (juce::Graphics& g)
 
     if (glowImage.isValid())
     {
-        if (decay < 1.0f)
-            glowImage.multiplyAllAlphas (decay);
-
+        // The afterglow moves on with each new picture; a repaint without one shows it as it is.
+        if (newPaths || ! glowHoldsPaths)
         {
+            if (decay < 1.0f)
+                glowImage.multiplyAllAlphas (decay);
+
             juce::Graphics glow (glowImage);
             drawPaths (glow);
+            glowHoldsPaths = true;
         }
 
         g.drawImageAt (glowImage, 0, 0);

@@ -13,6 +13,9 @@ class Stylesheet;
     picture fades by the decay factor before the next is drawn over it). It caches the paths until the
     source reports newer data or the view is resized, never takes mouse clicks, and holds its source
     only weakly. Message thread.
+
+    The afterglow image moves on (fades and takes the new picture) only when the paths were rebuilt:
+    a repaint without new data shows it unchanged.
 */
 class MagicPlotComponent : public juce::Component,
                            public juce::SettableTooltipClient
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<GradientBackground> gradient;
     juce::int64 lastDataTime = 0;
     juce::Image glowImage;
+    bool glowHoldsPaths = false;
     float decay = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MagicPlotComponent)

@@ -1,5 +1,6 @@
 #include "vantor_MagicResponseSource.h"
 
+#include "vantor_ColumnDecimator.h"
 #include "vantor_PlotScales.h"
 
 #include <cmath>
@@ -72,11 +73,12 @@ void MagicResponseSource::buildPaths (juce::Path& path, juce::Path& filledPath, 
     };
 
     path.preallocateSpace (3 * static_cast<int> (numPoints) + 8);
-    path.startNewSubPath (bounds.getX(), yOf (magnitudes[0]));
+    ColumnDecimator columns (path);
 
-    for (size_t i = 1; i < numPoints; ++i)
-        path.lineTo (bounds.getX() + static_cast<float> (i) * xStep, yOf (magnitudes[i]));
+    for (size_t i = 0; i < numPoints; ++i)
+        columns.add (bounds.getX() + static_cast<float> (i) * xStep, yOf (magnitudes[i]));
 
+    columns.finish();
     PlotScales::closeAlongBottom (path, filledPath, bounds);
 }
 

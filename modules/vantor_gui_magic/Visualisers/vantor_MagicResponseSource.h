@@ -32,7 +32,8 @@ public:
     void setResponse (std::vector<double> frequencies, std::vector<double> magnitudes);
 
     /** The curve. With no frequencies or no magnitudes both paths are cleared; otherwise the shorter
-        of the two lists bounds the points drawn.
+        of the two lists bounds the points drawn, and of points that share a pixel column only the
+        highest is drawn.
     */
     void buildPaths (juce::Path& path, juce::Path& filledPath, juce::Rectangle<float> bounds, juce::Component& view) override;
 

@@ -1,5 +1,6 @@
 #include "vantor_MagicSpectrumSource.h"
 
+#include "vantor_ColumnDecimator.h"
 #include "vantor_PlotScales.h"
 
 #include <cmath>
@@ -186,7 +187,8 @@ void MagicSpectrumSource::buildPaths (juce::Path& path, juce::Path& filledPath, 
 
     path.clear();
     path.preallocateSpace (3 * numBins + 8);
-    path.startNewSubPath (binToX (0, sampleRate, bounds), PlotScales::gainToY (held[0], top, bottom));
+    ColumnDecimator columns (path);
+    columns.add (binToX (0, sampleRate, bounds), PlotScales::gainToY (held[0], top, bottom));
 
     // Higher bins lie ever closer together on the logarithmic axis: after the first 66 points, every
     // further 65 points average one bin more each.
@@ -201,7 +203,7 @@ void MagicSpectrumSource::buildPaths (juce::Path& path, juce::Path& filledPath, 
         for (int i = bin; i < end; ++i)
             sum += held[i];
 
-        path.lineTo (binToX (bin, sampleRate, bounds), PlotScales::gainToY (sum / static_cast<float> (group), top, bottom));
+        columns.add (binToX (bin, sampleRate, bounds), PlotScales::gainToY (sum / static_cast<float> (group), top, bottom));
 
         if (counter > 64)
             ++group;
@@ -210,6 +212,7 @@ void MagicSpectrumSource::buildPaths (juce::Path& path, juce::Path& filledPath, 
         counter = counter == 65 ? 1 : counter + 1;
     }
 
+    columns.finish();
     PlotScales::closeAlongBottom (path, filledPath, bounds);
 }
 

@@ -82,7 +82,8 @@ public:
     void pushAudio (const juce::AudioBuffer<float>& block) override;
 
     /** The held bins as a curve: bin 0 at the left edge, each further point averaging more bins
-        towards high frequencies.
+        towards high frequencies, and at most one point per pixel column (the highest of those that
+        share one).
     */
     void buildPaths (juce::Path& path, juce::Path& filledPath, juce::Rectangle<float> bounds, juce::Component& view) override;
 

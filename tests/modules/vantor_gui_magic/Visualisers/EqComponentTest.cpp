@@ -4,6 +4,7 @@
 
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -365,4 +366,98 @@ TEST (EqComponentView, AProducerThreadFeedsTheViewWhileItPaints)
     view.timerCallback();
     EXPECT_FALSE (view.getAnalyser (0).getCurrentPath().isEmpty());
     EXPECT_FALSE (view.getAnalyser (1).getCurrentPath().isEmpty());
+}
+
+// With an analysis thread the spectra are made there and handed to the message thread, which only
+// takes the newest outlines: run in the thread sanitizer build, this shows the hand-over between the
+// producer, the analysis thread and the message thread is free of data races. Each analyser must
+// still show its own channel, and without the thread the timer analyses again.
+TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
+{
+    juce::TimeSliceThread analysisThread ("EQ analysis");
+    EqComponent view;
+    view.setSize (500, 300);
+    view.setSampleRate (48000.0);
+    view.setAnalysisThread (&analysisThread);
+    ASSERT_TRUE (analysisThread.isThreadRunning());
+
+    std::atomic<bool> done { false };
+
+    std::thread producer ([&view, &done]
+    {
+        const auto left = sine (1000.0, 48000.0, 480);
+        const auto right = sine (3000.0, 48000.0, 480);
+        const float* channels[] { left.data(), right.data() };
+
+        for (int block = 0; block < 400; ++block)
+        {
+            view.pushBlock (channels, 2, 480);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+
+        done = true;
+    });
+
+    juce::Image image (juce::Image::ARGB, 500, 300, true);
+
+    while (! done)
+    {
+        view.timerCallback();
+        juce::Graphics g (image);
+        view.paint (g);
+    }
+
+    producer.join();
+
+    // The last blocks reach the outlines on the analysis thread's next pass; wait for it, not for ever.
+    const auto plot = view.getPlotArea();
+    const auto peakOf = [&view, &plot] (int index) { return xOfPeak (view.getAnalyser (index).getCurrentPath(), (float) plot.getHeight()); };
+    const auto expectedX = [&plot] (double frequency) { return EqComponent::xForFrequency (plot, frequency) - (float) plot.getX(); };
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+
+    while (std::abs (peakOf (0) - expectedX (3000.0)) > 4.0f && juce::Time::getMillisecondCounter() < giveUp)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        view.timerCallback();
+    }
+
+    EXPECT_NEAR (peakOf (0), expectedX (3000.0), 4.0f) << "the first analyser shows channel 1";
+    EXPECT_NEAR (peakOf (1), expectedX (1000.0), 4.0f) << "the second analyser shows channel 0";
+
+    view.setAnalysisThread (nullptr);
+    pushMono (view, sine (200.0, 48000.0, 2048), 512);
+    view.timerCallback();
+    EXPECT_NEAR (peakOf (0), expectedX (200.0), 4.0f) << "without the thread the timer analyses";
+
+    // Given the thread again, the view leaves it when destroyed; the thread outlives the view.
+    view.setAnalysisThread (&analysisThread);
+}
+
+TEST (EqAnalyserTest, AnOutlineHasAtMostOnePointPerColumnAndKeepsEachColumnsHighestBin)
+{
+    juce::Random random (5);
+    std::vector<float> levels ((size_t) EqAnalyser::numBins);
+
+    for (auto& level : levels)
+        level = -80.0f + 60.0f * random.nextFloat();
+
+    levels[700] = -1.0f;    // 16.4 kHz at 48 kHz, in a column it shares with its neighbours
+    constexpr float width = 100.0f, height = 50.0f;
+    const auto outline = EqAnalyser::makeOutline (levels.data(), width, height, 48000.0);
+
+    std::vector<float> columns;
+    float highest = height;
+
+    for (juce::Path::Iterator point (outline); point.next();)
+        if (point.elementType != juce::Path::Iterator::closePath)
+        {
+            columns.push_back (point.x1);
+            highest = juce::jmin (highest, point.y1);
+        }
+
+    ASSERT_GE (columns.size(), 3u);
+    columns.resize (columns.size() - 2);    // the closing corners at (width, height) and (0, height)
+    EXPECT_TRUE (std::adjacent_find (columns.begin(), columns.end()) == columns.end()) << "one point per column";
+    EXPECT_LE (columns.size(), (size_t) width + 1);
+    EXPECT_NEAR (highest, height * 1.0f / 80.0f, 0.01f) << "the -1 dB bin stands for its column";
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/Visualisers/vantor_ColumnDecimator.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicLevelSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicSpectrumSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicWaveformSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_PlotScales.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -47,6 +49,18 @@ namespace
                 points.emplace_back (it.x1, it.y1);
 
         return points;
+    }
+
+    /** True when no two points of the curve lie in one pixel column (the floor of their x). */
+    bool hasAtMostOnePointPerColumn (const std::vector<juce::Point<float>>& points)
+    {
+        std::vector<float> columns;
+
+        for (const auto& point : points)
+            columns.push_back (std::floor (point.x));
+
+        std::sort (columns.begin(), columns.end());
+        return std::adjacent_find (columns.begin(), columns.end()) == columns.end();
     }
 
     juce::Path markerPath()
@@ -463,4 +477,99 @@ TEST (VisualiserThread, StartsForTheFirstSourceWithAJobAndLetsAReplacedSourceGoS
     state.addObject ("spectrum", nullptr);
     EXPECT_EQ (state.getVisualiserThread().getNumClients(), 0);
     EXPECT_EQ (state.getObjectWithType<vantor::MagicSpectrumSource> ("spectrum"), nullptr);
+}
+
+//==============================================================================
+TEST (ColumnDecimator, KeepsTheHighestPointOfEachRunInOneColumn)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    using Points = std::vector<juce::Point<float>>;
+
+    const struct { const char* name; Points input, expected; } cases[] =
+    {
+        { "nothing", {}, {} },
+        { "one point per column stays as it is", { { 0.0f, 5.0f }, { 1.5f, 3.0f }, { 2.0f, 4.0f } }, { { 0.0f, 5.0f }, { 1.5f, 3.0f }, { 2.0f, 4.0f } } },
+        { "the highest of a column, at its own x", { { 3.1f, 5.0f }, { 3.9f, 2.0f }, { 3.5f, 4.0f } }, { { 3.9f, 2.0f } } },
+        { "a column's first point when none is higher", { { 7.0f, 1.0f }, { 7.5f, 1.0f }, { 7.9f, 3.0f } }, { { 7.0f, 1.0f } } },
+        { "runs in several columns", { { 0.0f, 5.0f }, { 0.5f, 1.0f }, { 1.0f, 7.0f }, { 1.2f, 6.0f }, { 2.99f, 3.0f } },
+                                     { { 0.5f, 1.0f }, { 1.2f, 6.0f }, { 2.99f, 3.0f } } },
+        { "columns left of 0 end at the whole number below", { { -0.5f, 1.0f }, { -0.2f, 0.0f }, { 0.1f, 3.0f } }, { { -0.2f, 0.0f }, { 0.1f, 3.0f } } },
+        { "only consecutive points merge", { { 5.0f, 1.0f }, { 3.0f, 2.0f }, { 5.5f, 0.0f } }, { { 5.0f, 1.0f }, { 3.0f, 2.0f }, { 5.5f, 0.0f } } },
+        { "points that are not numbers are left out", { { nan, 1.0f }, { 1.0f, inf }, { 2.0f, nan }, { 2.5f, 2.0f }, { -inf, 0.0f } }, { { 2.5f, 2.0f } } },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        juce::Path path;
+
+        {
+            vantor::ColumnDecimator columns (path);
+
+            for (const auto& point : testCase.input)
+                columns.add (point.x, point.y);
+
+            columns.finish();
+        }
+
+        EXPECT_EQ (pointsOf (path), testCase.expected);
+
+        juce::Path::Iterator first (path);
+        EXPECT_EQ (first.next(), ! testCase.expected.empty());
+
+        if (! testCase.expected.empty())
+        {
+            EXPECT_EQ (first.elementType, juce::Path::Iterator::startNewSubPath);
+        }
+    }
+}
+
+// A spectrum or response with more points than its plot has columns draws one per column and keeps
+// its peak: 1024 bins on narrow plots, and a response of 10 000 points.
+TEST (ColumnDecimator, SourcesDrawAtMostOnePointPerColumnAndKeepTheirPeak)
+{
+    juce::Component anyView;
+    juce::Random random (11);
+
+    for (const auto width : { 600.0f, 300.0f, 37.5f })
+    {
+        SCOPED_TRACE (width);
+        const juce::Rectangle<float> bounds { 10.0f, 0.0f, width, 100.0f };
+
+        vantor::MagicSpectrumSource spectrum;
+        spectrum.prepare (48000.0);
+        auto noise = makeBlock (1, vantor::MagicSpectrumSource::fftSize, [&random] (int, int) { return random.nextFloat() - 0.5f; });
+        auto tone = sineBlock (1000.0, 48000.0, vantor::MagicSpectrumSource::fftSize);
+        noise.addFrom (0, 0, tone, 0, 0, tone.getNumSamples());
+        spectrum.pushAudio (noise);
+        ASSERT_EQ (spectrum.getBackgroundJob()->useTimeSlice(), 1);
+
+        juce::Path path, filled;
+        spectrum.buildPaths (path, filled, bounds, anyView);
+        const auto drawn = pointsOf (path);
+        EXPECT_TRUE (hasAtMostOnePointPerColumn (drawn));
+        EXPECT_LE (drawn.size(), static_cast<size_t> (width) + 1);
+
+        int peak = 0;
+
+        for (int bin = 0; bin < vantor::MagicSpectrumSource::numHeldBins; ++bin)
+            if (spectrum.getHeldValue (bin) > spectrum.getHeldValue (peak))
+                peak = bin;
+
+        const auto top = std::min_element (drawn.begin(), drawn.end(), [] (auto a, auto b) { return a.y < b.y; });
+        ASSERT_NE (top, drawn.end());
+        EXPECT_NEAR (top->y, vantor::PlotScales::gainToY (spectrum.getHeldValue (peak), 0.0f, 100.0f), 0.01f) << "the 1 kHz peak (a bin of its own) survives";
+
+        std::vector<double> frequencies (10000, 1000.0), magnitudes (10000, 1.0);
+        magnitudes[7777] = 2.0;
+        vantor::MagicResponseSource response;
+        response.setResponse (frequencies, magnitudes);
+        response.buildPaths (path, filled, bounds, anyView);
+        const auto curve = pointsOf (path);
+        EXPECT_TRUE (hasAtMostOnePointPerColumn (curve));
+        EXPECT_EQ (curve.size(), static_cast<size_t> (std::ceil (width)));
+        EXPECT_LT (std::min_element (curve.begin(), curve.end(), [] (auto a, auto b) { return a.y < b.y; })->y, bounds.getCentreY())
+            << "the one raised point survives";
+    }
 }

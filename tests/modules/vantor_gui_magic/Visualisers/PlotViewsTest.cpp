@@ -266,6 +266,37 @@ TEST_F (VisualiserFixture, DecayFadesTheAfterglowByItsFactorPerPaint)
     EXPECT_FALSE (view.getGlowImage().isValid());
 }
 
+// The afterglow moves on with new pictures only: repaints without new data (an exposed window, a
+// repaint of the parent) neither fade it nor draw over it again.
+TEST_F (VisualiserFixture, TheAfterglowStaysAsItIsWhenARepaintBringsNoNewData)
+{
+    LineSource source;
+    vantor::MagicPlotComponent view;
+    view.setSize (40, 20);
+    view.setColour (vantor::MagicPlotComponent::plotColourId, juce::Colours::white);
+    view.setColour (vantor::MagicPlotComponent::plotFillColourId, juce::Colours::transparentBlack);
+    view.setSource (&source);
+    view.setDecay (0.5f);
+
+    source.moveTo (0.5f);
+    PixelProbe::snapshot (view);
+    ASSERT_EQ (view.getGlowImage().getPixelAt (20, 10).getAlpha(), 255);
+
+    for (int paint = 0; paint < 3; ++paint)
+    {
+        const auto picture = PixelProbe::snapshot (view);
+        EXPECT_EQ (view.getGlowImage().getPixelAt (20, 10).getAlpha(), 255) << "repaint " << paint;
+        EXPECT_EQ (picture.getPixelAt (20, 10), juce::Colours::white) << "the glow is still drawn";
+    }
+
+    EXPECT_EQ (source.builds, 1);
+
+    // A new size starts a new, empty glow, which the next paint draws the paths into.
+    view.setSize (30, 20);
+    PixelProbe::snapshot (view);
+    EXPECT_EQ (view.getGlowImage().getPixelAt (15, 10).getAlpha(), 255);
+}
+
 //==============================================================================
 TEST (LevelMeterBars, ThreeChannelsOnSixtySixPixelsGiveTwentyPixelSlicesAndSixteenPixelBars)
 {
