@@ -95,3 +95,4 @@
 #include "Editor/vantor_Palette.h"
 #include "Editor/vantor_ToolBoxColours.h"
 #include "Editor/vantor_ToolBoxKeyCommands.h"
+#include "Editor/vantor_ToolBoxWindow.h"
