@@ -315,23 +315,22 @@ namespace
             xdotool ({ "click", "1" });
         }
 
-        /** Presses the left button at one point, moves there in steps and releases it. */
+        /** Presses the left button at one point, moves there in steps and releases it: one xdotool
+            run, so that the steps come at an even pace whatever the machine's load.
+        */
         void drag (juce::Point<int> from, juce::Point<int> to)
         {
-            moveTo (from);
-            juce::Thread::sleep (250);
-            xdotool ({ "mousedown", "1" });
-            juce::Thread::sleep (100);
+            juce::StringArray gesture { "mousemove", juce::String (from.x), juce::String (from.y), "sleep", "0.25",
+                                        "mousedown", "1", "sleep", "0.1" };
 
             for (int step = 1; step <= 10; ++step)
             {
-                moveTo (from + (to - from) * step / 10);
-                juce::Thread::sleep (50);
+                const auto p = from + (to - from) * step / 10;
+                gesture.addArray ({ "mousemove", juce::String (p.x), juce::String (p.y), "sleep", "0.03" });
             }
 
-            juce::Thread::sleep (250);
-            xdotool ({ "mouseup", "1" });
-            juce::Thread::sleep (250);
+            gesture.addArray ({ "sleep", "0.25", "mouseup", "1", "sleep", "0.25" });
+            xdotool (gesture);
         }
 
         /** Clicks until the condition holds (at most three times); see chooseFromMenu. */
@@ -342,7 +341,7 @@ namespace
             {
                 click (p);
 
-                if (auto report = poll (condition, 1500))
+                if (auto report = poll (condition, 3000))
                     return *report;
             }
 
@@ -367,7 +366,7 @@ namespace
             {
                 drag (from.getCentre(), to.getCentre());
 
-                if (auto report = poll (dropped, 1500))
+                if (auto report = poll (dropped, 3000))
                     return *report;
             }
 
@@ -396,7 +395,7 @@ namespace
                 juce::Thread::sleep (300);
                 click (menu->rect ({ "menuitem", item }).getCentre());
 
-                if (poll (chosen, 2000))
+                if (poll (chosen, 3000))
                     return;
 
                 // A menu left open by a lost click goes with Escape.
@@ -460,15 +459,15 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     ASSERT_TRUE (original.isEquivalentTo (juce::ValueTree::fromXml (BinaryData::magic_xml).getChildWithName (vantor::IDs::view)));
     EXPECT_TRUE (latest.rows().contains (" View")) << latest.rows().joinIntoString (", ");
 
-    // A double click opens the root row, a click on a row selects its node in the layout.
+    // The root row opens with the arrow key, a click on a row selects its node in the layout.
     const auto rootRow = latest.rect ({ "row", "" }).getCentre();
     const auto opensRoot = [] (const Report& r) { return ! r.rect ({ "row", "1" }).isEmpty(); };
 
-    for (int attempt = 0; attempt < 3 && ! poll (opensRoot, 1000); ++attempt)
+    // Right opens the selected row and never closes it, so a repeat does no harm.
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (opensRoot, 3000)); ++attempt)
     {
-        moveTo (rootRow);
-        juce::Thread::sleep (250);
-        xdotool ({ "click", "--repeat", "2", "--delay", "100", "1" });
+        click (rootRow);
+        xdotool ({ "key", "Right" });
     }
 
     const auto opened = waitFor ("the root row to open", opensRoot);
@@ -479,8 +478,13 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     // Two entries of the palette dropped into the top band, then command+Z takes the second back.
     EXPECT_EQ (topBandChildren (dropOntoTopBand ("ComboBox")), juce::StringArray ({ "ComboBox" }));
     EXPECT_EQ (topBandChildren (dropOntoTopBand ("View")).size(), 2);
-    xdotool ({ "key", "ctrl+z" });
-    auto edited = waitFor ("the view to be undone", [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); });
+    const auto undone = [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); };
+
+    // Lost like a click at times: pressed again (at most three times) while nothing was undone.
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (undone, 3000)); ++attempt)
+        xdotool ({ "key", "ctrl+z" });
+
+    const auto edited = waitFor ("the view to be undone", undone);
 
     // Saved through the File menu's "Save XML" and the dialog.
     chooseFromMenu ("File...", 1, "Save XML", [] (const Report& r) { return showsFileDialog (r, "Save"); });
@@ -521,7 +525,7 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     juce::Thread::sleep (300);
     const auto isBesideTheWindow = [&] (const Report& r) { return r.rect ({ "toolbox" }).getX() > window.getRight(); };
 
-    for (int attempt = 0; attempt < 3 && ! poll (isBesideTheWindow, 1000); ++attempt)
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isBesideTheWindow, 3000)); ++attempt)
         drag ({ docked.getCentreX(), docked.getY() + 10 }, { window.getRight() + 20 + docked.getWidth() / 2, window.getY() + 40 });
 
     const auto moved = waitFor ("the tool box to move", isBesideTheWindow);

@@ -12,6 +12,7 @@
 //     window    RECT                      the edited window
 //     toolbox   RECT                      the tool box window
 //     position  TEXT                      its docking position
+//     mouse     BUTTON  DRAG  MODAL       "down"/"up", "dragging"/"idle", "modal"/"free": JUCE's view of the mouse
 //     button    WINDOW  TEXT  RECT        visible text buttons of the tool box and of the edited window
 //     editor    INDEX  TEXT  RECT         visible text editors of the edited window (a dialog's file name)
 //     row       PATH  TEXT  RECT          visible rows of the tool box's tree; PATH: child indices below the root View
@@ -138,6 +139,9 @@ namespace
             {
                 lines.add ("toolbox\t" + rectText (toolBox->getScreenBounds()));
                 lines.add ("position\t" + vantor::ToolBox::positionToText (toolBox->getDockingPosition()));
+                lines.add ("mouse\t" + juce::String (juce::Desktop::getInstance().getMainMouseSource().isDragging() ? "down" : "up")
+                           + "\t" + juce::String (toolBox->isDragAndDropActive() ? "dragging" : "idle")
+                           + "\t" + juce::String (juce::Component::getCurrentlyModalComponent() != nullptr ? "modal" : "free"));
                 forEachButtonAndEditor (*toolBox, "toolbox", lines);
                 describeTree (*toolBox, rootView, lines);
                 describePalette (*toolBox, lines);
