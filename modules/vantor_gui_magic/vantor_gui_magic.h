@@ -109,3 +109,4 @@
 #include "Editor/vantor_GradientPanel.h"
 #include "Editor/vantor_StyleColourPropertyComponent.h"
 #include "Editor/vantor_StyleGradientPropertyComponent.h"
+#include "Editor/vantor_ToolBoxWindow.h"

@@ -9,6 +9,7 @@ vrx50_add_test(vantor_editor_tests
         modules/vantor_gui_magic/Editor/LayoutEditsTest.cpp
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp
+        modules/vantor_gui_magic/Editor/ToolBoxTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
@@ -59,3 +60,27 @@ vrx50_add_test(vantor_editor_colour_window_tests
     LIBRARIES vantor_gui_magic
     LABELS display
     SERIAL)
+
+# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save.
+vrx50_add_test(vantor_toolbox_window_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+
+# The editor end to end: a window program with the tool box attached, driven with real X input on an
+# X server of the test's own (Xvfb, xdotool); it also takes the tool box's pictures.
+add_executable(layout_editor_demo modules/vantor_gui_magic/Editor/demo/LayoutEditorDemo.cpp)
+target_link_libraries(layout_editor_demo PRIVATE vantor_gui_magic)
+
+find_package(X11 REQUIRED)
+vrx50_add_test(vantor_toolbox_end_to_end_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
+        modules/vantor_gui_magic/ScreenGrab.cpp
+    LIBRARIES vantor_gui_magic X11::X11
+    LABELS display
+    SERIAL)
+add_dependencies(vantor_toolbox_end_to_end_tests layout_editor_demo)
+target_compile_definitions(vantor_toolbox_end_to_end_tests PRIVATE LAYOUT_EDITOR_DEMO="$<TARGET_FILE:layout_editor_demo>")
