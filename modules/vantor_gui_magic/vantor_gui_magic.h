@@ -16,6 +16,9 @@
 #include "General/vantor_StateBytes.h"
 #include "General/vantor_TextHelpers.h"
 #include "General/vantor_XmlScan.h"
+#include "General/vantor_EditorSize.h"
+#include "General/vantor_MagicAudioProcessor.h"
+#include "General/vantor_MagicPluginEditor.h"
 
 #include "Layout/vantor_Container.h"
 #include "Layout/vantor_ContainerHooks.h"

@@ -20,3 +20,11 @@ vrx50_add_test(vantor_editor_mouse_tests
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
+
+# The plug-in editor window on a processor derived from the engine's: its size, resize rules, last
+# size and tool box. An editor is a component on a display.
+vrx50_add_test(vantor_editor_window_tests
+    SOURCES
+        modules/vantor_gui_magic/General/EditorWindowTest.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
