@@ -28,3 +28,12 @@ vrx50_add_test(vantor_editor_window_tests
         modules/vantor_gui_magic/General/EditorWindowTest.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
+
+# The style property rows of the properties editor: the value in force and its origin, edits, undo
+# and redo, the choice menus and the class-list row.
+vrx50_add_test(vantor_editor_rows_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/StylePropertyRowsTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})
