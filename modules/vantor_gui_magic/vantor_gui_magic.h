@@ -98,6 +98,8 @@
 #include "Editor/vantor_Palette.h"
 #include "Editor/vantor_ToolBoxColours.h"
 #include "Editor/vantor_ToolBoxKeyCommands.h"
+#include "Editor/vantor_LayoutEditBounds.h"
+#include "Editor/vantor_PropertiesEditor.h"
 #include "Editor/vantor_MouseLambdas.h"
 #include "Editor/vantor_StylePropertyComponent.h"
 #include "Editor/vantor_StyleTextPropertyComponent.h"

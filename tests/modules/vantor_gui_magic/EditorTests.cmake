@@ -7,6 +7,8 @@ vrx50_add_test(vantor_editor_tests
         modules/vantor_gui_magic/Editor/FileBrowserDialogTest.cpp
         modules/vantor_gui_magic/Editor/GUITreeEditorTest.cpp
         modules/vantor_gui_magic/Editor/LayoutEditsTest.cpp
+        modules/vantor_gui_magic/Editor/LayoutEditBoundsTest.cpp
+        modules/vantor_gui_magic/Editor/PropertiesEditorTest.cpp
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
@@ -37,3 +39,11 @@ vrx50_add_test(vantor_editor_rows_tests
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
+
+# The properties editor's "New style class" dialog, a window on the display.
+vrx50_add_test(vantor_properties_dialog_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/PropertiesEditorDialogTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
