@@ -47,3 +47,11 @@ vrx50_add_test(vantor_properties_dialog_tests
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
+
+# The style property rows' double-click and the mouse listener with callbacks, through a window's peer.
+vrx50_add_test(vantor_editor_rows_mouse_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/StylePropertyRowsMouseTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)

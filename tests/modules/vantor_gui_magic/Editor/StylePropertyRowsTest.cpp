@@ -507,3 +507,36 @@ TEST (MultiListPropertyComponent, TypedListsAreRewrittenButOutsideChangesAreNot)
     lateItems[0].action();
     EXPECT_EQ (node["class"].toString(), "c  a");
 }
+
+//==============================================================================
+TEST_F (RowsFixture, ChangingTheLookAndFeelRefreshesEveryRowOfThePanel)
+{
+    auto accent = builder->getStylesheet().getCurrentStyle().getChildWithName ("Classes").getChildWithName ("accent");
+
+    struct Case
+    {
+        const char* property;
+        bool refreshesPanel;
+    };
+
+    for (const auto& c : { Case { "lookAndFeel", true }, Case { "display", false } })
+    {
+        juce::PropertyPanel panel;
+        auto* choice = new vantor::StyleChoicePropertyComponent (*builder, c.property, knob,
+                                                                 juce::StringArray { "LookAndFeel_V4", "flexbox" });
+        auto* text = new vantor::StyleTextPropertyComponent (*builder, "tooltip", knob);
+        panel.addProperties ({ choice, text });
+        settle();
+
+        // The class changes behind the text row's back: only a refresh shows it.
+        accent.setProperty ("tooltip", juce::String ("changed by ") + c.property, nullptr);
+        ASSERT_EQ (text->getLabel().getText(), "from class");
+
+        choice->getComboBox().setSelectedItemIndex (c.refreshesPanel ? 0 : 1, juce::sendNotificationSync);
+        settle();
+
+        EXPECT_EQ (text->getLabel().getText() != "from class", c.refreshesPanel) << c.property;
+        accent.setProperty ("tooltip", "from class", nullptr);
+        knob.removeProperty (c.property, nullptr);
+    }
+}
