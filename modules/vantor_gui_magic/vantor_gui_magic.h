@@ -106,3 +106,4 @@
 #include "Editor/vantor_StyleBoolPropertyComponent.h"
 #include "Editor/vantor_StyleChoicePropertyComponent.h"
 #include "Editor/vantor_MultiListPropertyComponent.h"
+#include "Editor/vantor_ToolBoxWindow.h"

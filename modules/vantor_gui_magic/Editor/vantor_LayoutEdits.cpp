@@ -37,7 +37,13 @@ void LayoutEdits::drop (MagicGUIBuilder& builder, const juce::String& descriptio
         return;
     }
 
-    const auto xml = LayoutText::parse (description.toRawUTF8(), description.getNumBytesAsUTF8());
+    insertText (builder, description, target, insertIndex);
+}
+
+void LayoutEdits::insertText (MagicGUIBuilder& builder, const juce::String& text, const juce::ValueTree& target,
+                              int insertIndex)
+{
+    const auto xml = LayoutText::parse (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
     if (xml == nullptr)
         return;

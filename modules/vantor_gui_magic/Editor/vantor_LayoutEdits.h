@@ -30,6 +30,13 @@ struct LayoutEdits
     static void drop (MagicGUIBuilder& builder, const juce::String& description, const juce::ValueTree& target,
                       int insertIndex);
 
+    /** Reads text from outside (a drop, the clipboard) as layout text and inserts the node it holds
+        as MagicGUIBuilder::draggedItemOnto does: into a "View" target, beside any other. Text that is
+        not layout text, or a node the builder refuses, changes nothing.
+    */
+    static void insertText (MagicGUIBuilder& builder, const juce::String& text, const juce::ValueTree& target,
+                            int insertIndex);
+
     /** True when the node can be taken out of the layout: it stands somewhere below the layout's root
         "View" (the root itself, and nodes outside it, stay).
     */

@@ -1,13 +1,27 @@
 #include "vantor_ToolBox.h"
 
+#include "vantor_EditorSettings.h"
+#include "vantor_ToolBoxWindow.h"
+
 namespace vantor
 {
 
 namespace
 {
+    std::unique_ptr<ToolBox> makeToolBoxWindow (juce::Component& window, MagicGUIBuilder& builder,
+                                                const juce::String& layoutFileLocation)
+    {
+        auto toolBox = std::make_unique<ToolBoxWindow> (window, builder);
+
+        if (juce::File::isAbsolutePath (layoutFileLocation))
+            toolBox->setLastLocation (juce::File (layoutFileLocation));
+
+        return toolBox;
+    }
+
     ToolBox::Factory& factoryStorage()
     {
-        static ToolBox::Factory factory;
+        static ToolBox::Factory factory { makeToolBoxWindow };
         return factory;
     }
 }
@@ -20,6 +34,49 @@ void ToolBox::setFactory (Factory newFactory)
 const ToolBox::Factory& ToolBox::getFactory()
 {
     return factoryStorage();
+}
+
+juce::String ToolBox::positionToText (DockingPosition position)
+{
+    switch (position)
+    {
+        case left:      return "left";
+        case right:     return "right";
+        case detached:  return "detached";
+    }
+
+    return "left";
+}
+
+ToolBox::DockingPosition ToolBox::positionFromText (const juce::String& text)
+{
+    if (text == "right")
+        return right;
+
+    if (text == "detached")
+        return detached;
+
+    return left;
+}
+
+juce::PropertiesFile::Options ToolBox::getEditorSettingsOptions()
+{
+    return EditorSettings::getOptions();
+}
+
+ToolBox::Settings ToolBox::readSettings (const juce::PropertySet& settings)
+{
+    return { positionFromText (settings.getValue (positionKey)),
+             settings.getValue (alwaysOnTopKey) == "true" };
+}
+
+juce::Rectangle<int> ToolBox::dockedBounds (juce::Rectangle<int> windowScreenBounds, DockingPosition position)
+{
+    if (position == detached)
+        return {};
+
+    const auto x = position == left ? windowScreenBounds.getX() - dockedWidth : windowScreenBounds.getRight();
+    return { x, windowScreenBounds.getY(), dockedWidth, juce::roundToInt (static_cast<float> (windowScreenBounds.getHeight()) * 0.9f) };
 }
 
 } // namespace vantor

@@ -8,7 +8,9 @@ namespace vantor
 class MagicGUIBuilder;
 
 /** The layout editor's tool box as the builder sees it: told when the state was reloaded and which
-    node is selected. The editor supplies the implementation through setFactory.
+    node is selected. The editor's window (ToolBoxWindow) is the implementation the factory makes
+    unless setFactory installs another. Also holds the tool box's pure rules: docking positions, the
+    settings it reads and where a docked tool box goes.
 */
 class ToolBox
 {
@@ -16,6 +18,30 @@ public:
     /** Makes a tool box for a top-level window and a builder, starting at a layout file location. */
     using Factory = std::function<std::unique_ptr<ToolBox> (juce::Component& window, MagicGUIBuilder& builder,
                                                             const juce::String& layoutFileLocation)>;
+
+    /** Where the tool box stands: beside the edited window on its left or right, or wherever the
+        user drags it.
+    */
+    enum DockingPosition
+    {
+        left = 0,
+        right = 1,
+        detached = 2
+    };
+
+    /** What the tool box reads from the editor's settings. */
+    struct Settings
+    {
+        DockingPosition position = left;
+        bool alwaysOnTop = false;
+    };
+
+    /** The settings keys: the docking position's text and "true" or "false". */
+    static constexpr const char* positionKey = "position";
+    static constexpr const char* alwaysOnTopKey = "alwaysOnTop";
+
+    /** The width a docked tool box takes beside its window. */
+    static constexpr int dockedWidth = 280;
 
     virtual ~ToolBox() = default;
 
@@ -30,11 +56,35 @@ public:
     */
     virtual void setNodeToEdit (const juce::ValueTree& node) = 0;
 
-    /** Installs the factory that MagicGUIBuilder::attachToolboxToWindow uses. */
+    /** Installs the factory that MagicGUIBuilder::attachToolboxToWindow uses; an empty one makes the
+        builder attach none.
+    */
     static void setFactory (Factory newFactory);
 
-    /** The installed factory; empty until the editor installs one. */
+    /** The installed factory: until setFactory replaces it, one that makes a ToolBoxWindow and
+        starts it at the layout file location.
+    */
     static const Factory& getFactory();
+
+    /** "left", "right" or "detached". */
+    static juce::String positionToText (DockingPosition position);
+
+    /** The position a text names, exactly as positionToText writes it; any other text is left. */
+    static DockingPosition positionFromText (const juce::String& text);
+
+    /** The options of the editor's settings file (EditorSettings::getOptions). */
+    static juce::PropertiesFile::Options getEditorSettingsOptions();
+
+    /** The position under "position" (missing: left) and always-on-top only for an "alwaysOnTop"
+        of exactly "true".
+    */
+    static Settings readSettings (const juce::PropertySet& settings);
+
+    /** Where a docked tool box goes beside a window with these screen bounds: dockedWidth wide on its
+        left or right, at its top, nine tenths of its height. Empty for detached, which does not follow
+        the window.
+    */
+    static juce::Rectangle<int> dockedBounds (juce::Rectangle<int> windowScreenBounds, DockingPosition position);
 };
 
 } // namespace vantor

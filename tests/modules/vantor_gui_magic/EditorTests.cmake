@@ -11,6 +11,7 @@ vrx50_add_test(vantor_editor_tests
         modules/vantor_gui_magic/Editor/PropertiesEditorTest.cpp
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp
+        modules/vantor_gui_magic/Editor/ToolBoxTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
@@ -52,6 +53,14 @@ vrx50_add_test(vantor_properties_dialog_tests
 vrx50_add_test(vantor_editor_rows_mouse_tests
     SOURCES
         modules/vantor_gui_magic/Editor/StylePropertyRowsMouseTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+
+# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save.
+vrx50_add_test(vantor_toolbox_window_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)

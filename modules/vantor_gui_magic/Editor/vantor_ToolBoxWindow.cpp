@@ -1,0 +1,422 @@
+#include "vantor_ToolBoxWindow.h"
+
+#include "vantor_FileBrowserDialog.h"
+#include "vantor_LayoutEdits.h"
+#include "vantor_ToolBoxColours.h"
+#include "vantor_ToolBoxKeyCommands.h"
+#include "../General/vantor_MagicGUIBuilder.h"
+
+namespace vantor
+{
+
+namespace
+{
+    const char* const title = "vantor GUI magic";
+
+    constexpr int titleHeight = 24;
+    constexpr int edge = 2;
+    constexpr int buttonRowHeight = 24;
+    constexpr int resizerHeight = 6;
+    constexpr int cornerSize = 20;
+
+    void showAlert (const juce::String& alertTitle, const juce::String& message)
+    {
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle (alertTitle)
+                                          .withMessage (message)
+                                          .withButton (TRANS ("OK")),
+                                      nullptr);
+    }
+}
+
+ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& builderToUse)
+    : parent (&editedWindow),
+      builder (builderToUse),
+      undo (builderToUse.getUndoManager()),
+      treeEditor (builderToUse),
+      palette (builderToUse),
+      problemReporter (showAlert)
+{
+    setName (title);
+
+    const auto stored = readSettings (*settings);
+    positionOption = stored.position;
+    setAlwaysOnTop (stored.alwaysOnTop);
+
+    ToolBoxColours::assignFor (*this);
+
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+
+    for (auto* button : { &fileMenu, &viewMenu, &undoButton, &editSwitch })
+    {
+        button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+        addAndMakeVisible (button);
+    }
+
+    const SafePointer<ToolBoxWindow> self (this);
+    fileMenu.onClick = [self] { if (self != nullptr) self->showFileMenu(); };
+    viewMenu.onClick = [self] { if (self != nullptr) self->showViewMenu(); };
+    undoButton.onClick = [this] { undo.undo(); };
+
+    // The switch starts as the builder is, and only a click changes the builder: its other state
+    // changes (the mouse passing over it) leave the edit mode alone.
+    editSwitch.setClickingTogglesState (true);
+    editSwitch.setToggleState (builder.isEditModeOn(), juce::dontSendNotification);
+    editSwitch.setColour (juce::TextButton::buttonOnColourId, ToolBoxColours::selection);
+    editSwitch.onClick = [this] { builder.setEditMode (editSwitch.getToggleState()); };
+
+    addAndMakeVisible (treeEditor);
+    addAndMakeVisible (resizer1);
+    addAndMakeVisible (propertiesArea);
+    addAndMakeVisible (resizer3);
+    addAndMakeVisible (palette);
+
+    resizeManager.setItemLayout (0, 1, -1.0, -0.4);
+    resizeManager.setItemLayout (1, resizerHeight, resizerHeight, resizerHeight);
+    resizeManager.setItemLayout (2, 1, -1.0, -0.3);
+    resizeManager.setItemLayout (3, resizerHeight, resizerHeight, resizerHeight);
+    resizeManager.setItemLayout (4, 1, -1.0, -0.3);
+
+    addChildComponent (resizeCorner);
+    resizeCorner.setAlwaysOnTop (true);
+
+    setBounds (100, 100, 300, 700);
+    addToDesktop (getLookAndFeel().getMenuWindowFlags());
+
+    startTimer (dockingTimer, dockingIntervalMs);
+    setVisible (true);
+    stateWasReloaded();
+    editedWindow.addKeyListener (this);
+}
+
+ToolBoxWindow::~ToolBoxWindow()
+{
+    if (parent != nullptr)
+        parent->removeKeyListener (this);
+
+    stopTimer (dockingTimer);
+    stopTimer (autoSaveTimer);
+}
+
+ToolBoxWindow::Layout ToolBoxWindow::layoutFor (int width, int height) noexcept
+{
+    const auto w = juce::jmax (0, width);
+    const auto h = juce::jmax (0, height);
+
+    auto inner = juce::Rectangle<int> (edge, titleHeight, juce::jmax (0, w - 2 * edge), juce::jmax (0, h - edge - titleHeight));
+    auto row = inner.removeFromTop (buttonRowHeight);
+    const auto buttonWidth = row.getWidth() / 5;
+
+    Layout layout;
+
+    for (auto& button : layout.buttons)
+        button = row.removeFromLeft (buttonWidth);
+
+    layout.stack = inner;
+    layout.resizeCorner = { w - cornerSize, h - cornerSize, cornerSize, cornerSize };
+    return layout;
+}
+
+//==============================================================================
+void ToolBoxWindow::stateWasReloaded()
+{
+    editSwitch.setToggleState (builder.isEditModeOn(), juce::dontSendNotification);
+    treeEditor.updateTree();
+    showStyleInPropertiesArea();
+    palette.update();
+    builder.updateComponents();
+}
+
+void ToolBoxWindow::setSelectedNode (const juce::ValueTree& node)
+{
+    treeEditor.setSelectedNode (node);
+    showInPropertiesArea (node);
+    builder.setSelectedNode (node);
+}
+
+void ToolBoxWindow::setNodeToEdit (const juce::ValueTree& node)
+{
+    showInPropertiesArea (node);
+}
+
+void ToolBoxWindow::showInPropertiesArea (const juce::ValueTree&)
+{
+    // The properties area holds no editor yet: nothing shows the node's properties.
+}
+
+void ToolBoxWindow::showStyleInPropertiesArea()
+{
+    // The properties area holds no editor yet: nothing shows the current style.
+}
+
+void ToolBoxWindow::setLastLocation (const juce::File& file)
+{
+    if (session.setLastLocation (file))
+        startTimer (autoSaveTimer, autoSaveIntervalMs);
+}
+
+void ToolBoxWindow::setDockingPosition (DockingPosition position)
+{
+    positionOption = position;
+    settings->setValue (positionKey, positionToText (position));
+    resizeCorner.setVisible (position == detached);
+
+    if (position == detached)
+    {
+        stopTimer (dockingTimer);
+        return;
+    }
+
+    startTimer (dockingTimer, dockingIntervalMs);
+    dockToParent();
+}
+
+bool ToolBoxWindow::loadLayout (const juce::File& file)
+{
+    const auto result = session.load (file, builder.getMagicState());
+
+    if (! result.wasRead())
+    {
+        report (TRANS ("Load XML"), LayoutFile::describe (result.problem, file));
+        return false;
+    }
+
+    // The undo steps so far were made on the layout that is gone.
+    undo.clearUndoHistory();
+    startTimer (autoSaveTimer, autoSaveIntervalMs);
+    stateWasReloaded();
+    return true;
+}
+
+bool ToolBoxWindow::saveLayout (const juce::File& file)
+{
+    if (! session.save (file, builder.getConfigTree()))
+    {
+        report (TRANS ("Save XML"), TRANS ("The layout could not be saved to FLNM.").replace ("FLNM", file.getFullPathName()));
+        return false;
+    }
+
+    startTimer (autoSaveTimer, autoSaveIntervalMs);
+    return true;
+}
+
+void ToolBoxWindow::setProblemReporter (std::function<void (const juce::String&, const juce::String&)> reporter)
+{
+    problemReporter = std::move (reporter);
+}
+
+void ToolBoxWindow::report (const juce::String& reportTitle, const juce::String& message)
+{
+    if (problemReporter != nullptr)
+        problemReporter (reportTitle, message);
+}
+
+//==============================================================================
+bool ToolBoxWindow::handleKey (const juce::KeyPress& key)
+{
+    switch (ToolBoxKeyCommands::commandFor (key))
+    {
+        case ToolBoxKeyCommands::Command::none:
+            return false;
+
+        case ToolBoxKeyCommands::Command::deleteNode:
+            if (LayoutEdits::remove (builder, builder.getSelectedNode()))
+                builder.setSelectedNode ({});
+            return true;
+
+        case ToolBoxKeyCommands::Command::copy:
+            copySelectedNode();
+            return true;
+
+        case ToolBoxKeyCommands::Command::paste:
+            pasteOntoSelectedNode();
+            return true;
+
+        case ToolBoxKeyCommands::Command::undo:
+            undo.undo();
+            return true;
+
+        case ToolBoxKeyCommands::Command::redo:
+            undo.redo();
+            return true;
+    }
+
+    return false;
+}
+
+void ToolBoxWindow::copySelectedNode() const
+{
+    const auto& node = builder.getSelectedNode();
+
+    if (node.isValid())
+        juce::SystemClipboard::copyTextToClipboard (node.toXmlString());
+}
+
+void ToolBoxWindow::pasteOntoSelectedNode()
+{
+    const auto target = builder.getSelectedNode();
+
+    if (target.isValid())
+        LayoutEdits::insertText (builder, juce::SystemClipboard::getTextFromClipboard(), target, -1);
+}
+
+bool ToolBoxWindow::keyPressed (const juce::KeyPress& key)
+{
+    return handleKey (key);
+}
+
+bool ToolBoxWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    return handleKey (key);
+}
+
+//==============================================================================
+void ToolBoxWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (ToolBoxColours::background);
+    g.setColour (ToolBoxColours::outline);
+    g.drawRect (getLocalBounds().toFloat(), 2.0f);
+    g.setColour (ToolBoxColours::text);
+    g.drawFittedText (title, 0, 0, getWidth(), titleHeight, juce::Justification::centred, 1, 0.0f);
+}
+
+void ToolBoxWindow::resized()
+{
+    const auto layout = layoutFor (getWidth(), getHeight());
+    const std::array<juce::TextButton*, 4> buttons { &fileMenu, &viewMenu, &undoButton, &editSwitch };
+
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setBounds (layout.buttons[i]);
+
+    juce::Component* stack[] = { &treeEditor, &resizer1, &propertiesArea, &resizer3, &palette };
+    resizeManager.layOutComponents (stack, 5, layout.stack.getX(), layout.stack.getY(),
+                                    layout.stack.getWidth(), layout.stack.getHeight(), true, true);
+
+    resizeCorner.setBounds (layout.resizeCorner);
+}
+
+void ToolBoxWindow::mouseDown (const juce::MouseEvent& event)
+{
+    if (positionOption == detached)
+        componentDragger.startDraggingComponent (this, event);
+}
+
+void ToolBoxWindow::mouseDrag (const juce::MouseEvent& event)
+{
+    if (positionOption == detached)
+        componentDragger.dragComponent (this, event, nullptr);
+}
+
+void ToolBoxWindow::timerCallback (int timerId)
+{
+    if (timerId == dockingTimer)
+        dockToParent();
+    else if (timerId == autoSaveTimer)
+        session.autoSave (builder.getConfigTree());
+}
+
+void ToolBoxWindow::dockToParent()
+{
+    if (parent == nullptr || positionOption == detached)
+        return;
+
+    const auto bounds = dockedBounds (parent->getScreenBounds(), positionOption);
+
+    if (bounds != getBounds())
+        setBounds (bounds);
+}
+
+//==============================================================================
+void ToolBoxWindow::showFileMenu()
+{
+    const SafePointer<ToolBoxWindow> self (this);
+    juce::PopupMenu menu;
+    menu.addItem ("Load XML", [self] { if (self != nullptr) self->showLoadDialog(); });
+    menu.addItem ("Save XML", [self] { if (self != nullptr) self->showSaveDialog(); });
+    menu.addSeparator();
+    menu.addItem ("Clear", [self] { if (self != nullptr) self->builder.clearGUI(); });
+    menu.addSeparator();
+    menu.addItem ("Refresh", [self] { if (self != nullptr) self->builder.updateComponents(); });
+    menu.showMenuAsync (juce::PopupMenu::Options());
+}
+
+void ToolBoxWindow::showViewMenu()
+{
+    const SafePointer<ToolBoxWindow> self (this);
+    juce::PopupMenu menu;
+
+    for (const auto position : { left, right, detached })
+    {
+        const auto text = positionToText (position);
+        menu.addItem (text.substring (0, 1).toUpperCase() + text.substring (1), true, positionOption == position,
+                      [self, position] { if (self != nullptr) self->setDockingPosition (position); });
+    }
+
+    menu.addSeparator();
+    menu.addItem ("AlwaysOnTop", true, isAlwaysOnTop(), [self] { if (self != nullptr) self->toggleAlwaysOnTop(); });
+    menu.showMenuAsync (juce::PopupMenu::Options());
+}
+
+void ToolBoxWindow::toggleAlwaysOnTop()
+{
+    setAlwaysOnTop (! isAlwaysOnTop());
+    settings->setValue (alwaysOnTopKey, isAlwaysOnTop() ? "true" : "false");
+}
+
+void ToolBoxWindow::showLoadDialog()
+{
+    showFileDialog (false);
+}
+
+void ToolBoxWindow::showSaveDialog()
+{
+    showFileDialog (true);
+}
+
+void ToolBoxWindow::showFileDialog (bool forSaving)
+{
+    const auto browserFlags = forSaving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                       | juce::FileBrowserComponent::warnAboutOverwriting
+                                 : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    auto dialog = std::make_unique<FileBrowserDialog> ("Cancel", forSaving ? "Save" : "Load", browserFlags,
+                                                       session.getLastLocation(), getLayoutFileFilter());
+    auto* chooser = dialog.get();
+    const SafePointer<ToolBoxWindow> self (this);
+    const juce::WeakReference<MagicGUIBuilder> weakBuilder (&builder);
+
+    // The builder deletes the dialog last, so nothing of it is used after that; a tool box that is
+    // gone by then leaves only the closing to do.
+    dialog->setAcceptAction ([self, weakBuilder, chooser, forSaving]
+    {
+        if (self != nullptr)
+        {
+            const auto file = chooser->getChosenFile();
+
+            if (forSaving)
+                self->saveLayout (file);
+            else
+                self->loadLayout (file);
+        }
+
+        if (auto* b = weakBuilder.get())
+            b->closeOverlayDialog();
+    });
+
+    dialog->setCancelAction ([weakBuilder]
+    {
+        if (auto* b = weakBuilder.get())
+            b->closeOverlayDialog();
+    });
+
+    builder.showOverlayDialog (std::move (dialog));
+}
+
+std::unique_ptr<juce::WildcardFileFilter> ToolBoxWindow::getLayoutFileFilter()
+{
+    return std::make_unique<juce::WildcardFileFilter> ("*.xml", "*", "XML files");
+}
+
+} // namespace vantor

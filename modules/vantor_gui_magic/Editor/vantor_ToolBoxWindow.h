@@ -1,0 +1,166 @@
+#pragma once
+
+#include "vantor_EditorSettings.h"
+#include "vantor_GUITreeEditor.h"
+#include "vantor_LayoutFileSession.h"
+#include "vantor_Palette.h"
+#include "vantor_ToolBox.h"
+
+#include <array>
+
+namespace vantor
+{
+
+class MagicGUIBuilder;
+
+/** The layout editor's window: a window of its own beside the edited window (docked left or right,
+    following it, or detached where the user drags it) with the buttons "File...", "View...", "Undo"
+    and "Edit", the tree of the layout, the properties area and the palette of element types, one
+    above the other with resizer bars between them.
+
+    It takes the edited window's keys (as its key listener) as well as its own: Delete or Backspace
+    removes the selected node, command+C / command+V copy and paste it as layout text, command+Z and
+    command+shift+Z undo and redo. It loads and saves layout files through the builder's overlay
+    dialog and saves the layout every 10 seconds into an autosave file beside the last layout file.
+    A file that cannot be loaded or saved is reported and changes nothing. Its docking position and
+    always-on-top flag live in the editor's settings (SharedEditorSettings). Message thread only.
+*/
+class ToolBoxWindow : public ToolBox,
+                      public juce::Component,
+                      public juce::DragAndDropContainer,
+                      public juce::KeyListener,
+                      public juce::MultiTimer
+{
+public:
+    /** Timer ids: docking beside the parent, and the autosave. */
+    enum TimerIds
+    {
+        dockingTimer = 1,
+        autoSaveTimer = 2
+    };
+
+    static constexpr int dockingIntervalMs = 100;
+    static constexpr int autoSaveIntervalMs = 10000;
+
+    /** Where the window's pieces go for a size: below a 24 px title band, a row of four buttons each
+        a fifth of the inner width, then the stack of tree, resizers, properties and palette; the
+        resize corner in the bottom right corner.
+    */
+    struct Layout
+    {
+        std::array<juce::Rectangle<int>, 4> buttons;
+        juce::Rectangle<int> stack, resizeCorner;
+    };
+
+    /** Shows the tool box on the desktop beside the parent (the edited window's top-level component)
+        and listens to the parent's keys. The settings decide the docking position and whether it
+        stays on top; a stored "detached" leaves it where it is made, without the resize corner.
+    */
+    ToolBoxWindow (juce::Component& parent, MagicGUIBuilder& builder);
+
+    /** Stops listening to the parent's keys and the timers; an autosave file identical to the last
+        layout file is deleted.
+    */
+    ~ToolBoxWindow() override;
+
+    static Layout layoutFor (int width, int height) noexcept;
+
+    //==============================================================================
+    void stateWasReloaded() override;
+    void setSelectedNode (const juce::ValueTree& node) override;
+    void setNodeToEdit (const juce::ValueTree& node) override;
+
+    /** Remembers the layout file (an existing folder stands for its "magic.xml") and (re)starts the
+        autosave into a fresh file beside it; an empty file changes nothing.
+    */
+    void setLastLocation (const juce::File& file);
+
+    /** Stores the position in the settings; a detached tool box shows its resize corner and stops
+        following the parent, a docked one follows it from now on.
+    */
+    void setDockingPosition (DockingPosition position);
+
+    DockingPosition getDockingPosition() const noexcept         { return positionOption; }
+
+    /** Loads a layout file into the state and rebuilds; a file that holds no layout is reported and
+        changes nothing. True when loaded.
+    */
+    bool loadLayout (const juce::File& file);
+
+    /** Saves the layout to the file and makes it the last location; a failed save is reported and
+        changes nothing. True when saved.
+    */
+    bool saveLayout (const juce::File& file);
+
+    /** Replaces how problems are told to the user (by default an alert window, shown without waiting). */
+    void setProblemReporter (std::function<void (const juce::String& title, const juce::String& message)> reporter);
+
+    /** Runs a key command; true when the key is one (see ToolBoxKeyCommands). */
+    bool handleKey (const juce::KeyPress& key);
+
+    const LayoutFileSession& getSession() const noexcept        { return session; }
+    const GUITreeEditor& getTreeEditor() const noexcept         { return treeEditor; }
+    const Palette& getPalette() const noexcept                  { return palette; }
+    const juce::Component& getResizeCorner() const noexcept     { return resizeCorner; }
+    juce::TextButton& getEditSwitch() noexcept                  { return editSwitch; }
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    void timerCallback (int timerId) override;
+
+private:
+    void showFileMenu();
+    void showViewMenu();
+    void showLoadDialog();
+    void showSaveDialog();
+    void showFileDialog (bool forSaving);
+    void dockToParent();
+    void toggleAlwaysOnTop();
+    void copySelectedNode() const;
+    void pasteOntoSelectedNode();
+    void showInPropertiesArea (const juce::ValueTree& node);
+    void showStyleInPropertiesArea();
+    void report (const juce::String& title, const juce::String& message);
+
+    static std::unique_ptr<juce::WildcardFileFilter> getLayoutFileFilter();
+
+    juce::Component::SafePointer<juce::Component> parent;
+    MagicGUIBuilder& builder;
+    juce::UndoManager& undo;
+    SharedEditorSettings settings;
+
+    // The tool box is a desktop window of its own: the edited window's tooltip window does not reach it.
+    juce::TooltipWindow tooltipWindow { this };
+
+    juce::TextButton fileMenu { juce::translate ("File...") };
+    juce::TextButton viewMenu { juce::translate ("View...") };
+    juce::TextButton undoButton { juce::translate ("Undo") };
+    juce::TextButton editSwitch { juce::translate ("Edit") };
+
+    DockingPosition positionOption = left;
+
+    GUITreeEditor treeEditor;
+    // Holds the place of the properties editor of the selected node and the style.
+    juce::Component propertiesArea;
+    Palette palette;
+
+    juce::StretchableLayoutManager resizeManager;
+    juce::StretchableLayoutResizerBar resizer1 { &resizeManager, 1, false };
+    juce::StretchableLayoutResizerBar resizer3 { &resizeManager, 3, false };
+
+    LayoutFileSession session;
+
+    juce::ResizableCornerComponent resizeCorner { this, nullptr };
+    juce::ComponentDragger componentDragger;
+
+    std::function<void (const juce::String&, const juce::String&)> problemReporter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolBoxWindow)
+};
+
+} // namespace vantor

@@ -1,0 +1,92 @@
+// The tool box's rules that need no window: the settings it reads, where it docks and how its window
+// is divided.
+
+#include <gtest/gtest.h>
+
+#include <vantor_gui_magic/Editor/vantor_EditorSettings.h>
+#include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
+
+#include <optional>
+
+using vantor::ToolBox;
+
+TEST (ToolBoxTest, SettingsReadOnlyTheExactTextsTheToolBoxWrites)
+{
+    struct Case
+    {
+        std::optional<const char*> position, alwaysOnTop;
+        ToolBox::DockingPosition expectedPosition;
+        bool expectedOnTop;
+    };
+
+    const Case cases[] =
+    {
+        { "right",    "true",       ToolBox::right,    true },
+        { "Right",    "TRUE",       ToolBox::left,     false },
+        { "detached", "false",      ToolBox::detached, false },
+        { "left",     {},           ToolBox::left,     false },
+        { "",         "",           ToolBox::left,     false },
+        { {},         "true",       ToolBox::left,     true },
+        { " right",   "true ",      ToolBox::left,     false },
+        { "docked",   "1",          ToolBox::left,     false },
+    };
+
+    for (const auto& c : cases)
+    {
+        vantor::EditorSettings settings ({}, vantor::EditorSettings::getOptions());
+
+        if (c.position)
+            settings.setValue (ToolBox::positionKey, juce::String (*c.position));
+
+        if (c.alwaysOnTop)
+            settings.setValue (ToolBox::alwaysOnTopKey, juce::String (*c.alwaysOnTop));
+
+        const auto read = ToolBox::readSettings (settings);
+        EXPECT_EQ (read.position, c.expectedPosition) << (c.position ? *c.position : "(missing)");
+        EXPECT_EQ (read.alwaysOnTop, c.expectedOnTop) << (c.alwaysOnTop ? *c.alwaysOnTop : "(missing)");
+    }
+
+    for (const auto position : { ToolBox::left, ToolBox::right, ToolBox::detached })
+        EXPECT_EQ (ToolBox::positionFromText (ToolBox::positionToText (position)), position);
+}
+
+TEST (ToolBoxTest, ADockedToolBoxStandsBesideTheWindowAtNineTenthsOfItsHeight)
+{
+    const struct { juce::Rectangle<int> window; ToolBox::DockingPosition position; juce::Rectangle<int> expected; } cases[] =
+    {
+        { { 400, 100, 573, 398 }, ToolBox::left,     { 120, 100, 280, 358 } },   // 358.2 rounds down
+        { { 400, 100, 573, 398 }, ToolBox::right,    { 973, 100, 280, 358 } },
+        { { 400, 100, 573, 395 }, ToolBox::left,     { 120, 100, 280, 356 } },   // 355.5 rounds up
+        { { 0, -20, 100, 0 },     ToolBox::left,     { -280, -20, 280, 0 } },    // off the screen's left edge
+        { { 400, 100, 573, 398 }, ToolBox::detached, {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ToolBox::dockedBounds (c.window, c.position), c.expected)
+            << c.window.toString() << " " << ToolBox::positionToText (c.position);
+}
+
+TEST (ToolBoxTest, WindowLayoutKeepsTheTitleBandAndFifthsOfTheInnerWidthForButtons)
+{
+    const auto normal = vantor::ToolBoxWindow::layoutFor (280, 630);
+    EXPECT_EQ (normal.buttons[0], juce::Rectangle<int> (2, 24, 55, 24));
+    EXPECT_EQ (normal.buttons[3], juce::Rectangle<int> (167, 24, 55, 24));   // the last fifth stays empty
+    EXPECT_EQ (normal.stack, juce::Rectangle<int> (2, 48, 276, 580));
+    EXPECT_EQ (normal.resizeCorner, juce::Rectangle<int> (260, 610, 20, 20));
+
+    // Lower than title and button row, and a size that is negative: nothing has a negative size.
+    for (const auto& l : { vantor::ToolBoxWindow::layoutFor (40, 30), vantor::ToolBoxWindow::layoutFor (-5, -5) })
+    {
+        for (const auto& button : l.buttons)
+        {
+            EXPECT_GE (button.getWidth(), 0);
+            EXPECT_GE (button.getHeight(), 0);
+        }
+
+        EXPECT_GE (l.stack.getHeight(), 0);
+        EXPECT_GE (l.stack.getWidth(), 0);
+    }
+
+    EXPECT_EQ (vantor::ToolBoxWindow::layoutFor (40, 30).buttons[0].getHeight(), 4);
+    EXPECT_EQ (vantor::ToolBoxWindow::layoutFor (40, 30).stack.getHeight(), 0);
+}

@@ -1,0 +1,386 @@
+// The tool box window on the desktop beside an edited window: its settings, docking, key commands,
+// loading and saving. Each test keeps the editor's settings in a folder of its own. Needs a display
+// (tools/run-tests.sh starts Xvfb).
+
+#include "../EngineFixture.h"
+
+#include <support/TemporaryFolder.h>
+#include <vantor_gui_magic/Editor/vantor_LayoutFile.h>
+#include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
+#include <vantor_gui_magic/General/vantor_Identifiers.h>
+
+#include <optional>
+
+using vantor::ToolBox;
+using vantor::ToolBoxWindow;
+
+namespace
+{
+    constexpr auto layout = R"(<magic><View id="root">
+            <TestItem id="a"/>
+            <View id="box"><TestItem id="inner"/></View>
+            <TestItem id="c"/>
+        </View></magic>)";
+
+    const juce::Rectangle<int> editedWindowBounds { 400, 100, 500, 400 };
+
+    void dispatchFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** A built layout in an edited window on the desktop, the editor's settings in a folder of the
+        test's own, and a tool box made on demand.
+    */
+    class ToolBoxWindowTest : public ::testing::Test,
+                              public EngineHarness
+    {
+    protected:
+        void SetUp() override
+        {
+            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+                GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
+
+            build (layout, editedWindowBounds.getWidth(), editedWindowBounds.getHeight());
+            parent.setTopLeftPosition (editedWindowBounds.getPosition());
+            parent.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            parent.setVisible (true);
+        }
+
+        void TearDown() override
+        {
+            toolBox.reset();
+            builder.reset();
+        }
+
+        ToolBoxWindow& open()
+        {
+            toolBox = std::make_unique<ToolBoxWindow> (parent, *builder);
+            toolBox->setProblemReporter ([this] (const juce::String& title, const juce::String& message)
+            {
+                reports.add (title + ": " + message);
+            });
+            builder->getUndoManager().clearUndoHistory();
+            return *toolBox;
+        }
+
+        /** Writes settings the way the editor stores them, before any tool box reads them. */
+        void storeSettings (std::optional<const char*> position, std::optional<const char*> alwaysOnTop) const
+        {
+            vantor::EditorSettings settings (vantor::EditorSettings::getDefaultFile(), vantor::EditorSettings::getOptions());
+            settings.clear();
+
+            if (position)
+                settings.setValue (ToolBox::positionKey, juce::String (*position));
+
+            if (alwaysOnTop)
+                settings.setValue (ToolBox::alwaysOnTopKey, juce::String (*alwaysOnTop));
+
+            ASSERT_TRUE (settings.saveIfNeeded());
+        }
+
+        juce::ValueTree node (const juce::String& id) const
+        {
+            auto* item = builder->findGuiItemWithId (id);
+            return item != nullptr ? item->getConfigNode() : juce::ValueTree();
+        }
+
+        juce::String layoutText()
+        {
+            return state.getGuiTree().getChildWithName (vantor::IDs::view).toXmlString();
+        }
+
+        juce::String childIds (const juce::String& parentId) const
+        {
+            juce::StringArray ids;
+
+            for (const auto& child : node (parentId))
+                ids.add (child.getProperty (vantor::IDs::id, child.getType().toString()).toString());
+
+            return ids.joinIntoString (" ");
+        }
+
+        static juce::KeyPress command (int keyCode, bool shift = false)
+        {
+            return { keyCode, juce::ModifierKeys (juce::ModifierKeys::commandModifier | (shift ? juce::ModifierKeys::shiftModifier : 0)), 0 };
+        }
+
+        const TemporaryFolder config;
+        const ScopedEnvironmentVariable xdg { "XDG_CONFIG_HOME", config.getFolder().getFullPathName().toRawUTF8() };
+        const TemporaryFolder files;
+        std::unique_ptr<ToolBoxWindow> toolBox;
+        juce::StringArray reports;
+    };
+}
+
+TEST_F (ToolBoxWindowTest, AttachingMakesTheWindowStartingAtTheStatesLayoutLocation)
+{
+    state.setLayoutFileLocation (files.getFolder().getFullPathName());
+    builder->attachToolboxToWindow (parent);
+
+    for (int i = 0; i < 50 && builder->getToolbox() == nullptr; ++i)
+        dispatchFor (10);
+
+    auto* attached = dynamic_cast<ToolBoxWindow*> (builder->getToolbox());
+    ASSERT_NE (attached, nullptr);
+    EXPECT_TRUE (attached->isOnDesktop());
+    EXPECT_EQ (attached->getName(), "vantor GUI magic");
+    EXPECT_EQ (attached->getSession().getLastLocation(), files.getFolder().getChildFile ("magic.xml"));
+    EXPECT_EQ (attached->getSession().getAutoSaveFile(), files.getFolder().getChildFile ("magic.sav.xml"));
+    EXPECT_TRUE (attached->isTimerRunning (ToolBoxWindow::autoSaveTimer));
+    EXPECT_EQ (attached->getTimerInterval (ToolBoxWindow::autoSaveTimer), 10000);
+    EXPECT_EQ (attached->getTreeEditor().getValueTree(), state.getGuiTree().getChildWithName (vantor::IDs::view));
+}
+
+TEST_F (ToolBoxWindowTest, StoredSettingsDecideWhereItStandsAndWhetherItStaysOnTop)
+{
+    const juce::Rectangle<int> whereMade (100, 100, 300, 700);
+    const auto dockedLeft = ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::left);
+    const auto dockedRight = ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::right);
+
+    const struct
+    {
+        std::optional<const char*> position, alwaysOnTop;
+        ToolBox::DockingPosition expectedPosition;
+        juce::Rectangle<int> expectedBounds;
+        bool expectedOnTop;
+    } cases[] =
+    {
+        { "right",    "true",  ToolBox::right,    dockedRight, true },
+        { "Right",    "TRUE",  ToolBox::left,     dockedLeft,  false },
+        { "detached", "false", ToolBox::detached, whereMade,   false },
+        { "",         {},      ToolBox::left,     dockedLeft,  false },
+        { {},         {},      ToolBox::left,     dockedLeft,  false },
+        { "garbage",  "yes",   ToolBox::left,     dockedLeft,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String (c.position ? *c.position : "(missing)");
+        storeSettings (c.position, c.alwaysOnTop);
+        auto& window = open();
+        dispatchFor (250);
+
+        EXPECT_EQ (window.getDockingPosition(), c.expectedPosition) << name;
+        EXPECT_EQ (window.getBounds(), c.expectedBounds) << name;
+        EXPECT_EQ (window.isAlwaysOnTop(), c.expectedOnTop) << name;
+
+        // A restart while detached shows no resize corner until "Detached" is chosen again.
+        EXPECT_FALSE (window.getResizeCorner().isVisible()) << name;
+        toolBox.reset();
+    }
+}
+
+TEST_F (ToolBoxWindowTest, ChoosingAPositionStoresItAndOnlyADetachedToolBoxCanBeResized)
+{
+    auto& window = open();
+
+    window.setDockingPosition (ToolBox::detached);
+    EXPECT_TRUE (window.getResizeCorner().isVisible());
+    EXPECT_FALSE (window.isTimerRunning (ToolBoxWindow::dockingTimer));
+    window.setBounds (30, 40, 320, 500);
+    dispatchFor (250);
+    EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (30, 40, 320, 500));
+
+    window.setDockingPosition (ToolBox::right);
+    EXPECT_FALSE (window.getResizeCorner().isVisible());
+    EXPECT_EQ (window.getBounds(), ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::right));
+
+    // The docked tool box follows the edited window.
+    parent.setTopLeftPosition (450, 120);
+    dispatchFor (250);
+    EXPECT_EQ (window.getBounds(), ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::right));
+
+    toolBox.reset();
+    const vantor::SharedEditorSettings settings;
+    EXPECT_EQ (settings->getValue (ToolBox::positionKey), "right");
+}
+
+TEST_F (ToolBoxWindowTest, DeleteRemovesTheSelectedNodeButNeverTheRootAndIsAlwaysConsumed)
+{
+    auto& window = open();
+    const auto before = layoutText();
+
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    EXPECT_EQ (layoutText(), before);
+    EXPECT_FALSE (builder->getUndoManager().canUndo());
+
+    builder->setSelectedNode (state.getGuiTree().getChildWithName (vantor::IDs::view));
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey), &parent));
+    EXPECT_EQ (layoutText(), before);
+
+    builder->setSelectedNode (node ("inner"));
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &parent));
+    EXPECT_EQ (childIds ("box"), "");
+    EXPECT_FALSE (builder->getSelectedNode().isValid());
+
+    EXPECT_TRUE (window.keyPressed (command ('z')));
+    EXPECT_EQ (layoutText(), before);
+}
+
+TEST_F (ToolBoxWindowTest, CommandZUndoesAndCommandShiftZRedoesWhateverTheLetterCase)
+{
+    auto& window = open();
+
+    for (const int letter : { 'z', 'Z' })
+    {
+        builder->setSelectedNode (node ("c"));
+        ASSERT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+        ASSERT_EQ (childIds ("root"), "a box");
+
+        EXPECT_TRUE (window.keyPressed (command (letter), &parent)) << letter;
+        EXPECT_EQ (childIds ("root"), "a box c") << letter;
+
+        EXPECT_TRUE (window.keyPressed (command (letter, true))) << letter;
+        EXPECT_EQ (childIds ("root"), "a box") << letter;
+
+        EXPECT_TRUE (window.keyPressed (command (letter))) << letter;
+        EXPECT_EQ (childIds ("root"), "a box c") << letter;
+    }
+
+    // Without the command modifier a Z is typing, not undo.
+    builder->setSelectedNode (node ("c"));
+    window.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('Z', juce::ModifierKeys::shiftModifier, 'Z'), &parent));
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('z')));
+    EXPECT_EQ (childIds ("root"), "a box");
+}
+
+TEST_F (ToolBoxWindowTest, CopyPutsTheNodeOnTheClipboardAndPasteGoesIntoAViewOrBesideAnyOtherNode)
+{
+    auto& window = open();
+
+    builder->setSelectedNode (node ("a"));
+    ASSERT_TRUE (window.keyPressed (command ('c')));
+    const auto copied = juce::SystemClipboard::getTextFromClipboard();
+    EXPECT_TRUE (copied.startsWith ("<?xml")) << copied;
+    EXPECT_TRUE (juce::ValueTree::fromXml (copied).isEquivalentTo (node ("a"))) << copied;
+
+    juce::SystemClipboard::copyTextToClipboard (R"(<TestItem id="pasted"/>)");
+
+    builder->setSelectedNode (node ("box"));
+    EXPECT_TRUE (window.keyPressed (command ('v'), &parent));
+    EXPECT_EQ (childIds ("box"), "inner pasted");
+
+    builder->setSelectedNode (node ("c"));
+    EXPECT_TRUE (window.keyPressed (command ('V')));
+    EXPECT_EQ (childIds ("root"), "a box pasted c");
+
+    // Nothing selected: nothing to paste onto.
+    builder->setSelectedNode ({});
+    EXPECT_TRUE (window.keyPressed (command ('v')));
+    EXPECT_EQ (childIds ("root"), "a box pasted c");
+}
+
+TEST_F (ToolBoxWindowTest, ClipboardTextThatIsNoLayoutTextChangesNothing)
+{
+    auto& window = open();
+    builder->setSelectedNode (node ("box"));
+    const auto before = layoutText();
+
+    juce::String deep;
+
+    for (int i = 0; i < 5000; ++i)
+        deep << "<View>";
+
+    for (int i = 0; i < 5000; ++i)
+        deep << "</View>";
+
+    for (const auto& text : { juce::String ("<TestItem id=\"x\""), juce::String ("not xml at all"), juce::String(),
+                              juce::String ("<!DOCTYPE a [<!ENTITY e \"x\">]><TestItem id=\"&e;\"/>"), deep })
+    {
+        juce::SystemClipboard::copyTextToClipboard (text);
+        EXPECT_TRUE (window.keyPressed (command ('v')));
+        EXPECT_EQ (layoutText(), before) << text.substring (0, 60);
+    }
+
+    EXPECT_FALSE (builder->getUndoManager().canUndo());
+}
+
+TEST_F (ToolBoxWindowTest, AFileThatHoldsNoLayoutIsReportedAndChangesNothing)
+{
+    auto& window = open();
+    const auto start = files.getFolder().getChildFile ("start.xml");
+    window.setLastLocation (start);
+    const auto before = layoutText();
+
+    const auto viewRoot = files.getFolder().getChildFile ("view.xml");
+    ASSERT_TRUE (viewRoot.replaceWithText ("<View><TestItem id=\"other\"/></View>"));
+    const auto broken = files.getFolder().getChildFile ("broken.xml");
+    ASSERT_TRUE (broken.replaceWithText ("<magic><View>"));
+
+    for (const auto& file : { viewRoot, broken, files.getFolder().getChildFile ("missing.xml") })
+    {
+        reports.clear();
+        EXPECT_FALSE (window.loadLayout (file)) << file.getFileName();
+        EXPECT_EQ (layoutText(), before) << file.getFileName();
+        EXPECT_EQ (window.getSession().getLastLocation(), start) << file.getFileName();
+        ASSERT_EQ (reports.size(), 1) << file.getFileName();
+        EXPECT_TRUE (reports[0].contains (file.getFullPathName())) << reports[0];
+    }
+
+    // A layout file loads, and the tree shows it.
+    const auto good = files.getFolder().getChildFile ("good.xml");
+    ASSERT_TRUE (good.replaceWithText ("<magic><View><TestItem id=\"loaded\"/></View></magic>"));
+    reports.clear();
+    EXPECT_TRUE (window.loadLayout (good));
+    EXPECT_TRUE (reports.isEmpty());
+    EXPECT_NE (builder->findGuiItemWithId ("loaded"), nullptr);
+    EXPECT_EQ (window.getTreeEditor().getValueTree(), state.getGuiTree().getChildWithName (vantor::IDs::view));
+    EXPECT_EQ (window.getSession().getLastLocation(), good);
+}
+
+TEST_F (ToolBoxWindowTest, AFailedSaveIsReportedAndKeepsTheLastLocation)
+{
+    auto& window = open();
+    const auto start = files.getFolder().getChildFile ("start.xml");
+    window.setLastLocation (start);
+
+    for (const auto& target : { files.getFolder().getChildFile ("no-such-folder/saved.xml"), files.getFolder() })
+    {
+        reports.clear();
+        EXPECT_FALSE (window.saveLayout (target)) << target.getFullPathName();
+        EXPECT_EQ (reports.size(), 1) << target.getFullPathName();
+        EXPECT_EQ (window.getSession().getLastLocation(), start);
+    }
+
+    const auto saved = files.getFolder().getChildFile ("saved.xml");
+    EXPECT_TRUE (window.saveLayout (saved));
+    EXPECT_EQ (window.getSession().getLastLocation(), saved);
+    EXPECT_TRUE (vantor::LayoutFile::read (saved).layout.isEquivalentTo (state.getGuiTree()));
+}
+
+TEST_F (ToolBoxWindowTest, AutosaveWritesBesideTheLayoutAndClosingDeletesItOnlyWhenNothingChanged)
+{
+    const auto saved = files.getFolder().getChildFile ("layout.xml");
+    const auto autoSave = files.getFolder().getChildFile ("layout.sav.xml");
+
+    {
+        auto& window = open();
+        ASSERT_TRUE (window.saveLayout (saved));
+        EXPECT_EQ (window.getSession().getAutoSaveFile(), autoSave);
+        EXPECT_TRUE (window.isTimerRunning (ToolBoxWindow::autoSaveTimer));
+        EXPECT_EQ (window.getTimerInterval (ToolBoxWindow::autoSaveTimer), 10000);
+
+        window.timerCallback (ToolBoxWindow::autoSaveTimer);
+        ASSERT_TRUE (autoSave.existsAsFile());
+        EXPECT_TRUE (autoSave.hasIdenticalContentTo (saved));
+        toolBox.reset();
+        EXPECT_FALSE (autoSave.existsAsFile());
+        EXPECT_TRUE (saved.existsAsFile());
+    }
+
+    {
+        auto& window = open();
+        ASSERT_TRUE (window.loadLayout (saved));
+        builder->setSelectedNode (node ("c"));
+        window.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+        window.timerCallback (ToolBoxWindow::autoSaveTimer);
+        toolBox.reset();
+
+        // The autosave holds an edit the layout file does not: it stays.
+        ASSERT_TRUE (autoSave.existsAsFile());
+        EXPECT_FALSE (vantor::LayoutFile::read (autoSave).layout.getChildWithName (vantor::IDs::view)
+                          .getChildWithProperty (vantor::IDs::id, "c").isValid());
+    }
+}
