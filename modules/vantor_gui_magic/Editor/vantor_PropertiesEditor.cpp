@@ -122,8 +122,13 @@ void PropertiesEditor::setStyle (const juce::ValueTree& newStyle)
 {
     style.removeListener (this);
     style = newStyle;
-    refreshSelector();
     style.addListener (this);
+
+    // A node of a layout that was replaced since is no longer shown.
+    if (editedNode.isValid() && ! editedNode.isAChildOf (builder.getConfigTree()))
+        setNodeToEdit ({});
+    else
+        refreshSelector();
 }
 
 void PropertiesEditor::setNodeToEdit (const juce::ValueTree& node)

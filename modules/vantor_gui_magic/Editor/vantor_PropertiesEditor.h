@@ -50,7 +50,9 @@ public:
     explicit PropertiesEditor (MagicGUIBuilder& builder);
     ~PropertiesEditor() override;
 
-    /** Shows the style's entries in the selector and follows its changes. */
+    /** Shows the style's entries in the selector and follows its changes; a node that no longer
+        belongs to the builder's GUI tree (a new layout was loaded) is no longer shown.
+    */
     void setStyle (const juce::ValueTree& style);
 
     /** Shows the rows of a node (an invalid one shows "Nothing selected"). */

@@ -41,10 +41,11 @@ vrx50_add_test(vantor_editor_rows_tests
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
 
-# The properties editor's "New style class" dialog, a window on the display.
-vrx50_add_test(vantor_properties_dialog_tests
+# The properties editor's "New style class" dialog and the editor in the tool box, windows on the display.
+vrx50_add_test(vantor_properties_window_tests
     SOURCES
         modules/vantor_gui_magic/Editor/PropertiesEditorDialogTest.cpp
+        modules/vantor_gui_magic/Editor/ToolBoxPropertiesTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
