@@ -3,6 +3,7 @@
 #include "vantor_LayoutEditBounds.h"
 #include "vantor_StyleBoolPropertyComponent.h"
 #include "vantor_StyleChoicePropertyComponent.h"
+#include "vantor_StyleGradientPropertyComponent.h"
 #include "vantor_StyleTextPropertyComponent.h"
 #include "vantor_ToolBox.h"
 #include "vantor_ToolBoxColours.h"
@@ -58,7 +59,9 @@ std::unique_ptr<StylePropertyComponent> StylePropertyComponent::createComponent 
         case SettableProperty::Choice:
             return std::make_unique<StyleChoicePropertyComponent> (builder, settable.name, node, settable.menuCreator);
 
-        case SettableProperty::Gradient:    // the gradient row arrives with the colour rows
+        case SettableProperty::Gradient:
+            return std::make_unique<StyleGradientPropertyComponent> (builder, settable.name, node);
+
         case SettableProperty::Colour:
         default:
             return {};

@@ -41,7 +41,7 @@ public:
 
     /** The row for a settable property of an item, editing that property on the given node (not on
         the record's own node); null for kinds that get no row here (colours, which get colour rows
-        through the item's colour names, and for now gradients).
+        through the item's colour names).
     */
     static std::unique_ptr<StylePropertyComponent> createComponent (MagicGUIBuilder& builder,
                                                                     const SettableProperty& property,

@@ -154,6 +154,24 @@ juce::String GradientBackground::toString() const
     return prefix + "(" + body + ")";
 }
 
+void GradientBackground::setType (int newType)
+{
+    type = (newType == linear || newType == radial) ? newType : none;
+    gradient = juce::ColourGradient();
+}
+
+void GradientBackground::setAngle (float newAngle)
+{
+    angle = newAngle;
+    gradient = juce::ColourGradient();
+}
+
+void GradientBackground::setStops (std::map<float, juce::Colour> newStops)
+{
+    stops = std::move (newStops);
+    gradient = juce::ColourGradient();
+}
+
 void GradientBackground::drawGradient (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     if (stops.size() < 2 || bounds.isEmpty())

@@ -44,6 +44,15 @@ public:
     float getAngle() const noexcept                               { return angle; }
     const std::map<float, juce::Colour>& getStops() const noexcept { return stops; }
 
+    /** Sets the kind (none, linear or radial; any other number reads as none). */
+    void setType (int newType);
+
+    /** Sets the direction of a linear gradient, in radians. */
+    void setAngle (float newAngle);
+
+    /** Replaces the colour stops (positions 0 .. 1, ascending). */
+    void setStops (std::map<float, juce::Colour> newStops);
+
 private:
     int type = none;
     float angle = 0.0f;

@@ -65,3 +65,25 @@ vrx50_add_test(vantor_toolbox_window_tests
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
+
+# The colour and gradient editors: the stop strip, the swatches in the settings file (read from a file
+# anyone may have written), the two panels with their pictures (test-output/editor) and the two rows.
+vrx50_add_test(vantor_editor_colour_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ColourPanelsTest.cpp
+        modules/vantor_gui_magic/Editor/ColourSwatchesTest.cpp
+        modules/vantor_gui_magic/Editor/GradientStopStripTest.cpp
+        modules/vantor_gui_magic/Editor/StyleColourRowsTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS ${VRX50_MEMORY_TEST_LABELS})
+
+# The colour and gradient rows opening their call-outs in a window, as JUCE shows them. Alone on the
+# display: JUCE closes a call-out box when another process's window takes the focus.
+vrx50_add_test(vantor_editor_colour_window_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ColourRowsWindowTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display
+    SERIAL)

@@ -8,6 +8,7 @@
 #include <vantor_gui_magic/Editor/vantor_MultiListPropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_StyleBoolPropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_StyleChoicePropertyComponent.h>
+#include <vantor_gui_magic/Editor/vantor_StyleGradientPropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_StyleTextPropertyComponent.h>
 #include <vantor_gui_magic/Layout/vantor_SettableProperty.h>
 
@@ -375,7 +376,7 @@ TEST_F (RowsFixture, SettablePropertyRecordsMapToRowKinds)
         { vantor::SettableProperty::Colour,   nullptr },
         { vantor::SettableProperty::Toggle,   "switch" },
         { vantor::SettableProperty::Choice,   "choice" },
-        { vantor::SettableProperty::Gradient, nullptr },
+        { vantor::SettableProperty::Gradient, "gradient" },
         { 99,                                 nullptr },
         { -1,                                 nullptr },
     };
@@ -399,6 +400,7 @@ TEST_F (RowsFixture, SettablePropertyRecordsMapToRowKinds)
         const juce::String kind (c.kind);
         EXPECT_EQ (dynamic_cast<vantor::StyleTextPropertyComponent*> (row.get()) != nullptr, kind == "text") << c.type;
         EXPECT_EQ (dynamic_cast<vantor::StyleBoolPropertyComponent*> (row.get()) != nullptr, kind == "switch") << c.type;
+        EXPECT_EQ (dynamic_cast<vantor::StyleGradientPropertyComponent*> (row.get()) != nullptr, kind == "gradient") << c.type;
 
         if (auto* choice = dynamic_cast<vantor::StyleChoicePropertyComponent*> (row.get()))
         {

@@ -1,0 +1,61 @@
+#include "vantor_StyleGradientPropertyComponent.h"
+
+#include "../General/vantor_MagicGUIBuilder.h"
+
+namespace vantor
+{
+
+StyleGradientPropertyComponent::StyleGradientPropertyComponent (MagicGUIBuilder& builderToUse, const juce::Identifier& propertyToEdit,
+                                                                const juce::ValueTree& nodeToEdit)
+    : StylePropertyComponent (builderToUse, propertyToEdit, nodeToEdit)
+{
+    auto newLabel = std::make_unique<juce::Label>();
+    label = newLabel.get();
+    label->setEditable (true, false, false);
+    label->onTextChange = [this]
+    {
+        writeValue (label->getText());
+        refresh();
+    };
+
+    mouseEvents.mouseDownCallback = [this] (const juce::MouseEvent&) { showGradientPanel(); };
+    mouseEvents.attachTo (label);
+
+    setEditor (std::move (newLabel));
+}
+
+StyleGradientPropertyComponent::~StyleGradientPropertyComponent() = default;
+
+void StyleGradientPropertyComponent::refresh()
+{
+    const auto text = lookupValue().toString();
+    label->setText (text, juce::dontSendNotification);
+    gradient.setup (text, builder.getStylesheet());
+    repaint();
+}
+
+std::unique_ptr<StyleGradientPropertyComponent::GradientPanel> StyleGradientPropertyComponent::createGradientPanel()
+{
+    auto panel = std::make_unique<GradientPanel> (gradient);
+    panel->onGradientChange = [row = juce::Component::SafePointer<StyleGradientPropertyComponent> (this)] (const GradientBackground& edited)
+    {
+        if (row != nullptr)
+            row->gradientEdited (edited);
+    };
+
+    gradientPanel = panel.get();
+    return panel;
+}
+
+void StyleGradientPropertyComponent::showGradientPanel()
+{
+    juce::CallOutBox::launchAsynchronously (createGradientPanel(), getScreenBounds(), nullptr);
+}
+
+void StyleGradientPropertyComponent::gradientEdited (const GradientBackground& edited)
+{
+    writeValue (edited.toString());
+    refresh();
+}
+
+} // namespace vantor
