@@ -3,6 +3,8 @@
 #include "vantor_MultiListPropertyComponent.h"
 #include "vantor_StyleBoolPropertyComponent.h"
 #include "vantor_StyleChoicePropertyComponent.h"
+#include "vantor_StyleColourPropertyComponent.h"
+#include "vantor_StyleGradientPropertyComponent.h"
 #include "vantor_StylePropertyComponent.h"
 #include "vantor_StyleTextPropertyComponent.h"
 #include "vantor_ToolBoxColours.h"
@@ -426,7 +428,7 @@ void PropertiesEditor::addNodeSection()
                                                                            name->toString(), 8, false, true));
 
         for (const auto* name : { &IDs::tooltipText, &IDs::tooltipBackground, &IDs::tooltipOutline })
-            rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, *name, editedNode));
+            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, *name, editedNode));
     }
 
     rows.push_back (std::make_unique<MultiListPropertyComponent> (boundValue (editedNode, IDs::className, true),
@@ -450,9 +452,14 @@ void PropertiesEditor::addDecoratorSection()
         rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, name, editedNode, choices));
     };
 
-    // Colour and gradient texts are edited as text until their own editors are at hand.
-    const auto& colour = text;
-    const auto& gradient = text;
+    const auto colour = [&] (const juce::Identifier& name)
+    {
+        rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, name, editedNode));
+    };
+    const auto gradient = [&] (const juce::Identifier& name)
+    {
+        rows.push_back (std::make_unique<StyleGradientPropertyComponent> (builder, name, editedNode));
+    };
 
     rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::visibility, editedNode,
                                                                     builder.createPropertiesMenuLambda()));
@@ -511,7 +518,7 @@ void PropertiesEditor::addTypeSection (const juce::Identifier& type)
                 rows.push_back (std::move (row));
 
         for (const auto& colourName : item->getColourNames())
-            rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, colourName, editedNode));
+            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, colourName, editedNode));
     }
 
     properties.addSection (type.toString(), released (std::move (rows)), false);
@@ -555,7 +562,7 @@ void PropertiesEditor::addPaletteSection()
     std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
 
     for (int i = 0; i < editedNode.getNumProperties(); ++i)
-        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, editedNode.getPropertyName (i), editedNode));
+        rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, editedNode.getPropertyName (i), editedNode));
 
     // An untitled section, open: JUCE's addSection wants a title, addProperties makes one without.
     properties.addProperties (released (std::move (rows)));
