@@ -400,11 +400,17 @@ void PropertiesEditor::addNodeSection()
         rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::active, editedNode,
                                                                         builder.createPropertiesMenuLambda()));
 
-        const auto media = editedNode.getOrCreateChildWithName (IDs::media, &undo);
+        // The media rows need the class's "media" child; a layout already at its element bound gets none.
+        auto media = editedNode.getChildWithName (IDs::media);
 
-        for (const auto* name : { &IDs::minWidth, &IDs::maxWidth, &IDs::minHeight, &IDs::maxHeight })
-            rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (media, *name, false), name->toString(),
-                                                                           10, false, true));
+        if (! media.isValid()
+            && LayoutEditBounds::checkNewChild (builder.getConfigTree(), editedNode, IDs::media.toString()) == LayoutEditBounds::Refusal::none)
+            media = editedNode.getOrCreateChildWithName (IDs::media, &undo);
+
+        if (media.isValid())
+            for (const auto* name : { &IDs::minWidth, &IDs::maxWidth, &IDs::minHeight, &IDs::maxHeight })
+                rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (media, *name, false), name->toString(),
+                                                                               10, false, true));
 
         properties.addSection ("Class", released (std::move (rows)), false);
         return;

@@ -433,3 +433,28 @@ TEST_F (PropertiesEditorFixture, ThrowAwayItemsListingTypesLeaveNothingBehind)
     state.getKeyboardState().noteOff (1, 60, 0.0f);
     settle();
 }
+
+TEST_F (PropertiesEditorFixture, AClassOfALayoutAtItsElementBoundGetsNoMediaChild)
+{
+    // Fill the id entries until the layout holds as many elements as a layout file may.
+    auto nodes = section (vantor::IDs::nodes);
+
+    for (int i = 0; vantor::LayoutText::measure (state.getGuiTree()).nodes < vantor::LayoutText::maxElements; ++i)
+    {
+        auto group = nodes.getChild (nodes.getNumChildren() - 1);
+
+        if (group.getNumChildren() >= 100 || group == nodes.getChild (0))
+            nodes.appendChild (group = juce::ValueTree ("filler" + juce::String (i)), nullptr);
+        else
+            group.appendChild (juce::ValueTree ("f" + juce::String (i)), nullptr);
+    }
+
+    const auto accent = section (vantor::IDs::classes).getChild (0);
+    editor.setNodeToEdit (accent);
+
+    EXPECT_FALSE (accent.getChildWithName (vantor::IDs::media).isValid());
+    EXPECT_EQ (rowNames ("Class"), juce::StringArray ({ "recursive", "active" }));
+
+    const auto text = state.getGuiTree().createXml()->toString();
+    EXPECT_NE (vantor::LayoutText::parse (text.toRawUTF8(), text.getNumBytesAsUTF8()), nullptr) << "the layout still loads";
+}
