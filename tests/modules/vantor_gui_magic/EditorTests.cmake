@@ -87,3 +87,19 @@ vrx50_add_test(vantor_editor_colour_window_tests
     LIBRARIES vantor_gui_magic
     LABELS display
     SERIAL)
+
+# The editor end to end: a window program with the tool box attached, driven with real X input on an
+# X server of the test's own (Xvfb, xdotool); it also takes the tool box's pictures.
+add_executable(layout_editor_demo modules/vantor_gui_magic/Editor/demo/LayoutEditorDemo.cpp)
+target_link_libraries(layout_editor_demo PRIVATE vantor_gui_magic)
+
+find_package(X11 REQUIRED)
+vrx50_add_test(vantor_toolbox_end_to_end_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
+        modules/vantor_gui_magic/ScreenGrab.cpp
+    LIBRARIES vantor_gui_magic X11::X11
+    LABELS display
+    SERIAL)
+add_dependencies(vantor_toolbox_end_to_end_tests layout_editor_demo)
+target_compile_definitions(vantor_toolbox_end_to_end_tests PRIVATE LAYOUT_EDITOR_DEMO="$<TARGET_FILE:layout_editor_demo>")

@@ -1,0 +1,534 @@
+// The layout editor driven from outside with real X input (xdotool's XTest events): the demo program
+// shows the embedded layout "magic_xml" in edit mode with the tool box beside it, on an X server of
+// this test's own (Xvfb picks a free display itself), with the editor's settings and the layout files
+// in a temporary folder. The test clicks, drags, types and presses keys the way a user would and
+// reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves. It also
+// takes the pictures build/test-output/editor/toolbox-docked.png and toolbox-detached.png.
+
+#include "../ScreenGrab.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <support/TemporaryFolder.h>
+#include <support/TestPictures.h>
+#include <vantor_gui_magic/General/vantor_Identifiers.h>
+
+#include <BinaryData.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+    /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
+        when the object goes.
+    */
+    class Child
+    {
+    public:
+        Child() = default;
+        ~Child()    { stop(); }
+
+        /** Starts the program (looked up on PATH); fdForChild, when not -1, becomes the child's fd 3. */
+        bool start (const juce::StringArray& arguments, const juce::StringArray& environment, int fdForChild = -1)
+        {
+            std::vector<std::string> argStrings, envStrings;
+
+            for (const auto& a : arguments)
+                argStrings.push_back (a.toStdString());
+
+            for (char** e = environ; *e != nullptr; ++e)
+            {
+                const std::string entry (*e);
+                bool replaced = false;
+
+                for (const auto& extra : environment)
+                    replaced = replaced || entry.rfind (extra.upToFirstOccurrenceOf ("=", true, false).toStdString(), 0) == 0;
+
+                if (! replaced)
+                    envStrings.push_back (*e);
+            }
+
+            for (const auto& extra : environment)
+                envStrings.push_back (extra.toStdString());
+
+            std::vector<char*> argv, envp;
+
+            for (auto& s : argStrings)
+                argv.push_back (s.data());
+
+            for (auto& s : envStrings)
+                envp.push_back (s.data());
+
+            argv.push_back (nullptr);
+            envp.push_back (nullptr);
+
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+
+            if (fdForChild >= 0)
+                posix_spawn_file_actions_adddup2 (&actions, fdForChild, 3);
+
+            const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+            posix_spawn_file_actions_destroy (&actions);
+
+            if (result != 0)
+                pid = -1;
+
+            return pid > 0;
+        }
+
+        bool isRunning()
+        {
+            if (pid <= 0)
+                return false;
+
+            int status = 0;
+
+            if (waitpid (pid, &status, WNOHANG) == pid)
+            {
+                pid = -1;
+                exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+                return false;
+            }
+
+            return true;
+        }
+
+        /** Waits for the end and returns the exit status (-1 for a signal or a timeout). */
+        int waitForExit (int timeoutMs)
+        {
+            for (int waited = 0; waited < timeoutMs && isRunning(); waited += 20)
+                juce::Thread::sleep (20);
+
+            return isRunning() ? -1 : exitStatus;
+        }
+
+        void stop()
+        {
+            if (! isRunning())
+                return;
+
+            ::kill (pid, SIGTERM);
+
+            if (waitForExit (3000) == -1 && isRunning())
+            {
+                ::kill (pid, SIGKILL);
+                waitpid (pid, nullptr, 0);
+            }
+
+            pid = -1;
+        }
+
+    private:
+        pid_t pid = -1;
+        int exitStatus = -1;
+    };
+
+    juce::Rectangle<int> parseRect (const juce::String& text)
+    {
+        const auto n = juce::StringArray::fromTokens (text, " ", "");
+        return n.size() == 4 ? juce::Rectangle<int> (n[0].getIntValue(), n[1].getIntValue(), n[2].getIntValue(), n[3].getIntValue())
+                             : juce::Rectangle<int>();
+    }
+
+    /** One report of the demo: lines of tab-separated fields. */
+    struct Report
+    {
+        std::vector<juce::StringArray> lines;
+
+        /** The fields of the first line whose leading fields are these, or none. */
+        juce::StringArray find (const juce::StringArray& leading) const
+        {
+            for (const auto& fields : lines)
+            {
+                bool matches = fields.size() > leading.size();
+
+                for (int i = 0; matches && i < leading.size(); ++i)
+                    matches = fields[i] == leading[i];
+
+                if (matches)
+                    return fields;
+            }
+
+            return {};
+        }
+
+        juce::Rectangle<int> rect (const juce::StringArray& leading) const
+        {
+            const auto fields = find (leading);
+            return fields.isEmpty() ? juce::Rectangle<int>() : parseRect (fields[fields.size() - 1]);
+        }
+
+        juce::String value (const juce::String& kind) const
+        {
+            const auto fields = find ({ kind });
+            return fields.isEmpty() ? juce::String() : fields[1];
+        }
+
+        juce::ValueTree layout() const
+        {
+            return juce::ValueTree::fromXml (value ("layout"));
+        }
+
+        /** The texts of the tree rows shown, each after its path. */
+        juce::StringArray rows() const
+        {
+            juce::StringArray shown;
+
+            for (const auto& fields : lines)
+                if (fields[0] == "row" && fields.size() == 4)
+                    shown.add (fields[1] + " " + fields[2]);
+
+            return shown;
+        }
+    };
+
+    /** The first View of magic_xml's root View: an empty band at the top of the window. */
+    const juce::String topBand ("0");
+
+    class ToolBoxEndToEnd : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            for (const auto* tool : { "/usr/bin/xdotool", "/usr/bin/Xvfb" })
+                if (! juce::File (tool).existsAsFile())
+                    GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
+
+            ASSERT_TRUE (layouts.createDirectory());
+            ASSERT_TRUE (startServer());
+
+            ASSERT_TRUE (demo.start ({ LAYOUT_EDITOR_DEMO, layouts.getFullPathName(), reportFile.getFullPathName() },
+                                     { "DISPLAY=" + display, "XDG_CONFIG_HOME=" + config.getFullPathName() }));
+
+            latest = waitFor ("the tool box beside the window", [] (const Report& r)
+            {
+                const auto window = r.rect ({ "window" });
+                const auto toolBox = r.rect ({ "toolbox" });
+                return ! window.isEmpty() && toolBox.getRight() == window.getX() && ! r.rows().isEmpty();
+            });
+        }
+
+        void TearDown() override
+        {
+            demo.stop();
+            server.stop();
+        }
+
+        /** Starts Xvfb on a display it finds free itself and learns its number. */
+        bool startServer()
+        {
+            int fds[2];
+
+            if (pipe (fds) != 0)
+                return false;
+
+            const auto started = server.start ({ "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp" }, {}, fds[1]);
+            close (fds[1]);
+
+            juce::String number;
+            pollfd reading { fds[0], POLLIN, 0 };
+
+            while (started && ! number.containsChar ('\n') && ::poll (&reading, 1, 10000) > 0)
+            {
+                char c = 0;
+
+                if (::read (fds[0], &c, 1) != 1)
+                    break;
+
+                number += juce::String::charToString (c);
+            }
+
+            close (fds[0]);
+            display = ":" + number.trim();
+            return number.trim().containsOnly ("0123456789") && number.trim().isNotEmpty();
+        }
+
+        Report read() const
+        {
+            Report report;
+
+            for (const auto& line : juce::StringArray::fromLines (reportFile.loadFileAsString()))
+                if (line.isNotEmpty())
+                    report.lines.push_back (juce::StringArray::fromTokens (line, "\t", ""));
+
+            return report;
+        }
+
+        /** The first report (within 10 s) that fulfils the condition; the last one read otherwise, and a failure. */
+        /** The first report within the time that fulfils the condition, or none. */
+        template <typename Condition>
+        std::optional<Report> poll (Condition&& condition, int timeoutMs) const
+        {
+            for (int waited = 0; waited < timeoutMs; waited += 100)
+            {
+                auto report = read();
+
+                if (condition (report))
+                    return report;
+
+                juce::Thread::sleep (100);
+            }
+
+            return {};
+        }
+
+        /** The first report (within 10 s) that fulfils the condition; the last one read otherwise, and a failure. */
+        template <typename Condition>
+        Report waitFor (const char* what, Condition&& condition)
+        {
+            if (auto report = poll (condition, 10000))
+                return *report;
+
+            ADD_FAILURE() << "gave up waiting for " << what;
+            return read();
+        }
+
+        void xdotool (const juce::StringArray& arguments)
+        {
+            Child tool;
+            juce::StringArray command ("xdotool");
+            command.addArray (arguments);
+            ASSERT_TRUE (tool.start (command, { "DISPLAY=" + display }));
+            EXPECT_EQ (tool.waitForExit (10000), 0) << command.joinIntoString (" ");
+        }
+
+        void moveTo (juce::Point<int> p)    { xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) }); }
+
+        /** Moves there, lets the window see the pointer arrive (a menu highlights the item under it
+            only then), and clicks.
+        */
+        void click (juce::Point<int> p)
+        {
+            moveTo (p);
+            juce::Thread::sleep (250);
+            xdotool ({ "click", "1" });
+        }
+
+        /** Presses the left button at one point, moves there in steps and releases it: one xdotool
+            run, so that the steps come at an even pace whatever the machine's load.
+        */
+        void drag (juce::Point<int> from, juce::Point<int> to)
+        {
+            juce::StringArray gesture { "mousemove", juce::String (from.x), juce::String (from.y), "sleep", "0.25",
+                                        "mousedown", "1", "sleep", "0.1" };
+
+            for (int step = 1; step <= 10; ++step)
+            {
+                const auto p = from + (to - from) * step / 10;
+                gesture.addArray ({ "mousemove", juce::String (p.x), juce::String (p.y), "sleep", "0.03" });
+            }
+
+            gesture.addArray ({ "sleep", "0.25", "mouseup", "1", "sleep", "0.25" });
+            xdotool (gesture);
+        }
+
+        /** Clicks until the condition holds (at most three times); see chooseFromMenu. */
+        template <typename Condition>
+        Report clickUntil (juce::Point<int> p, const char* what, Condition&& condition)
+        {
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                click (p);
+
+                if (auto report = poll (condition, 3000))
+                    return *report;
+            }
+
+            return waitFor (what, condition);
+        }
+
+        /** Drags a palette entry onto the top band of the layout, until the band holds one more node
+            (a drag whose press was lost changes nothing and is made again, at most three times).
+        */
+        Report dropOntoTopBand (const juce::String& type)
+        {
+            const auto before = read();
+            const auto from = before.rect ({ "palette", type });
+            const auto to = before.rect ({ "item", topBand });
+            EXPECT_FALSE (from.isEmpty()) << type;
+            EXPECT_FALSE (to.isEmpty());
+
+            const auto count = topBandChildren (before).size();
+            const auto dropped = [&] (const Report& r) { return topBandChildren (r).size() == count + 1; };
+
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                drag (from.getCentre(), to.getCentre());
+
+                if (auto report = poll (dropped, 3000))
+                    return *report;
+            }
+
+            return waitFor ("the drop", dropped);
+        }
+
+        /** Chooses an item of the menu a tool box button opens, until the condition shows it was chosen.
+            Under Xvfb without a window manager a click is at times lost (most often the first one
+            into another window than the last), so the gesture is made again (at most three times)
+            when nothing happened.
+        */
+        template <typename Condition>
+        void chooseFromMenu (const juce::String& button, int itemIndex, const char* what, Condition&& chosen)
+        {
+            const auto item = juce::String (itemIndex);
+
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                click (read().rect ({ "button", "toolbox", button }).getCentre());
+                const auto menu = poll ([&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); }, 2000);
+
+                if (! menu)
+                    continue;
+
+                // A menu takes no click in its first moments, so that the click that opened it cannot choose.
+                juce::Thread::sleep (300);
+                click (menu->rect ({ "menuitem", item }).getCentre());
+
+                if (poll (chosen, 3000))
+                    return;
+
+                // A menu left open by a lost click goes with Escape.
+                xdotool ({ "key", "Escape" });
+            }
+
+            ADD_FAILURE() << "could not choose " << what;
+        }
+
+        static bool showsFileDialog (const Report& r, const juce::String& acceptText)
+        {
+            return ! r.rect ({ "editor", "0" }).isEmpty() && ! r.rect ({ "button", "edited", acceptText }).isEmpty();
+        }
+
+        /** Types a file name into an open file dialog and presses its accept button. */
+        void acceptFileName (const juce::String& acceptText, const juce::String& fileName)
+        {
+            const auto report = waitFor ("the file dialog", [&] (const Report& r) { return showsFileDialog (r, acceptText); });
+
+            clickUntil (report.rect ({ "editor", "0" }).getCentre(), "the focus in the file name",
+                        [] (const Report& r) { return r.value ("focus").contains ("TextEditor"); });
+            xdotool ({ "key", "ctrl+a" });
+            xdotool ({ "type", "--delay", "30", fileName });
+            waitFor ("the typed name", [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
+            click (report.rect ({ "button", "edited", acceptText }).getCentre());
+            waitFor ("the dialog to close", [&] (const Report& r) { return r.rect ({ "button", "edited", acceptText }).isEmpty(); });
+        }
+
+        static juce::StringArray topBandChildren (const Report& report)
+        {
+            juce::StringArray types;
+
+            for (const auto& child : report.layout().getChild (0))
+                types.add (child.getType().toString());
+
+            return types;
+        }
+
+        void savePicture (const juce::String& fileName)
+        {
+            juce::Thread::sleep (500);
+            const auto report = read();
+            const auto area = report.rect ({ "window" }).getUnion (report.rect ({ "toolbox" })).expanded (10);
+            const ScopedEnvironmentVariable onOurServer ("DISPLAY", display.toRawUTF8());
+            saveTestPicture (ScreenGrab::grab (area), "editor", fileName);
+        }
+
+        const TemporaryFolder temporary;
+        const juce::File config { temporary.getFolder().getChildFile ("config") };
+        const juce::File layouts { temporary.getFolder().getChildFile ("layouts") };
+        const juce::File reportFile { temporary.getFolder().getChildFile ("report.txt") };
+        juce::String display;
+        Child server, demo;
+        Report latest;
+    };
+}
+
+TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
+{
+    const auto original = latest.layout();
+    ASSERT_TRUE (original.isEquivalentTo (juce::ValueTree::fromXml (BinaryData::magic_xml).getChildWithName (vantor::IDs::view)));
+    EXPECT_TRUE (latest.rows().contains (" View")) << latest.rows().joinIntoString (", ");
+
+    // The root row opens with the arrow key, a click on a row selects its node in the layout.
+    const auto rootRow = latest.rect ({ "row", "" }).getCentre();
+    const auto opensRoot = [] (const Report& r) { return ! r.rect ({ "row", "1" }).isEmpty(); };
+
+    // Right opens the selected row and never closes it, so a repeat does no harm.
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (opensRoot, 3000)); ++attempt)
+    {
+        click (rootRow);
+        xdotool ({ "key", "Right" });
+    }
+
+    const auto opened = waitFor ("the root row to open", opensRoot);
+    clickUntil (opened.rect ({ "row", "1" }).getCentre(), "the row's node to be selected",
+                [] (const Report& r) { return r.value ("selected") == "1"; });
+    savePicture ("toolbox-docked.png");
+
+    // Two entries of the palette dropped into the top band, then command+Z takes the second back.
+    EXPECT_EQ (topBandChildren (dropOntoTopBand ("ComboBox")), juce::StringArray ({ "ComboBox" }));
+    EXPECT_EQ (topBandChildren (dropOntoTopBand ("View")).size(), 2);
+    const auto undone = [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); };
+
+    // Lost like a click at times: pressed again (at most three times) while nothing was undone.
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (undone, 3000)); ++attempt)
+        xdotool ({ "key", "ctrl+z" });
+
+    const auto edited = waitFor ("the view to be undone", undone);
+
+    // Saved through the File menu's "Save XML" and the dialog.
+    chooseFromMenu ("File...", 1, "Save XML", [] (const Report& r) { return showsFileDialog (r, "Save"); });
+    acceptFileName ("Save", "edited.xml");
+
+    const auto saved = layouts.getChildFile ("edited.xml");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (saved.loadFileAsData (bytes));
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize()) - 1);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text.substring (0, 80);
+    ASSERT_GE (bytes.getSize(), 2u);
+    EXPECT_EQ (bytes[bytes.getSize() - 1], 0);
+    EXPECT_NE (bytes[bytes.getSize() - 2], 0);
+
+    // The saved file holds the edited layout: magic_xml with one combo box in the top band.
+    const auto expected = edited.layout();
+    auto withoutTheBox = expected.createCopy();
+    withoutTheBox.getChild (0).removeAllChildren (nullptr);
+    EXPECT_TRUE (withoutTheBox.isEquivalentTo (original));
+    EXPECT_EQ (topBandChildren (edited), juce::StringArray ({ "ComboBox" }));
+    const auto savedTree = juce::ValueTree::fromXml (text);
+    EXPECT_TRUE (savedTree.getChildWithName (vantor::IDs::view).isEquivalentTo (expected)) << text;
+
+    // A later edit, then "Load XML" of the saved file brings the saved layout back, tree rows included.
+    EXPECT_EQ (topBandChildren (dropOntoTopBand ("View")).size(), 2);
+    chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
+    acceptFileName ("Load", "edited.xml");
+
+    const auto loaded = waitFor ("the saved layout", [&] (const Report& r) { return r.layout().isEquivalentTo (expected); });
+    EXPECT_TRUE (loaded.layout().isEquivalentTo (expected));
+    EXPECT_TRUE (loaded.rows().contains (" View")) << loaded.rows().joinIntoString (", ");
+    EXPECT_EQ (loaded.rows().indexOf ("0/1 View"), -1) << loaded.rows().joinIntoString (", ");
+
+    // Detached through the View menu, the tool box is dragged by its title away from the window.
+    chooseFromMenu ("View...", 2, "Detached", [] (const Report& r) { return r.value ("position") == "detached"; });
+    const auto docked = read().rect ({ "toolbox" });
+    const auto window = read().rect ({ "window" });
+    juce::Thread::sleep (300);
+    const auto isBesideTheWindow = [&] (const Report& r) { return r.rect ({ "toolbox" }).getX() > window.getRight(); };
+
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isBesideTheWindow, 3000)); ++attempt)
+        drag ({ docked.getCentreX(), docked.getY() + 10 }, { window.getRight() + 20 + docked.getWidth() / 2, window.getY() + 40 });
+
+    const auto moved = waitFor ("the tool box to move", isBesideTheWindow);
+    EXPECT_EQ (moved.rect ({ "toolbox" }).getWidth(), docked.getWidth());
+    savePicture ("toolbox-detached.png");
+}

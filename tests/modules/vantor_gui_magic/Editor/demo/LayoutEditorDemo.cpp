@@ -1,0 +1,269 @@
+// A small window program for driving the layout editor with real input: the program's embedded
+// layout "magic_xml" in edit mode in a window of its own, with the tool box attached as any caller of
+// MagicGUIBuilder::attachToolboxToWindow gets it.
+//
+//     layout_editor_demo LAYOUT_FOLDER REPORT_FILE
+//
+// LAYOUT_FOLDER is where the tool box starts loading and saving. Every 200 ms the program rewrites
+// REPORT_FILE (through a temporary file, so a reader never sees half of it) with what a driver needs
+// to aim its clicks and check the outcome, one tab-separated line per thing, rectangles as
+// "x y width height" in screen pixels:
+//
+//     window    RECT                      the edited window
+//     toolbox   RECT                      the tool box window
+//     position  TEXT                      its docking position
+//     mouse     BUTTON  DRAG  MODAL       "down"/"up", "dragging"/"idle", "modal"/"free": JUCE's view of the mouse
+//     button    WINDOW  TEXT  RECT        visible text buttons of the tool box and of the edited window
+//     editor    INDEX  TEXT  RECT         visible text editors of the edited window (a dialog's file name)
+//     row       PATH  TEXT  RECT          visible rows of the tool box's tree; PATH: child indices below the root View
+//     palette   TYPE  RECT                visible rows of the palette
+//     item      PATH  TYPE  RECT          built items
+//     menuitem  INDEX  RECT               items of an open popup menu, separators counted
+//     focus     CLASS  RECT               the component with the keyboard focus
+//     selected  PATH                      the builder's selected node ("none" for none)
+//     layout    XML                       the GUI tree's root View, on one line
+
+#include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
+#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+
+#include <BinaryData.h>
+
+namespace
+{
+    juce::String rectText (juce::Rectangle<int> r)
+    {
+        return juce::String (r.getX()) + " " + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " "
+             + juce::String (r.getHeight());
+    }
+
+    /** Child indices from the root View down to the node: "" for the root, "1/0" for its second child's first. */
+    juce::String pathOf (const juce::ValueTree& node, const juce::ValueTree& rootView)
+    {
+        juce::StringArray indices;
+
+        for (auto n = node; n.isValid() && n != rootView; n = n.getParent())
+        {
+            if (! n.getParent().isValid())
+                return "outside";
+
+            indices.insert (0, juce::String (n.getParent().indexOf (n)));
+        }
+
+        return indices.joinIntoString ("/");
+    }
+
+    template <typename Visit>
+    void forEachShowing (juce::Component& component, Visit&& visit)
+    {
+        if (! component.isShowing())
+            return;
+
+        visit (component);
+
+        for (auto* child : component.getChildren())
+            forEachShowing (*child, visit);
+    }
+
+    /** The edited layout: magic_xml, built in edit mode, with the tool box attached. */
+    class EditedComponent : public juce::Component
+    {
+    public:
+        explicit EditedComponent (const juce::File& layoutFolder)
+        {
+            builder.registerJUCELookAndFeels();
+            builder.registerJUCEFactories();
+            state.setGuiValueTree (BinaryData::magic_xml);
+            state.setLayoutFileLocation (layoutFolder.getFullPathName());
+            setSize (573, 398);
+            builder.setParent (this);
+            builder.updateComponents();
+            builder.setEditMode (true);
+        }
+
+        ~EditedComponent() override
+        {
+            builder.setParent (nullptr);
+        }
+
+        void resized() override
+        {
+            builder.updateLayout();
+        }
+
+        vantor::MagicGUIState state;
+        vantor::MagicGUIBuilder builder { state };
+    };
+
+    class EditedWindow : public juce::DocumentWindow,
+                         private juce::Timer
+    {
+    public:
+        EditedWindow (const juce::File& layoutFolder, const juce::File& reportFileToWrite)
+            : juce::DocumentWindow ("layout editor demo", juce::Colours::darkgrey, juce::DocumentWindow::closeButton),
+              reportFile (reportFileToWrite)
+        {
+            edited = new EditedComponent (layoutFolder);
+            setContentOwned (edited, true);
+            setTopLeftPosition (400, 100);
+            setVisible (true);
+            edited->builder.attachToolboxToWindow (*this);
+            startTimer (200);
+        }
+
+        void closeButtonPressed() override
+        {
+            juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        }
+
+    private:
+        void timerCallback() override
+        {
+            const auto text = describe();
+            const auto temporary = reportFile.getSiblingFile (reportFile.getFileName() + ".part");
+
+            if (temporary.replaceWithText (text, false, false, "\n"))
+                temporary.moveFileTo (reportFile);
+        }
+
+        juce::String describe()
+        {
+            auto& builder = edited->builder;
+            const auto rootView = builder.getConfigTree().getChildWithName (vantor::IDs::view);
+            juce::StringArray lines;
+
+            lines.add ("window\t" + rectText (getScreenBounds()));
+            forEachButtonAndEditor (*this, "edited", lines);
+
+            if (auto* toolBox = dynamic_cast<vantor::ToolBoxWindow*> (builder.getToolbox()))
+            {
+                lines.add ("toolbox\t" + rectText (toolBox->getScreenBounds()));
+                lines.add ("position\t" + vantor::ToolBox::positionToText (toolBox->getDockingPosition()));
+                lines.add ("mouse\t" + juce::String (juce::Desktop::getInstance().getMainMouseSource().isDragging() ? "down" : "up")
+                           + "\t" + juce::String (toolBox->isDragAndDropActive() ? "dragging" : "idle")
+                           + "\t" + juce::String (juce::Component::getCurrentlyModalComponent() != nullptr ? "modal" : "free"));
+                forEachButtonAndEditor (*toolBox, "toolbox", lines);
+                describeTree (*toolBox, rootView, lines);
+                describePalette (*toolBox, lines);
+            }
+
+            if (auto* root = builder.getRootItem())
+                forEachShowing (*root, [&] (juce::Component& c)
+                {
+                    if (auto* item = dynamic_cast<vantor::GuiItem*> (&c))
+                        lines.add ("item\t" + pathOf (item->getConfigNode(), rootView) + "\t"
+                                   + item->getConfigNode().getType().toString() + "\t" + rectText (item->getScreenBounds()));
+                });
+
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* menu = juce::Desktop::getInstance().getComponent (i); menu != nullptr && menu->getName() == "menu" && menu->isShowing())
+                    for (int index = 0; index < menu->getNumChildComponents(); ++index)
+                        lines.add ("menuitem\t" + juce::String (index) + "\t" + rectText (menu->getChildComponent (index)->getScreenBounds()));
+
+            if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+                lines.add ("focus\t" + juce::String (typeid (*focused).name()) + "\t" + rectText (focused->getScreenBounds()));
+
+            const auto& selected = builder.getSelectedNode();
+            lines.add ("selected\t" + (selected.isValid() ? pathOf (selected, rootView) : juce::String ("none")));
+            lines.add ("layout\t" + rootView.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            return lines.joinIntoString ("\n") + "\n";
+        }
+
+        static void forEachButtonAndEditor (juce::Component& top, const juce::String& windowName, juce::StringArray& lines)
+        {
+            int editorIndex = 0;
+
+            forEachShowing (top, [&] (juce::Component& c)
+            {
+                if (auto* button = dynamic_cast<juce::TextButton*> (&c))
+                    lines.add ("button\t" + windowName + "\t" + button->getButtonText() + "\t" + rectText (button->getScreenBounds()));
+                else if (auto* editor = dynamic_cast<juce::TextEditor*> (&c))
+                    lines.add ("editor\t" + juce::String (editorIndex++) + "\t" + editor->getText() + "\t" + rectText (editor->getScreenBounds()));
+            });
+        }
+
+        static void describeTree (vantor::ToolBoxWindow& toolBox, const juce::ValueTree& rootView, juce::StringArray& lines)
+        {
+            auto* treeView = dynamic_cast<juce::TreeView*> (toolBox.getTreeEditor().getChildComponent (0));
+
+            if (treeView == nullptr || treeView->getRootItem() == nullptr)
+                return;
+
+            std::function<void (juce::TreeViewItem&)> visit = [&] (juce::TreeViewItem& row)
+            {
+                if (auto* guiRow = dynamic_cast<vantor::GUITreeEditor::GuiTreeItem*> (&row))
+                {
+                    const auto area = row.getItemPosition (true).withHeight (row.getItemHeight());
+                    lines.add ("row\t" + pathOf (guiRow->getNode(), rootView) + "\t"
+                               + vantor::GUITreeEditor::GuiTreeItem::getRowText (guiRow->getNode()) + "\t"
+                               + rectText (treeView->localAreaToGlobal (area)));
+                }
+
+                if (row.isOpen())
+                    for (int i = 0; i < row.getNumSubItems(); ++i)
+                        visit (*row.getSubItem (i));
+            };
+
+            visit (*treeView->getRootItem());
+        }
+
+        static void describePalette (vantor::ToolBoxWindow& toolBox, juce::StringArray& lines)
+        {
+            auto* list = dynamic_cast<juce::ListBox*> (toolBox.getPalette().getChildComponent (0));
+
+            if (list == nullptr)
+                return;
+
+            const auto& names = toolBox.getPalette().getListModel().names;
+
+            // Rows scrolled out of the list, or below the tool box's bottom, cannot be clicked.
+            const auto visible = list->getScreenBounds().getIntersection (toolBox.getScreenBounds());
+
+            for (int row = 0; row < names.size(); ++row)
+            {
+                const auto area = list->localAreaToGlobal (list->getRowPosition (row, true));
+
+                if (visible.contains (area))
+                    lines.add ("palette\t" + names[row] + "\t" + rectText (area));
+            }
+        }
+
+        EditedComponent* edited = nullptr;
+        const juce::File reportFile;
+    };
+
+    class LayoutEditorDemo : public juce::JUCEApplication
+    {
+    public:
+        const juce::String getApplicationName() override       { return "layout editor demo"; }
+        const juce::String getApplicationVersion() override    { return "1.0"; }
+
+        // Copies of the demo run beside each other (and beside the program) on one machine.
+        bool moreThanOneInstanceAllowed() override             { return true; }
+
+        void initialise (const juce::String&) override
+        {
+            const auto arguments = getCommandLineParameterArray();
+
+            if (arguments.size() != 2 || ! juce::File::isAbsolutePath (arguments[0]) || ! juce::File::isAbsolutePath (arguments[1]))
+            {
+                std::fputs ("usage: layout_editor_demo LAYOUT_FOLDER REPORT_FILE (absolute paths)\n", stderr);
+                setApplicationReturnValue (2);
+                quit();
+                return;
+            }
+
+            window = std::make_unique<EditedWindow> (juce::File (arguments[0]), juce::File (arguments[1]));
+        }
+
+        void shutdown() override
+        {
+            window.reset();
+        }
+
+    private:
+        std::unique_ptr<EditedWindow> window;
+    };
+}
+
+START_JUCE_APPLICATION (LayoutEditorDemo)
