@@ -1,5 +1,6 @@
 #include "vantor_StylePropertyComponent.h"
 
+#include "vantor_LayoutEditBounds.h"
 #include "vantor_StyleBoolPropertyComponent.h"
 #include "vantor_StyleChoicePropertyComponent.h"
 #include "vantor_StyleGradientPropertyComponent.h"
@@ -158,8 +159,18 @@ void StylePropertyComponent::valueTreePropertyChanged (juce::ValueTree& tree, co
 
 void StylePropertyComponent::writeValue (const juce::var& value)
 {
-    if (node.isValid())
-        node.setProperty (property, value, &builder.getUndoManager());
+    if (! node.isValid())
+        return;
+
+    // A value a saved layout could not load again is refused (the caller's refresh shows what stays).
+    if (const auto refusal = LayoutEditBounds::checkProperty (builder.getConfigTree(), node, property, value);
+        refusal != LayoutEditBounds::Refusal::none)
+    {
+        LayoutEditBounds::report (*this, refusal);
+        return;
+    }
+
+    node.setProperty (property, value, &builder.getUndoManager());
 }
 
 void StylePropertyComponent::setEditor (std::unique_ptr<juce::Component> newEditor)

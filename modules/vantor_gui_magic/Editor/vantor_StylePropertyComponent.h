@@ -81,7 +81,9 @@ public:
     static juce::Rectangle<int> valueAreaFor (int width, int height) noexcept;
 
 protected:
-    /** Writes a value of the row's property into the node with undo; nothing for an invalid node. */
+    /** Writes a value of the row's property into the node with undo; nothing for an invalid node,
+        nor for a value a saved layout could not load again (LayoutEditBounds, which tells the user).
+    */
     void writeValue (const juce::var& value);
 
     /** Makes the component the row's visible value editor. */

@@ -35,6 +35,7 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
       builder (builderToUse),
       undo (builderToUse.getUndoManager()),
       treeEditor (builderToUse),
+      propertiesEditor (builderToUse),
       palette (builderToUse),
       problemReporter (showAlert)
 {
@@ -69,7 +70,7 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
 
     addAndMakeVisible (treeEditor);
     addAndMakeVisible (resizer1);
-    addAndMakeVisible (propertiesArea);
+    addAndMakeVisible (propertiesEditor);
     addAndMakeVisible (resizer3);
     addAndMakeVisible (palette);
 
@@ -124,7 +125,10 @@ void ToolBoxWindow::stateWasReloaded()
 {
     editSwitch.setToggleState (builder.isEditModeOn(), juce::dontSendNotification);
     treeEditor.updateTree();
-    showStyleInPropertiesArea();
+
+    // A layout loaded just now has its style picked before the properties editor is shown it.
+    builder.updateStylesheet();
+    propertiesEditor.setStyle (builder.getStylesheet().getCurrentStyle());
     palette.update();
     builder.updateComponents();
 }
@@ -132,23 +136,13 @@ void ToolBoxWindow::stateWasReloaded()
 void ToolBoxWindow::setSelectedNode (const juce::ValueTree& node)
 {
     treeEditor.setSelectedNode (node);
-    showInPropertiesArea (node);
+    propertiesEditor.setNodeToEdit (node);
     builder.setSelectedNode (node);
 }
 
 void ToolBoxWindow::setNodeToEdit (const juce::ValueTree& node)
 {
-    showInPropertiesArea (node);
-}
-
-void ToolBoxWindow::showInPropertiesArea (const juce::ValueTree&)
-{
-    // The properties area holds no editor yet: nothing shows the node's properties.
-}
-
-void ToolBoxWindow::showStyleInPropertiesArea()
-{
-    // The properties area holds no editor yet: nothing shows the current style.
+    propertiesEditor.setNodeToEdit (node);
 }
 
 void ToolBoxWindow::setLastLocation (const juce::File& file)
@@ -290,7 +284,7 @@ void ToolBoxWindow::resized()
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setBounds (layout.buttons[i]);
 
-    juce::Component* stack[] = { &treeEditor, &resizer1, &propertiesArea, &resizer3, &palette };
+    juce::Component* stack[] = { &treeEditor, &resizer1, &propertiesEditor, &resizer3, &palette };
     resizeManager.layOutComponents (stack, 5, layout.stack.getX(), layout.stack.getY(),
                                     layout.stack.getWidth(), layout.stack.getHeight(), true, true);
 

@@ -4,6 +4,7 @@
 #include "vantor_GUITreeEditor.h"
 #include "vantor_LayoutFileSession.h"
 #include "vantor_Palette.h"
+#include "vantor_PropertiesEditor.h"
 #include "vantor_ToolBox.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class MagicGUIBuilder;
 
 /** The layout editor's window: a window of its own beside the edited window (docked left or right,
     following it, or detached where the user drags it) with the buttons "File...", "View...", "Undo"
-    and "Edit", the tree of the layout, the properties area and the palette of element types, one
+    and "Edit", the tree of the layout, the properties editor of the selected node and the style, and the palette of element types, one
     above the other with resizer bars between them.
 
     It takes the edited window's keys (as its key listener) as well as its own: Delete or Backspace
@@ -101,6 +102,7 @@ public:
     const LayoutFileSession& getSession() const noexcept        { return session; }
     const GUITreeEditor& getTreeEditor() const noexcept         { return treeEditor; }
     const Palette& getPalette() const noexcept                  { return palette; }
+    PropertiesEditor& getPropertiesEditor() noexcept            { return propertiesEditor; }
     const juce::Component& getResizeCorner() const noexcept     { return resizeCorner; }
     juce::TextButton& getEditSwitch() noexcept                  { return editSwitch; }
 
@@ -123,8 +125,6 @@ private:
     void toggleAlwaysOnTop();
     void copySelectedNode() const;
     void pasteOntoSelectedNode();
-    void showInPropertiesArea (const juce::ValueTree& node);
-    void showStyleInPropertiesArea();
     void report (const juce::String& title, const juce::String& message);
 
     static std::unique_ptr<juce::WildcardFileFilter> getLayoutFileFilter();
@@ -145,8 +145,7 @@ private:
     DockingPosition positionOption = left;
 
     GUITreeEditor treeEditor;
-    // Holds the place of the properties editor of the selected node and the style.
-    juce::Component propertiesArea;
+    PropertiesEditor propertiesEditor;
     Palette palette;
 
     juce::StretchableLayoutManager resizeManager;

@@ -7,6 +7,8 @@ vrx50_add_test(vantor_editor_tests
         modules/vantor_gui_magic/Editor/FileBrowserDialogTest.cpp
         modules/vantor_gui_magic/Editor/GUITreeEditorTest.cpp
         modules/vantor_gui_magic/Editor/LayoutEditsTest.cpp
+        modules/vantor_gui_magic/Editor/LayoutEditBoundsTest.cpp
+        modules/vantor_gui_magic/Editor/PropertiesEditorTest.cpp
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp
         modules/vantor_gui_magic/Editor/ToolBoxTest.cpp
@@ -22,6 +24,14 @@ vrx50_add_test(vantor_editor_mouse_tests
     LIBRARIES vantor_gui_magic
     LABELS display)
 
+# The plug-in editor window on a processor derived from the engine's: its size, resize rules, last
+# size and tool box. An editor is a component on a display.
+vrx50_add_test(vantor_editor_window_tests
+    SOURCES
+        modules/vantor_gui_magic/General/EditorWindowTest.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+
 # The style property rows of the properties editor: the value in force and its origin, edits, undo
 # and redo, the choice menus and the class-list row.
 vrx50_add_test(vantor_editor_rows_tests
@@ -31,10 +41,27 @@ vrx50_add_test(vantor_editor_rows_tests
     LIBRARIES vantor_gui_magic
     LABELS ${VRX50_MEMORY_TEST_LABELS})
 
+# The properties editor's "New style class" dialog and the editor in the tool box, windows on the display.
+vrx50_add_test(vantor_properties_window_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/PropertiesEditorDialogTest.cpp
+        modules/vantor_gui_magic/Editor/ToolBoxPropertiesTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+
 # The style property rows' double-click and the mouse listener with callbacks, through a window's peer.
 vrx50_add_test(vantor_editor_rows_mouse_tests
     SOURCES
         modules/vantor_gui_magic/Editor/StylePropertyRowsMouseTest.cpp
+        modules/vantor_gui_magic/EngineFixture.cpp
+    LIBRARIES vantor_gui_magic
+    LABELS display)
+
+# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save.
+vrx50_add_test(vantor_toolbox_window_tests
+    SOURCES
+        modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
     LABELS display)
@@ -60,14 +87,6 @@ vrx50_add_test(vantor_editor_colour_window_tests
     LIBRARIES vantor_gui_magic
     LABELS display
     SERIAL)
-
-# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save.
-vrx50_add_test(vantor_toolbox_window_tests
-    SOURCES
-        modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
-        modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic
-    LABELS display)
 
 # The editor end to end: a window program with the tool box attached, driven with real X input on an
 # X server of the test's own (Xvfb, xdotool); it also takes the tool box's pictures.

@@ -1,0 +1,698 @@
+#include "vantor_PropertiesEditor.h"
+
+#include "vantor_MultiListPropertyComponent.h"
+#include "vantor_StyleBoolPropertyComponent.h"
+#include "vantor_StyleChoicePropertyComponent.h"
+#include "vantor_StyleColourPropertyComponent.h"
+#include "vantor_StyleGradientPropertyComponent.h"
+#include "vantor_StylePropertyComponent.h"
+#include "vantor_StyleTextPropertyComponent.h"
+#include "vantor_ToolBoxColours.h"
+#include "../General/vantor_Identifiers.h"
+#include "../General/vantor_MagicGUIBuilder.h"
+#include "../General/vantor_Resources.h"
+#include "../Layout/vantor_Stylesheet.h"
+
+namespace vantor
+{
+
+namespace
+{
+    constexpr int stripHeight = 24;
+
+    juce::Array<juce::PropertyComponent*> released (std::vector<std::unique_ptr<juce::PropertyComponent>> rows)
+    {
+        juce::Array<juce::PropertyComponent*> array;
+
+        for (auto& row : rows)
+            array.add (row.release());
+
+        return array;
+    }
+
+    juce::ValueTree classesOf (const juce::ValueTree& style)
+    {
+        return style.isValid() ? style.getChildWithName (IDs::classes) : juce::ValueTree();
+    }
+
+    bool isChildOf (const juce::ValueTree& tree, const juce::ValueTree& parent)
+    {
+        return parent.isValid() && tree.getParent() == parent;
+    }
+}
+
+//==============================================================================
+/** A property of a node as a juce::Value for the editor's plain rows: writes go through the undo
+    manager once LayoutEditBounds accepts them; a refused write tells the editor and shows the old
+    value again.
+*/
+class PropertiesEditor::BoundedValueSource : public juce::Value::ValueSource,
+                                             private juce::ValueTree::Listener
+{
+public:
+    BoundedValueSource (PropertiesEditor& ownerToUse, const juce::ValueTree& nodeToUse, const juce::Identifier& propertyToUse,
+                        bool notifySynchronously)
+        : owner (&ownerToUse), node (nodeToUse), property (propertyToUse), synchronous (notifySynchronously)
+    {
+        node.addListener (this);
+    }
+
+    ~BoundedValueSource() override
+    {
+        node.removeListener (this);
+    }
+
+    juce::var getValue() const override
+    {
+        return node.getProperty (property);
+    }
+
+    void setValue (const juce::var& newValue) override
+    {
+        if (owner == nullptr || newValue == node.getProperty (property))
+            return;
+
+        const auto refusal = LayoutEditBounds::checkProperty (owner->builder.getConfigTree(), node, property, newValue);
+
+        if (refusal != LayoutEditBounds::Refusal::none)
+        {
+            owner->editWasRefused (refusal);
+            sendChangeMessage (true);
+            return;
+        }
+
+        node.setProperty (property, newValue, &owner->undo);
+    }
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& changed) override
+    {
+        if (tree == node && changed == property)
+            sendChangeMessage (synchronous);
+    }
+
+    juce::Component::SafePointer<PropertiesEditor> owner;
+    juce::ValueTree node;
+    const juce::Identifier property;
+    const bool synchronous;
+};
+
+//==============================================================================
+PropertiesEditor::PropertiesEditor (MagicGUIBuilder& builderToUse)
+    : builder (builderToUse),
+      undo (builderToUse.getUndoManager())
+{
+    addPaletteEntryButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
+
+    addAndMakeVisible (nodeSelect);
+    addAndMakeVisible (properties);
+    addAndMakeVisible (newPaletteEntryName);
+    addAndMakeVisible (addPaletteEntryButton);
+
+    addPaletteEntryButton.onClick = [this] { addPaletteEntry(); };
+    nodeSelect.onChange = [this] { selectorChanged(); };
+}
+
+PropertiesEditor::~PropertiesEditor()
+{
+    newClassDialog.reset();
+    style.removeListener (this);
+}
+
+//==============================================================================
+void PropertiesEditor::setStyle (const juce::ValueTree& newStyle)
+{
+    style.removeListener (this);
+    style = newStyle;
+    style.addListener (this);
+
+    // A node of a layout that was replaced since is no longer shown.
+    if (editedNode.isValid() && ! editedNode.isAChildOf (builder.getConfigTree()))
+        setNodeToEdit ({});
+    else
+        refreshSelector();
+}
+
+void PropertiesEditor::setNodeToEdit (const juce::ValueTree& node)
+{
+    const auto openness = properties.getOpennessState();
+
+    editedNode = node;
+    refreshSelector();
+    properties.clear();
+
+    const auto& stylesheet = builder.getStylesheet();
+    const auto kind = kindOf (stylesheet, editedNode);
+
+    if (kind == NodeKind::palette)
+    {
+        addPaletteSection();
+        return;
+    }
+
+    if (kind == NodeKind::nothing)
+    {
+        nodeSelect.setText (juce::translate ("Nothing selected"), juce::sendNotificationAsync);
+        return;
+    }
+
+    addNodeSection();
+    addDecoratorSection();
+    addItemSection();
+
+    if (kind == NodeKind::styleClass)
+        for (const auto& type : builder.getFactoryNames())
+            addTypeSection (type);
+    else
+        addTypeSection (editedNode.getType());
+
+    if (editedNode.getType() == IDs::view || kind == NodeKind::styleClass)
+        addContainerSection();
+
+    const auto typeName = editedNode.getType().toString();
+
+    switch (kind)
+    {
+        case NodeKind::styleClass:  nodeSelect.setText (juce::translate ("Class: ") + typeName, juce::dontSendNotification); break;
+        case NodeKind::typeEntry:   nodeSelect.setText (juce::translate ("Type: ") + typeName, juce::dontSendNotification); break;
+        case NodeKind::idEntry:     nodeSelect.setText (juce::translate ("Node: ") + typeName, juce::dontSendNotification); break;
+        case NodeKind::layoutNode:
+        case NodeKind::nothing:
+        case NodeKind::palette:     nodeSelect.setText (juce::translate ("Editing node"), juce::dontSendNotification); break;
+    }
+
+    if (openness != nullptr)
+        properties.restoreOpennessState (*openness);
+}
+
+void PropertiesEditor::refreshSelector()
+{
+    auto* menu = nodeSelect.getRootMenu();
+    menu->clear();
+
+    const auto addEntries = [this] (juce::PopupMenu& subMenu, const juce::Identifier& section, int baseId, const juce::String& prefix)
+    {
+        const auto sectionNode = style.getChildWithName (section);
+
+        for (int i = 0; i < sectionNode.getNumChildren(); ++i)
+            subMenu.addItem (baseId + i, prefix + sectionNode.getChild (i).getType().toString());
+    };
+
+    if (! style.isValid())
+        return;
+
+    if (style.getChildWithName (IDs::types).isValid())
+    {
+        juce::PopupMenu types;
+        addEntries (types, IDs::types, typeIds, "Type: ");
+        menu->addSubMenu ("Types", types);
+    }
+
+    if (style.getChildWithName (IDs::nodes).isValid())
+    {
+        juce::PopupMenu nodes;
+        addEntries (nodes, IDs::nodes, nodeIds, "Node: ");
+        menu->addSubMenu ("Nodes", nodes);
+    }
+
+    if (style.getChildWithName (IDs::classes).isValid())
+    {
+        juce::PopupMenu classes;
+        addEntries (classes, IDs::classes, classIds, "Class: ");
+        classes.addSeparator();
+
+        juce::Component::SafePointer<PropertiesEditor> safeThis (this);
+        classes.addItem ("New Class...", [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->showNewClassDialog();
+        });
+
+        if (kindOf (builder.getStylesheet(), editedNode) == NodeKind::styleClass)
+        {
+            const auto name = editedNode.getType().toString();
+            classes.addItem ("Delete Class \"" + name + "\"", [safeThis, name]
+            {
+                if (safeThis != nullptr)
+                    safeThis->deleteClass (name);
+            });
+        }
+
+        menu->addSubMenu ("Classes", classes);
+    }
+
+    if (style.getChildWithName (IDs::palettes).isValid())
+    {
+        juce::PopupMenu palettes;
+        addEntries (palettes, IDs::palettes, paletteIds, "Palette: ");
+        menu->addSubMenu ("Colour Palettes", palettes);
+    }
+}
+
+void PropertiesEditor::selectorChanged()
+{
+    if (! style.isValid())
+        return;
+
+    const auto id = nodeSelect.getSelectedId();
+
+    if (id < typeIds)
+        return;
+
+    setNodeToEdit (nodeForSelectorId (style, id));
+}
+
+//==============================================================================
+void PropertiesEditor::showNewClassDialog()
+{
+    newClassDialog = std::make_unique<juce::AlertWindow> (juce::translate ("New style class"), juce::translate ("Enter a name:"),
+                                                          juce::MessageBoxIconType::QuestionIcon, this);
+    newClassDialog->addTextEditor ("styleClass", "class");
+    newClassDialog->addButton (juce::translate ("Cancel"), 0);
+    newClassDialog->addButton (juce::translate ("Ok"), 1);
+    newClassDialog->centreAroundComponent (getTopLevelComponent(), 350, 200);
+
+    juce::Component::SafePointer<PropertiesEditor> safeThis (this);
+    newClassDialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeThis] (int result)
+    {
+        if (safeThis != nullptr)
+            safeThis->newClassDialogFinished (result);
+    }), false);
+}
+
+void PropertiesEditor::newClassDialogFinished (int result)
+{
+    auto* nameEditor = newClassDialog != nullptr ? newClassDialog->getTextEditor ("styleClass") : nullptr;
+
+    if (result > 0 && nameEditor != nullptr)
+    {
+        const auto name = classNameFromTyped (nameEditor->getText());
+        auto currentStyle = builder.getStylesheet().getCurrentStyle();
+        auto refusal = LayoutEditBounds::isValidName (name) ? LayoutEditBounds::Refusal::none
+                                                            : LayoutEditBounds::Refusal::invalidName;
+        int index = -1;
+
+        if (refusal == LayoutEditBounds::Refusal::none && currentStyle.isValid())
+        {
+            const auto& guiTree = builder.getConfigTree();
+            const auto existing = currentStyle.getChildWithName (IDs::classes);
+
+            if (! existing.isValid())
+                refusal = LayoutEditBounds::checkNewChild (guiTree, currentStyle, IDs::classes.toString());
+            else if (! existing.getChildWithName (name).isValid())
+                refusal = LayoutEditBounds::checkNewChild (guiTree, existing, name);
+
+            if (refusal == LayoutEditBounds::Refusal::none)
+            {
+                auto classes = currentStyle.getOrCreateChildWithName (IDs::classes, &undo);
+                const auto styleClass = classes.getOrCreateChildWithName (name, &undo);
+                index = classes.indexOf (styleClass);
+            }
+        }
+
+        if (refusal != LayoutEditBounds::Refusal::none)
+        {
+            editWasRefused (refusal);
+        }
+        else
+        {
+            refreshSelector();
+            nodeSelect.setSelectedId (classIds + index, juce::sendNotificationAsync);
+        }
+    }
+
+    newClassDialog.reset();
+}
+
+void PropertiesEditor::deleteClass (const juce::String& name)
+{
+    builder.getStylesheet().deleteStyleClass (name, &undo);
+    builder.removeStyleClassReferences (builder.getGuiRootNode(), name);
+    refreshSelector();
+}
+
+void PropertiesEditor::addPaletteEntry()
+{
+    const auto name = newPaletteEntryName.getText();
+
+    if (name.isEmpty())
+        return;
+
+    auto& stylesheet = builder.getStylesheet();
+    const auto palette = stylesheet.getCurrentPalette();
+    const juce::Colour silver (0xffc0c0c0);
+
+    if (! LayoutEditBounds::isValidName (name))
+    {
+        editWasRefused (LayoutEditBounds::Refusal::invalidName);
+        return;
+    }
+
+    if (palette.isValid() && ! palette.hasProperty (name))
+    {
+        const auto refusal = LayoutEditBounds::checkProperty (builder.getConfigTree(), palette, name,
+                                                              silver.toString());
+
+        if (refusal != LayoutEditBounds::Refusal::none)
+        {
+            editWasRefused (refusal);
+            return;
+        }
+    }
+
+    stylesheet.addPaletteEntry (name, silver);
+    setNodeToEdit (stylesheet.getCurrentPalette());
+}
+
+//==============================================================================
+void PropertiesEditor::editWasRefused (LayoutEditBounds::Refusal refusal)
+{
+    const auto reason = LayoutEditBounds::describe (refusal);
+
+    if (onRefusal)
+        onRefusal (reason);
+    else
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate ("Not changed"), reason, {}, this);
+}
+
+juce::Value PropertiesEditor::boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous)
+{
+    return juce::Value (new BoundedValueSource (*this, node, property, synchronous));
+}
+
+void PropertiesEditor::refreshStylesheet()
+{
+    builder.updateStylesheet();
+    builder.changeListenerCallback (nullptr);
+}
+
+//==============================================================================
+void PropertiesEditor::addNodeSection()
+{
+    const auto& stylesheet = builder.getStylesheet();
+    const auto kind = kindOf (stylesheet, editedNode);
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    if (kind == NodeKind::styleClass)
+    {
+        rows.push_back (std::make_unique<juce::BooleanPropertyComponent> (boundValue (editedNode, IDs::recursive, false),
+                                                                          IDs::recursive.toString(), juce::String()));
+        rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::active, editedNode,
+                                                                        builder.createPropertiesMenuLambda()));
+
+        // The media rows need the class's "media" child; a layout already at its element bound gets none.
+        auto media = editedNode.getChildWithName (IDs::media);
+
+        if (! media.isValid()
+            && LayoutEditBounds::checkNewChild (builder.getConfigTree(), editedNode, IDs::media.toString()) == LayoutEditBounds::Refusal::none)
+            media = editedNode.getOrCreateChildWithName (IDs::media, &undo);
+
+        if (media.isValid())
+            for (const auto* name : { &IDs::minWidth, &IDs::maxWidth, &IDs::minHeight, &IDs::maxHeight })
+                rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (media, *name, false), name->toString(),
+                                                                               10, false, true));
+
+        properties.addSection ("Class", released (std::move (rows)), false);
+        return;
+    }
+
+    if (kind != NodeKind::layoutNode)
+        return;
+
+    rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (editedNode, IDs::id, true), IDs::id.toString(),
+                                                                   64, false, true));
+
+    if (editedNode == builder.getGuiRootNode())
+    {
+        for (const auto* name : { &IDs::resizable, &IDs::resizeCorner })
+            rows.push_back (std::make_unique<juce::BooleanPropertyComponent> (boundValue (editedNode, *name, false),
+                                                                              name->toString(), juce::String()));
+
+        for (const auto* name : { &IDs::width, &IDs::height, &IDs::minWidth, &IDs::maxWidth, &IDs::minHeight,
+                                  &IDs::maxHeight, &IDs::aspect })
+            rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (editedNode, *name, false),
+                                                                           name->toString(), 8, false, true));
+
+        for (const auto* name : { &IDs::tooltipText, &IDs::tooltipBackground, &IDs::tooltipOutline })
+            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, *name, editedNode));
+    }
+
+    rows.push_back (std::make_unique<MultiListPropertyComponent> (boundValue (editedNode, IDs::className, true),
+                                                                  IDs::className.toString(),
+                                                                  stylesheet.getStyleClassNames(), " "));
+
+    properties.addSection ("Node", released (std::move (rows)), false);
+}
+
+void PropertiesEditor::addDecoratorSection()
+{
+    const auto& stylesheet = builder.getStylesheet();
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    const auto text = [&] (const juce::Identifier& name)
+    {
+        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, name, editedNode));
+    };
+    const auto choice = [&] (const juce::Identifier& name, const juce::StringArray& choices)
+    {
+        rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, name, editedNode, choices));
+    };
+
+    const auto colour = [&] (const juce::Identifier& name)
+    {
+        rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, name, editedNode));
+    };
+    const auto gradient = [&] (const juce::Identifier& name)
+    {
+        rows.push_back (std::make_unique<StyleGradientPropertyComponent> (builder, name, editedNode));
+    };
+
+    rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::visibility, editedNode,
+                                                                    builder.createPropertiesMenuLambda()));
+    text (IDs::caption);
+    text (IDs::captionSize);
+    colour (IDs::captionColor);
+    choice (IDs::captionPlacement, getChoiceNames (makeJustificationsChoices()));
+    text (IDs::tooltip);
+    text (IDs::title);
+    rows.push_back (std::make_unique<StyleBoolPropertyComponent> (builder, IDs::accessibility, editedNode));
+    text (IDs::description);
+    text (IDs::helpText);
+    text (IDs::focusOrder);
+    text (IDs::margin);
+    text (IDs::padding);
+    text (IDs::border);
+    text (IDs::radius);
+    colour (IDs::borderColor);
+    colour (IDs::backgroundColor);
+    text (IDs::tabCaption);
+    colour (IDs::tabColor);
+    choice (IDs::lookAndFeel, stylesheet.getLookAndFeelNames());
+    choice (IDs::backgroundImage, Resources::getResourceFileNames());
+    choice (IDs::imagePlacement, { IDs::imagePlacementCentred, IDs::imagePlacementFill, IDs::imagePlacementStretch });
+    text (IDs::backgroundAlpha);
+    gradient (IDs::backgroundGradient);
+    text (IDs::backgroundimageCorner);
+
+    properties.addSection ("Decorator", released (std::move (rows)), false);
+}
+
+void PropertiesEditor::addItemSection()
+{
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    for (const auto* name : { &IDs::posX, &IDs::posY, &IDs::posWidth, &IDs::posHeight, &IDs::width, &IDs::height,
+                              &IDs::minWidth, &IDs::minHeight, &IDs::maxWidth, &IDs::maxHeight, &IDs::flexGrow,
+                              &IDs::flexShrink, &IDs::flexOrder })
+        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, *name, editedNode));
+
+    rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::flexAlignSelf, editedNode,
+        juce::StringArray { IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexAuto }));
+
+    properties.addSection ("Item", released (std::move (rows)), false);
+}
+
+void PropertiesEditor::addTypeSection (const juce::Identifier& type)
+{
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    // The item is built on a bare node of the type only to ask what it reads, and goes at once.
+    if (const auto item = builder.createGuiItem (juce::ValueTree (type)))
+    {
+        for (const auto& settable : item->getSettableProperties())
+            if (auto row = StylePropertyComponent::createComponent (builder, settable, editedNode))
+                rows.push_back (std::move (row));
+
+        for (const auto& colourName : item->getColourNames())
+            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, colourName, editedNode));
+    }
+
+    properties.addSection (type.toString(), released (std::move (rows)), false);
+}
+
+void PropertiesEditor::addContainerSection()
+{
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    const auto choice = [&] (const juce::Identifier& name, const juce::StringArray& choices)
+    {
+        rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, name, editedNode, choices));
+    };
+    const auto text = [&] (const juce::Identifier& name)
+    {
+        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, name, editedNode));
+    };
+
+    choice (IDs::display, { IDs::displayContents, IDs::displayFlexbox, IDs::displayTabbed });
+    text (IDs::repaintHz);
+    choice (IDs::scrollMode, { IDs::scrollNoScroll, IDs::scrollHorizontal, IDs::scrollVertical, IDs::scroll });
+    choice (IDs::flexDirection, { IDs::flexDirectionRow, IDs::flexDirectionRowReverse, IDs::flexDirectionColumn,
+                                  IDs::flexDirectionColumnReverse });
+    choice (IDs::flexWrap, { IDs::flexWrapNowrap, IDs::flexWrapWrap, IDs::flexWrapWrapReverse });
+    choice (IDs::flexAlignContent, { IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter,
+                                     IDs::flexSpaceAround, IDs::flexSpaceBetween });
+    choice (IDs::flexAlignItems, { IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter });
+    choice (IDs::flexJustifyContent, { IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexSpaceAround,
+                                       IDs::flexSpaceBetween });
+    choice (IDs::focusContainer, { IDs::focusNone, IDs::focusContainerValue, IDs::focusKeyboardContainer });
+    choice (IDs::tabbedOrientation, { IDs::tabsLeft, IDs::tabsTop, IDs::tabsRight, IDs::tabsBotton });
+    text (IDs::tabbedRemovedistance);
+    rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::selectChange, editedNode,
+                                                                    builder.createTriggerMenuLambda()));
+
+    properties.addSection ("Container", released (std::move (rows)), false);
+}
+
+void PropertiesEditor::addPaletteSection()
+{
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    for (int i = 0; i < editedNode.getNumProperties(); ++i)
+        rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, editedNode.getPropertyName (i), editedNode));
+
+    // An untitled section, open: JUCE's addSection wants a title, addProperties makes one without.
+    properties.addProperties (released (std::move (rows)));
+}
+
+//==============================================================================
+void PropertiesEditor::paint (juce::Graphics& g)
+{
+    g.setColour (ToolBoxColours::outline);
+    g.drawRect (getLocalBounds(), 1);
+}
+
+void PropertiesEditor::resized()
+{
+    auto area = getLocalBounds().reduced (1);
+    nodeSelect.setBounds (area.removeFromTop (stripHeight));
+
+    auto strip = area.removeFromBottom (stripHeight);
+    addPaletteEntryButton.setBounds (strip.removeFromRight (stripHeight));
+    newPaletteEntryName.setBounds (strip);
+
+    area.removeFromTop (2);
+    area.removeFromBottom (2);
+    properties.setBounds (area.withHeight (juce::jmax (0, area.getHeight())));
+}
+
+//==============================================================================
+void PropertiesEditor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (changeRebuildsClasses (style, tree, property))
+        refreshStylesheet();
+}
+
+void PropertiesEditor::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
+{
+    refreshSelector();
+
+    if (childChangeRebuildsClasses (style, parent))
+        refreshStylesheet();
+}
+
+void PropertiesEditor::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
+{
+    if (child == editedNode)
+        setNodeToEdit ({});
+
+    if (childChangeRebuildsClasses (style, parent))
+        refreshStylesheet();
+}
+
+//==============================================================================
+PropertiesEditor::NodeKind PropertiesEditor::kindOf (const Stylesheet& stylesheet, const juce::ValueTree& node)
+{
+    if (! node.isValid())            return NodeKind::nothing;
+    if (stylesheet.isClassNode (node))          return NodeKind::styleClass;
+    if (stylesheet.isTypeNode (node))           return NodeKind::typeEntry;
+    if (stylesheet.isIdNode (node))             return NodeKind::idEntry;
+    if (stylesheet.isColourPaletteNode (node))  return NodeKind::palette;
+
+    return NodeKind::layoutNode;
+}
+
+juce::StringArray PropertiesEditor::sectionTitlesFor (NodeKind kind, const juce::Identifier& type,
+                                                      const juce::StringArray& factoryNames)
+{
+    if (kind == NodeKind::nothing || kind == NodeKind::palette)
+        return {};
+
+    juce::StringArray titles;
+
+    if (kind == NodeKind::styleClass)
+        titles.add ("Class");
+    else if (kind == NodeKind::layoutNode)
+        titles.add ("Node");
+
+    titles.addArray ({ "Decorator", "Item" });
+
+    if (kind == NodeKind::styleClass)
+        titles.addArray (factoryNames);
+    else
+        titles.add (type.toString());
+
+    if (kind == NodeKind::styleClass || type == IDs::view)
+        titles.add ("Container");
+
+    return titles;
+}
+
+juce::ValueTree PropertiesEditor::nodeForSelectorId (const juce::ValueTree& style, int selectorId)
+{
+    const auto child = [&style] (const juce::Identifier& section, int index)
+    {
+        return style.getChildWithName (section).getChild (index);
+    };
+
+    if (selectorId >= paletteIds)   return child (IDs::palettes, selectorId - paletteIds);
+    if (selectorId >= classIds)     return child (IDs::classes, selectorId - classIds);
+    if (selectorId >= nodeIds)      return child (IDs::nodes, selectorId - nodeIds);
+    if (selectorId >= typeIds)      return child (IDs::types, selectorId - typeIds);
+
+    return {};
+}
+
+juce::String PropertiesEditor::classNameFromTyped (const juce::String& typed)
+{
+    return typed.replaceCharacters (".&$@ ", "---__");
+}
+
+bool PropertiesEditor::changeRebuildsClasses (const juce::ValueTree& style, const juce::ValueTree& changedTree,
+                                              const juce::Identifier& property)
+{
+    const auto classes = classesOf (style);
+
+    if (isChildOf (changedTree, classes))
+        return property == IDs::recursive || property == IDs::active;
+
+    return changedTree.getType() == IDs::media && isChildOf (changedTree.getParent(), classes);
+}
+
+bool PropertiesEditor::childChangeRebuildsClasses (const juce::ValueTree& style, const juce::ValueTree& parentTree)
+{
+    const auto classes = classesOf (style);
+    return (style.isValid() && parentTree == style) || (classes.isValid() && parentTree == classes)
+           || isChildOf (parentTree, classes);
+}
+
+} // namespace vantor
