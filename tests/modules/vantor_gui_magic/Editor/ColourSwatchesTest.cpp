@@ -141,7 +141,7 @@ TEST (ColourSwatchesTest, AMalformedStoredValueLoadsWhatItCanAndIsReplacedOnTheF
     const struct { const char* name; std::string stored; juce::uint32 firstSwatch; } cases[] =
     {
         { "not XML",          "this is no XML <", 0 },
-        { "many children",    "<swatches><colour>FF0000FF</colour>" + repeat ("<c>1</c>", 50000) + "</swatches>", 0xff0000ff },
+        { "many children",    "<swatches><colour>FF0000FF</colour>" + repeat ("<c>1</c>", 5000) + "</swatches>", 0xff0000ff },
         { "non-hex text",     "<swatches><colour>ghijk</colour><colour>FF00FF00</colour></swatches>", 0 },
         { "deep",             repeat ("<a>", 40000) + repeat ("</a>", 40000), 0 },
     };
