@@ -1,6 +1,6 @@
 // The layout editor driven from outside with real X input (xdotool's XTest events): the demo program
 // shows the embedded layout "magic_xml" in edit mode with the tool box beside it, on an X server of
-// this test's own (Xvfb picks a free display itself), with the editor's settings and the layout files
+// this test's own (on a free display it picks), with the editor's settings and the layout files
 // in a temporary folder. The test clicks, drags, types and presses keys the way a user would and
 // reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves. It also
 // takes the pictures build/test-output/editor/toolbox-docked.png and toolbox-detached.png.
@@ -29,6 +29,11 @@ extern char** environ;
 
 namespace
 {
+    /** How long a gesture's outcome may take to show on a loaded machine before the gesture counts as
+        lost and is made again: a repeat of one that was only slow would act twice.
+    */
+    constexpr int gestureLandsWithinMs = 8000;
+
     /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
         when the object goes.
     */
@@ -225,33 +230,59 @@ namespace
             server.stop();
         }
 
-        /** Starts Xvfb on a display it finds free itself and learns its number. */
+        /** Starts Xvfb on a free display well above the usual ones (a program that finds no DISPLAY
+            falls back to :0, so this test's server must never be that one) and waits until it is ready.
+        */
         bool startServer()
+        {
+            juce::Random random;
+
+            for (int attempt = 0; attempt < 20; ++attempt)
+            {
+                const auto number = juce::String (200 + random.nextInt (600));
+
+                if (juce::File ("/tmp/.X11-unix/X" + number).exists() || juce::File ("/tmp/.X" + number + "-lock").exists())
+                    continue;
+
+                if (startServerOn (number))
+                {
+                    display = ":" + number;
+                    return true;
+                }
+
+                server.stop();
+            }
+
+            return false;
+        }
+
+        /** Starts Xvfb on one display; true once it has written that number back, which it does when ready. */
+        bool startServerOn (const juce::String& number)
         {
             int fds[2];
 
             if (pipe (fds) != 0)
                 return false;
 
-            const auto started = server.start ({ "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp" }, {}, fds[1]);
+            const auto started = server.start ({ "Xvfb", ":" + number, "-displayfd", "3", "-screen", "0", "1280x800x24",
+                                                 "-nolisten", "tcp" }, {}, fds[1]);
             close (fds[1]);
 
-            juce::String number;
+            juce::String written;
             pollfd reading { fds[0], POLLIN, 0 };
 
-            while (started && ! number.containsChar ('\n') && ::poll (&reading, 1, 10000) > 0)
+            while (started && ! written.containsChar ('\n') && ::poll (&reading, 1, 10000) > 0)
             {
                 char c = 0;
 
                 if (::read (fds[0], &c, 1) != 1)
                     break;
 
-                number += juce::String::charToString (c);
+                written += juce::String::charToString (c);
             }
 
             close (fds[0]);
-            display = ":" + number.trim();
-            return number.trim().containsOnly ("0123456789") && number.trim().isNotEmpty();
+            return written.trim() == number;
         }
 
         Report read() const
@@ -341,7 +372,7 @@ namespace
             {
                 click (p);
 
-                if (auto report = poll (condition, 3000))
+                if (auto report = poll (condition, gestureLandsWithinMs))
                     return *report;
             }
 
@@ -366,7 +397,7 @@ namespace
             {
                 drag (from.getCentre(), to.getCentre());
 
-                if (auto report = poll (dropped, 3000))
+                if (auto report = poll (dropped, gestureLandsWithinMs))
                     return *report;
             }
 
@@ -386,7 +417,7 @@ namespace
             for (int attempt = 0; attempt < 3; ++attempt)
             {
                 click (read().rect ({ "button", "toolbox", button }).getCentre());
-                const auto menu = poll ([&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); }, 2000);
+                const auto menu = poll ([&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); }, gestureLandsWithinMs);
 
                 if (! menu)
                     continue;
@@ -395,7 +426,7 @@ namespace
                 juce::Thread::sleep (300);
                 click (menu->rect ({ "menuitem", item }).getCentre());
 
-                if (poll (chosen, 3000))
+                if (poll (chosen, gestureLandsWithinMs))
                     return;
 
                 // A menu left open by a lost click goes with Escape.
@@ -420,8 +451,8 @@ namespace
             xdotool ({ "key", "ctrl+a" });
             xdotool ({ "type", "--delay", "30", fileName });
             waitFor ("the typed name", [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
-            click (report.rect ({ "button", "edited", acceptText }).getCentre());
-            waitFor ("the dialog to close", [&] (const Report& r) { return r.rect ({ "button", "edited", acceptText }).isEmpty(); });
+            clickUntil (report.rect ({ "button", "edited", acceptText }).getCentre(), "the dialog to close",
+                        [&] (const Report& r) { return r.rect ({ "button", "edited", acceptText }).isEmpty(); });
         }
 
         static juce::StringArray topBandChildren (const Report& report)
@@ -464,7 +495,7 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     const auto opensRoot = [] (const Report& r) { return ! r.rect ({ "row", "1" }).isEmpty(); };
 
     // Right opens the selected row and never closes it, so a repeat does no harm.
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (opensRoot, 3000)); ++attempt)
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (opensRoot, gestureLandsWithinMs)); ++attempt)
     {
         click (rootRow);
         xdotool ({ "key", "Right" });
@@ -481,7 +512,7 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     const auto undone = [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); };
 
     // Lost like a click at times: pressed again (at most three times) while nothing was undone.
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (undone, 3000)); ++attempt)
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (undone, gestureLandsWithinMs)); ++attempt)
         xdotool ({ "key", "ctrl+z" });
 
     const auto edited = waitFor ("the view to be undone", undone);
@@ -525,7 +556,7 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     juce::Thread::sleep (300);
     const auto isBesideTheWindow = [&] (const Report& r) { return r.rect ({ "toolbox" }).getX() > window.getRight(); };
 
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isBesideTheWindow, 3000)); ++attempt)
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isBesideTheWindow, gestureLandsWithinMs)); ++attempt)
         drag ({ docked.getCentreX(), docked.getY() + 10 }, { window.getRight() + 20 + docked.getWidth() / 2, window.getY() + 40 });
 
     const auto moved = waitFor ("the tool box to move", isBesideTheWindow);
