@@ -83,9 +83,6 @@ namespace
     {
         PropertiesEditorFixture()
         {
-            // The web view's item starts WebKit in a child process whenever a display can be
-            // reached (JUCE also tries ":0" without DISPLAY); a test item stands in for it here.
-            builder->registerFactory (vantor::IDs::webBrowserComponent, &TestItem::factory);
             builder->registerJUCELookAndFeels();
             builder->registerJUCEFactories();
             build (layout, 300, 200);
