@@ -8,7 +8,7 @@
 # sees one version of the module. The system's modules are never written to.
 find_program(VRX50_PATCH_PROGRAM patch REQUIRED)
 set(VRX50_PATCHED_JUCE_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
-set(VRX50_PATCHED_JUCE_MODULES juce_gui_basics juce_graphics)
+set(VRX50_PATCHED_JUCE_MODULES juce_gui_basics juce_graphics juce_gui_extra)
 
 foreach(module IN LISTS VRX50_PATCHED_JUCE_MODULES)
     file(GLOB patchFiles CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/${module}-*.patch")

@@ -26,7 +26,7 @@ cmake --build "$build-asan" --parallel "$jobs" --target platform_tests update_te
     vantor_gui_magic_tests vantor_state_tests vantor_stylesheet_tests vantor_decorator_tests vantor_engine_tests \
     vantor_lookandfeel_tests vantor_value_item_tests vantor_button_item_tests vantor_eq_tests vantor_processor_state_tests vantor_editor_tests \
     vantor_plot_source_tests vantor_plot_view_tests vantor_interactive_item_tests \
-    vantor_editor_rows_tests vantor_editor_colour_tests
+    vantor_editor_rows_tests vantor_editor_colour_tests juce_clipboard_tests
 (cd "$build-asan" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     ctest -L asan --output-on-failure --timeout 300 --parallel "$jobs")
 

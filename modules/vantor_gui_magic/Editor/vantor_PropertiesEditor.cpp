@@ -98,9 +98,53 @@ private:
 };
 
 //==============================================================================
+/** Follows the GUI tree and has the editor check its node after a child of the tree went. The check
+    comes from the message loop, once the change that removed the child is complete: a node that is
+    moved (taken out and put back in one step) stays shown.
+*/
+class PropertiesEditor::GuiTreeWatcher : private juce::ValueTree::Listener,
+                                         private juce::AsyncUpdater
+{
+public:
+    explicit GuiTreeWatcher (PropertiesEditor& ownerToUse) : owner (ownerToUse) {}
+
+    ~GuiTreeWatcher() override
+    {
+        cancelPendingUpdate();
+        tree.removeListener (this);
+    }
+
+    /** Follows this tree from now on. */
+    void watch (const juce::ValueTree& treeToWatch)
+    {
+        if (tree == treeToWatch)
+            return;
+
+        tree.removeListener (this);
+        tree = treeToWatch;
+        tree.addListener (this);
+    }
+
+private:
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override
+    {
+        triggerAsyncUpdate();
+    }
+
+    void handleAsyncUpdate() override
+    {
+        owner.clearNodeNoLongerInLayout();
+    }
+
+    PropertiesEditor& owner;
+    juce::ValueTree tree;
+};
+
+//==============================================================================
 PropertiesEditor::PropertiesEditor (MagicGUIBuilder& builderToUse)
     : builder (builderToUse),
-      undo (builderToUse.getUndoManager())
+      undo (builderToUse.getUndoManager()),
+      guiTreeWatcher (std::make_unique<GuiTreeWatcher> (*this))
 {
     addPaletteEntryButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
@@ -131,6 +175,14 @@ void PropertiesEditor::setStyle (const juce::ValueTree& newStyle)
         setNodeToEdit ({});
     else
         refreshSelector();
+
+    guiTreeWatcher->watch (builder.getConfigTree());
+}
+
+void PropertiesEditor::clearNodeNoLongerInLayout()
+{
+    if (editedNodeIsInGuiTree && ! editedNode.isAChildOf (builder.getConfigTree()))
+        setNodeToEdit ({});
 }
 
 void PropertiesEditor::setNodeToEdit (const juce::ValueTree& node)
@@ -138,6 +190,8 @@ void PropertiesEditor::setNodeToEdit (const juce::ValueTree& node)
     const auto openness = properties.getOpennessState();
 
     editedNode = node;
+    editedNodeIsInGuiTree = editedNode.isAChildOf (builder.getConfigTree());
+    guiTreeWatcher->watch (builder.getConfigTree());
     refreshSelector();
     properties.clear();
 

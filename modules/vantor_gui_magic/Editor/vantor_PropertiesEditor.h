@@ -19,7 +19,9 @@ class Stylesheet;
     entries) and values typed into the editor's own rows are refused, with a message and without any
     change, when a saved layout holding them would not load again (LayoutEditBounds). Edits that
     change what a style class is (a new or deleted class, "recursive", "active", media ranges) refresh
-    the stylesheet and restyle the layout at once. Message thread only.
+    the stylesheet and restyle the layout at once. A node of the GUI tree that leaves it (deleted,
+    its insertion undone, another layout loaded) is no longer shown, so no edit goes into a node the
+    layout no longer holds. Message thread only.
 */
 class PropertiesEditor : public juce::Component,
                          public LayoutEditBounds::RefusalListener,
@@ -55,7 +57,9 @@ public:
     */
     void setStyle (const juce::ValueTree& style);
 
-    /** Shows the rows of a node (an invalid one shows "Nothing selected"). */
+    /** Shows the rows of a node (an invalid one shows "Nothing selected"). A node of the builder's
+        GUI tree is shown until it leaves that tree.
+    */
     void setNodeToEdit (const juce::ValueTree& node);
 
     /** The node whose rows are shown. */
@@ -125,6 +129,9 @@ public:
 
 private:
     class BoundedValueSource;
+    class GuiTreeWatcher;
+
+    void clearNodeNoLongerInLayout();
 
     void selectorChanged();
     juce::Value boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous);
@@ -149,6 +156,8 @@ private:
     juce::TextButton addPaletteEntryButton { "+" };
     juce::ValueTree style;
     juce::ValueTree editedNode;
+    bool editedNodeIsInGuiTree = false;
+    std::unique_ptr<GuiTreeWatcher> guiTreeWatcher;
     std::unique_ptr<juce::AlertWindow> newClassDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PropertiesEditor)

@@ -8,12 +8,28 @@ namespace vantor
 namespace
 {
     const juce::Identifier url { "url" };
-
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
 }
+
+//==============================================================================
+/** Tells the item whenever it or one of its parents changes window, parent or visibility. */
+class WebBrowserItem::ShowingWatcher : public juce::ComponentMovementWatcher
+{
+public:
+    explicit ShowingWatcher (WebBrowserItem& itemToWatch)
+        : juce::ComponentMovementWatcher (&itemToWatch), item (itemToWatch)
+    {
+    }
+
+    void componentMovedOrResized (bool, bool) override  {}
+    void componentPeerChanged() override                { item.createBrowserIfShowing(); }
+    void componentVisibilityChanged() override          { item.createBrowserIfShowing(); }
+
+private:
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+
+    WebBrowserItem& item;
+};
 
 WebBrowserItem::Browser::Browser()
     : juce::WebBrowserComponent (juce::WebBrowserComponent::Options{})
@@ -36,10 +52,24 @@ std::unique_ptr<GuiItem> WebBrowserItem::factory (MagicGUIBuilder& builder, cons
 WebBrowserItem::WebBrowserItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
-    if (hasDisplay())
-        browser = std::make_unique<Browser>();
+    addAndMakeVisible (placeholder);
+    showingWatcher = std::make_unique<ShowingWatcher> (*this);
+}
 
-    addAndMakeVisible (getWrappedComponent());
+WebBrowserItem::~WebBrowserItem() = default;
+
+void WebBrowserItem::createBrowserIfShowing()
+{
+    if (browser != nullptr || ! isShowing())
+        return;
+
+    browser = std::make_unique<Browser>();
+    removeChildComponent (&placeholder);
+    addAndMakeVisible (*browser);
+
+    // The new view gets the settings, bounds and address the placeholder had.
+    updateInternal();
+    resized();
 }
 
 juce::Component* WebBrowserItem::getWrappedComponent()

@@ -8,11 +8,12 @@ namespace vantor
 {
 
 /** The "WebBrowserComponent" element: a web view that goes to the stylesheet's "url" on every
-    update (an empty address when unset) and unloads its page while hidden.
+    update (an empty address when unset).
 
-    On Linux the view runs its page in a child copy of the program that needs the display: without
-    one the child ends at once and the first address sent to it would end the program (a write to
-    a closed pipe), so without a display the item shows an empty component instead.
+    On Linux the view runs its page in a child copy of the program, started when the view is made.
+    The item makes its view only once it is first showing on a window on the desktop, so items that
+    are built and never shown (the properties editor's throw-away items, layouts built off-screen,
+    no display at all) start no child; until then it shows an empty component.
 */
 class WebBrowserItem : public GuiItem
 {
@@ -32,20 +33,26 @@ public:
     /** The item for a "WebBrowserComponent" node. */
     static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
-    /** An opaque web view with the default options when there is a display; loads nothing yet. */
+    /** An item with no web view yet: the view is made when the item first shows on the desktop. */
     WebBrowserItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    ~WebBrowserItem() override;
 
-    /** Goes to the "url". */
+    /** Goes to the "url" once there is a web view. */
     void update() override;
 
-    /** The web view, or null without a display. */
+    /** The web view, or null while the item has never been shown on the desktop. */
     Browser* getBrowser() const noexcept                { return browser.get(); }
 
     juce::Component* getWrappedComponent() override;
 
 private:
+    class ShowingWatcher;
+
+    void createBrowserIfShowing();
+
     std::unique_ptr<Browser> browser;
     juce::Component placeholder;
+    std::unique_ptr<ShowingWatcher> showingWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WebBrowserItem)
 };

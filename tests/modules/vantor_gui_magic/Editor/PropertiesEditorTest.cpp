@@ -83,9 +83,6 @@ namespace
     {
         PropertiesEditorFixture()
         {
-            // The web view's item starts WebKit in a child process whenever a display can be
-            // reached (JUCE also tries ":0" without DISPLAY); a test item stands in for it here.
-            builder->registerFactory (vantor::IDs::webBrowserComponent, &TestItem::factory);
             builder->registerJUCELookAndFeels();
             builder->registerJUCEFactories();
             build (layout, 300, 200);
@@ -198,6 +195,119 @@ TEST_F (PropertiesEditorFixture, NothingSelectedEmptiesThePanel)
 
     EXPECT_TRUE (editor.getPropertyPanel().isEmpty());
     EXPECT_EQ (editor.getSelector().getText(), "Nothing selected");
+}
+
+//==============================================================================
+TEST_F (PropertiesEditorFixture, ALayoutNodeThatLeavesTheGuiTreeIsNoLongerShown)
+{
+    auto& undo = builder->getUndoManager();
+
+    const auto freshItem = [this] (const juce::String& id)
+    {
+        return juce::ValueTree ("TestItem", { { vantor::IDs::id, id } });
+    };
+
+    // Each way makes a node to edit, shown in the editor, then takes it out of the GUI tree.
+    struct Way
+    {
+        const char* what;
+        std::function<juce::ValueTree()> make;
+        std::function<void (juce::ValueTree&)> takeOut;
+    };
+
+    const Way ways[] = {
+        { "deleted",
+          [this] { return node ("plain"); },
+          [&undo] (juce::ValueTree& edited) { edited.getParent().removeChild (edited, &undo); } },
+        { "its insertion undone",
+          [&, this]
+          {
+              undo.beginNewTransaction();
+              auto inserted = freshItem ("inserted");
+              builder->getGuiRootNode().appendChild (inserted, &undo);
+              return inserted;
+          },
+          [&undo] (juce::ValueTree&) { undo.undo(); } },
+        { "its parent deleted",
+          [&, this]
+          {
+              juce::ValueTree group (vantor::IDs::view);
+              group.appendChild (freshItem ("inner"), nullptr);
+              builder->getGuiRootNode().appendChild (group, &undo);
+              return group.getChild (0);
+          },
+          [&undo] (juce::ValueTree& edited) { edited.getParent().getParent().removeChild (edited.getParent(), &undo); } },
+        { "another layout loaded",
+          [this] { return node ("knob"); },
+          [this] (juce::ValueTree&)
+          {
+              state.setGuiTree (state.getGuiTree().createCopy());
+              builder->updateStylesheet();
+              editor.setStyle (style());
+          } },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.what);
+
+        auto edited = way.make();
+        editor.setNodeToEdit (edited);
+        settle();
+        ASSERT_FALSE (editor.getPropertyPanel().isEmpty());
+
+        way.takeOut (edited);
+        settle();
+
+        EXPECT_FALSE (editor.getNodeToEdit().isValid());
+        EXPECT_TRUE (editor.getPropertyPanel().isEmpty()) << "no row writes into the node that left";
+    }
+}
+
+TEST_F (PropertiesEditorFixture, NodesThatStayInTheGuiTreeStayShown)
+{
+    auto& undo = builder->getUndoManager();
+
+    // What is edited, and a change that removes some child of the GUI tree but keeps that node in it.
+    struct Case
+    {
+        const char* what;
+        std::function<juce::ValueTree()> edited;
+        std::function<void()> change;
+    };
+
+    const Case cases[] = {
+        { "a layout node moved within the layout",
+          [this] { return node ("plain"); },
+          [this] { builder->draggedItemOnto (node ("plain"), node ("knob"), 0); } },
+        { "a layout node while another is deleted",
+          [this] { return node ("knob"); },
+          [&, this] { node ("plain").getParent().removeChild (node ("plain"), &undo); } },
+        { "a style class while a layout node is deleted",
+          [this] { return section (vantor::IDs::classes).getChildWithName ("accent"); },
+          [&, this] { builder->getGuiRootNode().removeChild (node ("knob"), &undo); } },
+        { "a palette while a style class is deleted",
+          [this] { return section (vantor::IDs::palettes).getChild (0); },
+          [this] { editor.deleteClass ("outer"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        const auto edited = c.edited();
+        ASSERT_TRUE (edited.isValid());
+        editor.setNodeToEdit (edited);
+        settle();
+
+        c.change();
+        settle();
+
+        EXPECT_EQ (editor.getNodeToEdit(), edited);
+        EXPECT_FALSE (editor.getPropertyPanel().isEmpty());
+        undo.undo();
+        settle();
+    }
 }
 
 //==============================================================================

@@ -3,7 +3,10 @@
 
 #include "DesktopSession.h"
 
+#include <support/ChildProcesses.h>
 #include <support/TemporaryFolder.h>
+#include <vantor_gui_magic/Editor/vantor_PropertiesEditor.h>
+#include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_WebBrowserItem.h>
 
 namespace
@@ -53,4 +56,32 @@ TEST (WebBrowserItem, WithoutADisplayTheItemHoldsNoWebView)
     ASSERT_NE (item, nullptr);
     EXPECT_EQ (item->getBrowser(), nullptr);
     EXPECT_NE (item->getWrappedComponent(), nullptr);
+}
+
+TEST (WebBrowserItem, ItemsThatAreNeverShownStartNoWebView)
+{
+    // Only with a display could a web view start its child at all.
+    if (! DesktopSession::hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    const auto childrenBefore = findChildProcesses().size();
+
+    EngineHarness harness;
+    harness.builder->registerJUCEFactories();
+    harness.build (R"(<magic><View><WebBrowserComponent id="web" url="about:blank"/></View></magic>)");
+
+    auto* item = browserItem (harness);
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->getBrowser(), nullptr) << "a layout built off-screen";
+
+    // The properties editor lists the type's rows from a throw-away item of it.
+    const auto throwAway = harness.builder->createGuiItem (juce::ValueTree (vantor::IDs::webBrowserComponent));
+    ASSERT_NE (dynamic_cast<vantor::WebBrowserItem*> (throwAway.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<vantor::WebBrowserItem*> (throwAway.get())->getBrowser(), nullptr) << "a throw-away item";
+
+    vantor::PropertiesEditor editor (*harness.builder);
+    editor.setNodeToEdit (item->getConfigNode());
+    EXPECT_TRUE (editor.getPropertyPanel().getSectionNames().contains (vantor::IDs::webBrowserComponent.toString()));
+
+    EXPECT_EQ (findChildProcesses().size(), childrenBefore);
 }
