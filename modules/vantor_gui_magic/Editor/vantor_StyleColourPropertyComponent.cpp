@@ -23,14 +23,7 @@ StyleColourPropertyComponent::StyleColourPropertyComponent (MagicGUIBuilder& bui
                                                             const juce::ValueTree& nodeToEdit)
     : StylePropertyComponent (builderToUse, propertyToEdit, nodeToEdit)
 {
-    auto newLabel = std::make_unique<juce::Label>();
-    label = newLabel.get();
-    label->setEditable (true, false, false);
-    label->onTextChange = [this]
-    {
-        writeValue (label->getText());
-        refresh();
-    };
+    label = setTextEditor();
 
     paletteButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     paletteButton.onClick = [this]
@@ -42,7 +35,6 @@ StyleColourPropertyComponent::StyleColourPropertyComponent (MagicGUIBuilder& bui
     mouseEvents.mouseDownCallback = [this] (const juce::MouseEvent&) { showColourPanel(); };
     mouseEvents.attachTo (label);
 
-    setEditor (std::move (newLabel));
 }
 
 StyleColourPropertyComponent::~StyleColourPropertyComponent() = default;

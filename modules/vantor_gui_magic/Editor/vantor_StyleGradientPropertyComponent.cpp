@@ -9,19 +9,11 @@ StyleGradientPropertyComponent::StyleGradientPropertyComponent (MagicGUIBuilder&
                                                                 const juce::ValueTree& nodeToEdit)
     : StylePropertyComponent (builderToUse, propertyToEdit, nodeToEdit)
 {
-    auto newLabel = std::make_unique<juce::Label>();
-    label = newLabel.get();
-    label->setEditable (true, false, false);
-    label->onTextChange = [this]
-    {
-        writeValue (label->getText());
-        refresh();
-    };
+    label = setTextEditor();
 
     mouseEvents.mouseDownCallback = [this] (const juce::MouseEvent&) { showGradientPanel(); };
     mouseEvents.attachTo (label);
 
-    setEditor (std::move (newLabel));
 }
 
 StyleGradientPropertyComponent::~StyleGradientPropertyComponent() = default;

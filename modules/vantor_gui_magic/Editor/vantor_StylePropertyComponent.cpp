@@ -183,4 +183,20 @@ void StylePropertyComponent::setEditor (std::unique_ptr<juce::Component> newEdit
     resized();
 }
 
+juce::Label* StylePropertyComponent::setTextEditor()
+{
+    auto newLabel = std::make_unique<juce::Label>();
+    auto* label = newLabel.get();
+    label->setEditable (true, false, false);
+    label->onTextChange = [this, label]
+    {
+        writeValue (label->getText());
+        refresh();
+    };
+
+    editor = std::move (newLabel);
+    addAndMakeVisible (*editor);
+    return label;
+}
+
 } // namespace vantor

@@ -89,6 +89,12 @@ protected:
     /** Makes the component the row's visible value editor. */
     void setEditor (std::unique_ptr<juce::Component> newEditor);
 
+    /** Makes a label, editable on a single click, the row's value editor: text the user enters is
+        written as the property's value, then the row refreshes. Returns the label, owned by the row.
+        Unlike setEditor it lays nothing out, so a constructor may call it before its own children exist.
+    */
+    juce::Label* setTextEditor();
+
     MagicGUIBuilder& builder;
     const juce::Identifier property;
     juce::ValueTree node;

@@ -7,16 +7,8 @@ StyleTextPropertyComponent::StyleTextPropertyComponent (MagicGUIBuilder& builder
                                                         const juce::ValueTree& nodeToEdit)
     : StylePropertyComponent (builderToUse, propertyToEdit, nodeToEdit)
 {
-    auto newLabel = std::make_unique<juce::Label>();
-    label = newLabel.get();
-    label->setEditable (true, false, false);
-    label->onTextChange = [this]
-    {
-        writeValue (label->getText());
-        refresh();
-    };
+    label = setTextEditor();
 
-    setEditor (std::move (newLabel));
 }
 
 void StyleTextPropertyComponent::refresh()
