@@ -81,6 +81,7 @@ public:
             return;
         }
 
+        owner->undo.beginNewTransaction ("Change " + property.toString());
         node.setProperty (property, newValue, &owner->undo);
     }
 
@@ -358,6 +359,7 @@ void PropertiesEditor::newClassDialogFinished (int result)
 
             if (refusal == LayoutEditBounds::Refusal::none)
             {
+                undo.beginNewTransaction ("New class " + name);
                 auto classes = currentStyle.getOrCreateChildWithName (IDs::classes, &undo);
                 const auto styleClass = classes.getOrCreateChildWithName (name, &undo);
                 index = classes.indexOf (styleClass);
@@ -380,6 +382,7 @@ void PropertiesEditor::newClassDialogFinished (int result)
 
 void PropertiesEditor::deleteClass (const juce::String& name)
 {
+    undo.beginNewTransaction ("Delete class " + name);
     builder.getStylesheet().deleteStyleClass (name, &undo);
     builder.removeStyleClassReferences (builder.getGuiRootNode(), name);
     refreshSelector();
@@ -414,6 +417,7 @@ void PropertiesEditor::addPaletteEntry()
         }
     }
 
+    undo.beginNewTransaction ("New palette entry " + name);
     stylesheet.addPaletteEntry (name, silver);
     setNodeToEdit (stylesheet.getCurrentPalette());
 }

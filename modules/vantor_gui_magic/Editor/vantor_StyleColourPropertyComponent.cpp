@@ -67,6 +67,9 @@ std::unique_ptr<StyleColourPropertyComponent::ColourPanel> StyleColourPropertyCo
             row->colourPicked (colour);
     };
 
+    // Everything picked while this panel is open undoes as one step.
+    beginEditStep();
+
     colourPanel = panel.get();
     return panel;
 }
@@ -106,7 +109,7 @@ void StyleColourPropertyComponent::setLabelColours (juce::Colour colour)
 
 void StyleColourPropertyComponent::colourPicked (juce::Colour colour)
 {
-    writeValue (textFor (colour));
+    writeValue (textFor (colour), UndoStep::sameStep);
     refresh();
 }
 

@@ -44,7 +44,7 @@ public:
     void resized() override;
 
     /** A panel on the colour in force (black for an empty text) whose picks are written into the
-        node while this row exists.
+        node while this row exists, together one undo step.
     */
     std::unique_ptr<ColourPanel> createColourPanel();
 

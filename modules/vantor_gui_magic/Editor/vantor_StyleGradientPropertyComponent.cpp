@@ -35,6 +35,9 @@ std::unique_ptr<StyleGradientPropertyComponent::GradientPanel> StyleGradientProp
             row->gradientEdited (edited);
     };
 
+    // Everything picked while this panel is open undoes as one step.
+    beginEditStep();
+
     gradientPanel = panel.get();
     return panel;
 }
@@ -46,7 +49,7 @@ void StyleGradientPropertyComponent::showGradientPanel()
 
 void StyleGradientPropertyComponent::gradientEdited (const GradientBackground& edited)
 {
-    writeValue (edited.toString());
+    writeValue (edited.toString(), UndoStep::sameStep);
     refresh();
 }
 

@@ -27,7 +27,7 @@ public:
     void refresh() override;
 
     /** A panel on a copy of the gradient in force whose edits are written into the node while this
-        row exists.
+        row exists, together one undo step.
     */
     std::unique_ptr<GradientPanel> createGradientPanel();
 

@@ -80,7 +80,10 @@ StylePropertyComponent::StylePropertyComponent (MagicGUIBuilder& builderToUse, c
     removeButton.onClick = [this]
     {
         if (node.isValid())
+        {
+            builder.getUndoManager().beginNewTransaction ("Remove " + property.toString());
             node.removeProperty (property, &builder.getUndoManager());
+        }
 
         refresh();
     };
@@ -157,7 +160,12 @@ void StylePropertyComponent::valueTreePropertyChanged (juce::ValueTree& tree, co
         refresh();
 }
 
-void StylePropertyComponent::writeValue (const juce::var& value)
+void StylePropertyComponent::beginEditStep()
+{
+    builder.getUndoManager().beginNewTransaction ("Change " + property.toString());
+}
+
+void StylePropertyComponent::writeValue (const juce::var& value, UndoStep step)
 {
     if (! node.isValid())
         return;
@@ -169,6 +177,9 @@ void StylePropertyComponent::writeValue (const juce::var& value)
         LayoutEditBounds::report (*this, refusal);
         return;
     }
+
+    if (step == UndoStep::newStep)
+        beginEditStep();
 
     node.setProperty (property, value, &builder.getUndoManager());
 }

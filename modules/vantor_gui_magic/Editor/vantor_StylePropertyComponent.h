@@ -81,10 +81,22 @@ public:
     static juce::Rectangle<int> valueAreaFor (int width, int height) noexcept;
 
 protected:
+    /** Whether a write is an undo step of its own or joins the one beginEditStep began. */
+    enum class UndoStep
+    {
+        newStep,
+        sameStep
+    };
+
     /** Writes a value of the row's property into the node with undo; nothing for an invalid node,
         nor for a value a saved layout could not load again (LayoutEditBounds, which tells the user).
+        Each user edit is one undo step; the writes of one call-out panel share the step begun when
+        it opened.
     */
-    void writeValue (const juce::var& value);
+    void writeValue (const juce::var& value, UndoStep step = UndoStep::newStep);
+
+    /** Begins the undo step that the following UndoStep::sameStep writes of this row join. */
+    void beginEditStep();
 
     /** Makes the component the row's visible value editor. */
     void setEditor (std::unique_ptr<juce::Component> newEditor);

@@ -203,6 +203,41 @@ TEST_F (ColourRowsFixture, UndoAndRedoShowWhatIsInForceAndWriteNothingBack)
     EXPECT_EQ (changes.changes, 3);
 }
 
+TEST_F (ColourRowsFixture, EveryEditIsOneUndoStepAndAPanelsPicksAreOne)
+{
+    const auto row = colourRow();
+    undo().clearUndoHistory();
+
+    // Nothing here begins a transaction: the row does, once per edit and once per panel.
+    row->getLabel().setText ("red", juce::sendNotification);
+    {
+        const auto panel = row->createColourPanel();
+        pick (panel->getSelector(), 0xff00ff00);
+        pick (panel->getSelector(), 0x800000ff);
+    }
+    const auto paletteMenu = row->createPaletteMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (paletteMenu); it.next();)
+        if (it.getItem().text == "accent")
+            it.getItem().action();
+
+    row->getRemoveButton().onClick();
+    ASSERT_FALSE (knob.hasProperty ("background-color"));
+
+    for (const auto* expected : { "$accent", "800000FF", "red", static_cast<const char*> (nullptr) })
+    {
+        ASSERT_TRUE (undo().undo());
+        settle();
+
+        if (expected == nullptr)
+            EXPECT_FALSE (knob.hasProperty ("background-color"));
+        else
+            EXPECT_EQ (knob["background-color"].toString(), expected);
+    }
+
+    EXPECT_FALSE (undo().canUndo());
+}
+
 TEST_F (ColourRowsFixture, GradientEditsAreWrittenWithEveryStopsAlpha)
 {
     const auto row = gradientRow();
