@@ -11,6 +11,8 @@
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/General/vantor_LayoutText.h>
 
+#include <functional>
+
 using vantor::PropertiesEditor;
 using NodeKind = vantor::PropertiesEditor::NodeKind;
 
@@ -450,6 +452,49 @@ TEST_F (PropertiesEditorFixture, RowEditsBeyondTheLayoutBoundsAreRefusedAndChang
     caption->getLabel().setText ("fits", juce::sendNotificationSync);
     EXPECT_EQ (node ("knob")[vantor::IDs::caption].toString(), "fits");
     EXPECT_EQ (refusals.size(), 2);
+}
+
+//==============================================================================
+TEST_F (PropertiesEditorFixture, EveryEditUndoesAsAStepOfItsOwn)
+{
+    auto& undo = builder->getUndoManager();
+    editor.setNodeToEdit (node ("knob"));
+    undo.clearUndoHistory();
+
+    // Nothing here begins a transaction: each edit of the editor does.
+    auto* caption = dynamic_cast<vantor::StyleTextPropertyComponent*> (row ("caption"));
+    auto* classes = dynamic_cast<vantor::MultiListPropertyComponent*> (row ("class"));
+    ASSERT_NE (caption, nullptr);
+    ASSERT_NE (classes, nullptr);
+
+    caption->getLabel().setText ("mine", juce::sendNotificationSync);
+    classes->getLabel().setText ("accent", juce::sendNotificationSync);
+    settle();
+    editor.getPaletteEntryField().setText ("glow");
+    editor.addPaletteEntry();
+    editor.deleteClass ("wide");
+    settle();
+
+    const auto palette = builder->getStylesheet().getCurrentPalette();
+    ASSERT_TRUE (palette.hasProperty ("glow"));
+    ASSERT_EQ (node ("plain")[vantor::IDs::className].toString(), "fresh");
+
+    const std::vector<std::function<bool()>> afterEachUndo {
+        [&] { return section (vantor::IDs::classes).getChildWithName ("wide").isValid()
+                         && node ("plain")[vantor::IDs::className] == "wide fresh" && palette.hasProperty ("glow"); },
+        [&] { return ! palette.hasProperty ("glow") && node ("knob")[vantor::IDs::className] == "accent"; },
+        [&] { return node ("knob")[vantor::IDs::className] == "accent outer" && node ("knob")[vantor::IDs::caption] == "mine"; },
+        [&] { return ! node ("knob").hasProperty (vantor::IDs::caption); },
+    };
+
+    for (size_t step = 0; step < afterEachUndo.size(); ++step)
+    {
+        ASSERT_TRUE (undo.undo()) << step;
+        settle();
+        EXPECT_TRUE (afterEachUndo[step]()) << step;
+    }
+
+    EXPECT_FALSE (undo.canUndo());
 }
 
 //==============================================================================

@@ -3,7 +3,8 @@
 // this test's own (on a free display it picks), with the editor's settings and the layout files
 // in a temporary folder. The test clicks, drags, types and presses keys the way a user would and
 // reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves. It also
-// takes the pictures build/test-output/editor/toolbox-docked.png and toolbox-detached.png.
+// takes the pictures toolbox-docked.png, toolbox-detached.png, properties-editor.png and
+// colour-callout.png in build/test-output/editor/.
 
 #include "../ScreenGrab.h"
 
@@ -321,8 +322,16 @@ namespace
             if (auto report = poll (condition, 10000))
                 return *report;
 
-            ADD_FAILURE() << "gave up waiting for " << what;
-            return read();
+            const auto last = read();
+            juce::StringArray shown;
+
+            // What the demo last reported, less the layout and the buttons, shows where the run stood.
+            for (const auto& fields : last.lines)
+                if (fields[0] != "layout" && fields[0] != "button" && fields[0] != "item")
+                    shown.add (fields.joinIntoString (" "));
+
+            ADD_FAILURE() << "gave up waiting for " << what << "; the demo last reported:\n" << shown.joinIntoString ("\n");
+            return last;
         }
 
         void xdotool (const juce::StringArray& arguments)
@@ -441,18 +450,94 @@ namespace
             return ! r.rect ({ "editor", "0" }).isEmpty() && ! r.rect ({ "button", "edited", acceptText }).isEmpty();
         }
 
+        /** Clicks a text field until it has the keyboard focus, replaces its text with the typed one and
+            presses the key to finish (none for an empty one), again while the condition does not hold:
+            under load a typed key is at times lost (at most three times).
+        */
+        template <typename Condition>
+        void typeInto (juce::Point<int> field, const juce::String& text, const juce::String& finishKey, const char* what,
+                       Condition&& condition)
+        {
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                clickUntil (field, "the focus in the field", [] (const Report& r) { return r.value ("focus").contains ("TextEditor"); });
+                xdotool ({ "key", "ctrl+a" });
+                xdotool ({ "type", "--delay", "30", text });
+
+                // Finished only once the whole text is in, so that a lost key never writes a wrong value.
+                if (! poll ([&] (const Report& r) { return r.find ({ "typed" })[1] == text; }, gestureLandsWithinMs))
+                    continue;
+
+                if (finishKey.isNotEmpty())
+                    xdotool ({ "key", finishKey });
+
+                if (poll (condition, gestureLandsWithinMs))
+                    return;
+            }
+
+            waitFor (what, condition);
+        }
+
         /** Types a file name into an open file dialog and presses its accept button. */
         void acceptFileName (const juce::String& acceptText, const juce::String& fileName)
         {
             const auto report = waitFor ("the file dialog", [&] (const Report& r) { return showsFileDialog (r, acceptText); });
 
-            clickUntil (report.rect ({ "editor", "0" }).getCentre(), "the focus in the file name",
-                        [] (const Report& r) { return r.value ("focus").contains ("TextEditor"); });
-            xdotool ({ "key", "ctrl+a" });
-            xdotool ({ "type", "--delay", "30", fileName });
-            waitFor ("the typed name", [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
+            typeInto (report.rect ({ "editor", "0" }).getCentre(), fileName, {}, "the typed name",
+                      [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
             clickUntil (report.rect ({ "button", "edited", acceptText }).getCentre(), "the dialog to close",
                         [&] (const Report& r) { return r.rect ({ "button", "edited", acceptText }).isEmpty(); });
+        }
+
+        /** The node at a path of child indices below the root View ("" for the root), or an invalid one. */
+        static juce::ValueTree nodeAt (const juce::ValueTree& rootView, const juce::String& path)
+        {
+            auto node = rootView;
+
+            for (const auto& index : juce::StringArray::fromTokens (path, "/", ""))
+                node = node.getChild (index.getIntValue());
+
+            return node;
+        }
+
+        /** Presses a key with the tool box in front (a click on its title first, which does nothing
+            else while it is docked), again while the condition does not hold (at most three times).
+        */
+        template <typename Condition>
+        Report pressInToolBox (const juce::String& key, const char* what, Condition&& condition)
+        {
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                const auto toolBox = read().rect ({ "toolbox" });
+                click ({ toolBox.getCentreX(), toolBox.getY() + 8 });
+                xdotool ({ "key", key });
+
+                if (auto report = poll (condition, gestureLandsWithinMs))
+                    return *report;
+            }
+
+            return waitFor (what, condition);
+        }
+
+        /** Turns the mouse wheel over the properties editor, a notch at a time, until the condition holds. */
+        template <typename Condition>
+        Report scrollPropertiesUntil (const char* what, Condition&& condition)
+        {
+            for (int notch = 0; notch < 60; ++notch)
+            {
+                if (auto report = poll (condition, 300))
+                    return *report;
+
+                moveTo (read().rect ({ "properties" }).getCentre());
+                xdotool ({ "click", "5" });
+            }
+
+            return waitFor (what, condition);
+        }
+
+        static juce::StringArray propertyRow (const Report& report, const juce::String& name)
+        {
+            return report.find ({ "property", name });
         }
 
         static juce::StringArray topBandChildren (const Report& report)
@@ -469,7 +554,8 @@ namespace
         {
             juce::Thread::sleep (500);
             const auto report = read();
-            const auto area = report.rect ({ "window" }).getUnion (report.rect ({ "toolbox" })).expanded (10);
+            const auto area = report.rect ({ "window" }).getUnion (report.rect ({ "toolbox" }))
+                                                     .getUnion (report.rect ({ "callout" })).expanded (10);
             const ScopedEnvironmentVariable onOurServer ("DISPLAY", display.toRawUTF8());
             saveTestPicture (ScreenGrab::grab (area), "editor", fileName);
         }
@@ -562,4 +648,103 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     const auto moved = waitFor ("the tool box to move", isBesideTheWindow);
     EXPECT_EQ (moved.rect ({ "toolbox" }).getWidth(), docked.getWidth());
     savePicture ("toolbox-detached.png");
+}
+
+TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorUndoSaveAndLoad)
+{
+    // magic_xml's gain slider, five levels down: the value band's row, its column, band, cell.
+    const juce::String slider ("1/1/0/0/0");
+    const auto original = latest.layout();
+    const auto originalSlider = nodeAt (original, slider);
+    ASSERT_EQ (originalSlider.getType().toString(), "Slider");
+    ASSERT_EQ (originalSlider["slider-track"].toString(), "30333C");
+    ASSERT_EQ (originalSlider["min-value"].toString(), "1");
+
+    const auto sliderOf = [&] (const Report& r) { return nodeAt (r.layout(), slider); };
+
+    // A click on the slider in the layout selects it for the properties editor.
+    clickUntil (latest.rect ({ "item", slider }).getCentre(), "the slider to be selected",
+                [&] (const Report& r) { return r.value ("selected") == slider; });
+
+    // The properties editor gets most of the tool box: its resizer bars dragged towards the tree's
+    // top and the palette's bottom.
+    const auto toolBox = read().rect ({ "toolbox" });
+    const auto isTall = [] (const Report& r) { return r.rect ({ "properties" }).getHeight() > 200; };
+
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isTall, gestureLandsWithinMs)); ++attempt)
+    {
+        // Each bar moves the other, so each drag starts where its bar is now.
+        drag (read().rect ({ "resizer", "0" }).getCentre(), { toolBox.getCentreX(), toolBox.getY() + 90 });
+        drag (read().rect ({ "resizer", "1" }).getCentre(), { toolBox.getCentreX(), toolBox.getBottom() - 15 });
+    }
+
+    // A click on the triangle of the "Slider" header opens the section.
+    const auto opensSection = [] (const Report& r) { return r.find ({ "section", "Slider" })[2] == "open"; };
+    const auto header = waitFor ("the tall properties editor", isTall).rect ({ "section", "Slider" });
+    ASSERT_FALSE (header.isEmpty());
+    clickUntil ({ header.getX() + header.getHeight() / 2, header.getCentreY() }, "the section to open", opensSection);
+
+    // The number: a click on the value of "min-value" edits it, the typed text goes in with Return.
+    const auto minimumRow = scrollPropertiesUntil ("the min-value row", [] (const Report& r) { return ! propertyRow (r, "min-value").isEmpty(); });
+    EXPECT_EQ (propertyRow (minimumRow, "min-value")[2], "1");
+    EXPECT_EQ (propertyRow (minimumRow, "min-value")[3], "node");
+    savePicture ("properties-editor.png");
+
+    const auto numberSet = [&] (const Report& r) { return sliderOf (r)["min-value"].toString() == "5"; };
+    typeInto (minimumRow.rect ({ "property", "min-value" }).getCentre(), "5", "Return", "min-value 5", numberSet);
+
+    // The colour: a press on the value of "slider-track" opens the colour panel beside it; a click in
+    // the colour square picks a colour, "X" closes the panel.
+    const auto trackRow = scrollPropertiesUntil ("the slider-track row", [] (const Report& r) { return ! propertyRow (r, "slider-track").isEmpty(); });
+    EXPECT_EQ (propertyRow (trackRow, "slider-track")[2], "30333C");
+    const auto panelOpen = [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); };
+    const auto panel = clickUntil (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the colour panel", panelOpen);
+    EXPECT_TRUE (panel.rect ({ "callout" }).intersects (trackRow.rect ({ "property", "slider-track" }).expanded (80, 0)))
+        << "the panel opens beside its row";
+
+    const auto square = panel.rect ({ "colourspace" });
+    const auto colourPicked = [&] (const Report& r) { return sliderOf (r)["slider-track"].toString() != "30333C"; };
+    const auto picked = clickUntil ({ square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
+                                    "a colour to be picked", colourPicked);
+    const auto pickedText = sliderOf (picked)["slider-track"].toString();
+    EXPECT_EQ (pickedText.length(), 8) << pickedText;
+    EXPECT_TRUE (pickedText.containsOnly ("0123456789ABCDEF")) << pickedText;
+    EXPECT_TRUE (pickedText.startsWith ("FF")) << pickedText;
+    savePicture ("colour-callout.png");
+
+    clickUntil (picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
+                [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
+
+    // Each edit undoes on its own: first the colour, then the number, and the slider is as it was.
+    const auto colourUndone = [&] (const Report& r)
+    {
+        return sliderOf (r)["slider-track"].toString() == "30333C" && sliderOf (r)["min-value"].toString() == "5";
+    };
+    pressInToolBox ("ctrl+z", "the colour to be undone", colourUndone);
+    const auto bothUndone = [&] (const Report& r) { return sliderOf (r).isEquivalentTo (originalSlider); };
+    const auto undone = pressInToolBox ("ctrl+z", "the number to be undone", bothUndone);
+    EXPECT_EQ (propertyRow (undone, "slider-track")[2], "30333C");
+    EXPECT_TRUE (undone.layout().isEquivalentTo (original));
+
+    // Redone, both edits are back; "Save XML" writes them.
+    pressInToolBox ("ctrl+shift+z", "the number to be redone", [&] (const Report& r) { return numberSet (r) && ! colourPicked (r); });
+    const auto edited = pressInToolBox ("ctrl+shift+z", "the colour to be redone",
+                                        [&] (const Report& r) { return numberSet (r) && sliderOf (r)["slider-track"].toString() == pickedText; });
+
+    chooseFromMenu ("File...", 1, "Save XML", [] (const Report& r) { return showsFileDialog (r, "Save"); });
+    acceptFileName ("Save", "gain.xml");
+
+    const auto saved = juce::ValueTree::fromXml (layouts.getChildFile ("gain.xml").loadFileAsString());
+    const auto savedSlider = nodeAt (saved.getChildWithName (vantor::IDs::view), slider);
+    EXPECT_EQ (savedSlider["slider-track"].toString(), pickedText);
+    EXPECT_EQ (savedSlider["min-value"].toString(), "5");
+    EXPECT_TRUE (saved.getChildWithName (vantor::IDs::view).isEquivalentTo (edited.layout()));
+
+    // Another undo, then "Load XML" of the saved file brings both edits back.
+    pressInToolBox ("ctrl+z", "the colour to be undone again", [&] (const Report& r) { return ! colourPicked (r); });
+    chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
+    acceptFileName ("Load", "gain.xml");
+
+    const auto loaded = waitFor ("the saved layout", [&] (const Report& r) { return r.layout().isEquivalentTo (edited.layout()); });
+    EXPECT_EQ (sliderOf (loaded)["slider-track"].toString(), pickedText);
 }

@@ -19,10 +19,19 @@
 //     palette   TYPE  RECT                visible rows of the palette
 //     item      PATH  TYPE  RECT          built items
 //     menuitem  INDEX  RECT               items of an open popup menu, separators counted
+//     resizer   INDEX  RECT               the tool box's resizer bars, from the top
+//     properties RECT                     the properties editor's scrolled area
+//     section   TITLE  OPEN  RECT         headers of the properties editor's sections shown; OPEN: "open"/"closed"
+//     property  NAME  TEXT  ORIGIN  RECT  style rows shown whole; ORIGIN: "node" (defined there)/"inherited";
+//                                         RECT: the value field, where a press edits or opens the call-out
+//     callout   RECT                      an open call-out box; its buttons are listed as window "callout"
+//     colourspace RECT                    the colour selector's saturation and brightness square in it
 //     focus     CLASS  RECT               the component with the keyboard focus
+//     typed     TEXT  .                   the text of that component when it is a text editor
 //     selected  PATH                      the builder's selected node ("none" for none)
 //     layout    XML                       the GUI tree's root View, on one line
 
+#include <vantor_gui_magic/Editor/vantor_StylePropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
 #include <vantor_gui_magic/General/vantor_Identifiers.h>
 #include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
@@ -145,7 +154,11 @@ namespace
                 forEachButtonAndEditor (*toolBox, "toolbox", lines);
                 describeTree (*toolBox, rootView, lines);
                 describePalette (*toolBox, lines);
+                describeResizers (*toolBox, lines);
+                describeProperties (toolBox->getPropertiesEditor().getPropertyPanel(), lines);
             }
+
+            describeCallOuts (lines);
 
             if (auto* root = builder.getRootItem())
                 forEachShowing (*root, [&] (juce::Component& c)
@@ -161,7 +174,12 @@ namespace
                         lines.add ("menuitem\t" + juce::String (index) + "\t" + rectText (menu->getChildComponent (index)->getScreenBounds()));
 
             if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            {
                 lines.add ("focus\t" + juce::String (typeid (*focused).name()) + "\t" + rectText (focused->getScreenBounds()));
+
+                if (auto* typing = dynamic_cast<juce::TextEditor*> (focused))
+                    lines.add ("typed\t" + typing->getText() + "\t.");
+            }
 
             const auto& selected = builder.getSelectedNode();
             lines.add ("selected\t" + (selected.isValid() ? pathOf (selected, rootView) : juce::String ("none")));
@@ -225,6 +243,89 @@ namespace
 
                 if (visible.contains (area))
                     lines.add ("palette\t" + names[row] + "\t" + rectText (area));
+            }
+        }
+
+        static void describeResizers (vantor::ToolBoxWindow& toolBox, juce::StringArray& lines)
+        {
+            int index = 0;
+
+            for (auto* child : toolBox.getChildren())
+                if (dynamic_cast<juce::StretchableLayoutResizerBar*> (child) != nullptr && child->isShowing())
+                    lines.add ("resizer\t" + juce::String (index++) + "\t" + rectText (child->getScreenBounds()));
+        }
+
+        /** The section headers and style rows of the properties panel that its viewport shows. */
+        static void describeProperties (juce::PropertyPanel& panel, juce::StringArray& lines)
+        {
+            auto* viewport = dynamic_cast<juce::Viewport*> (panel.getChildComponent (0));
+
+            if (viewport == nullptr || viewport->getViewedComponent() == nullptr)
+                return;
+
+            const auto visible = viewport->getScreenBounds();
+            lines.add ("properties\t" + rectText (visible));
+
+            for (auto* section : viewport->getViewedComponent()->getChildren())
+            {
+                const auto headerHeight = panel.getLookAndFeel().getPropertyPanelSectionHeaderHeight (section->getName());
+                const auto header = section->getScreenBounds().withHeight (headerHeight);
+                const auto open = section->getHeight() > headerHeight;
+
+                if (headerHeight > 0 && visible.contains (header))
+                    lines.add ("section\t" + section->getName() + "\t" + (open ? "open" : "closed") + "\t" + rectText (header));
+
+                for (auto* child : section->getChildren())
+                {
+                    auto* row = dynamic_cast<vantor::StylePropertyComponent*> (child);
+
+                    if (row == nullptr || ! row->isShowing() || row->getEditor() == nullptr)
+                        continue;
+
+                    const auto field = row->getEditor()->getScreenBounds();
+
+                    // A closed section keeps its rows visible, clipped away by its own bounds.
+                    if (visible.contains (row->getScreenBounds()) && section->getScreenBounds().contains (row->getScreenBounds()))
+                        lines.add ("property\t" + row->getName() + "\t" + editorText (*row->getEditor()) + "\t"
+                                   + (row->isDefinedOnNode() ? "node" : "inherited") + "\t" + rectText (field));
+                }
+            }
+        }
+
+        static juce::String editorText (juce::Component& editor)
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (&editor))
+                return label->getText();
+
+            if (auto* comboBox = dynamic_cast<juce::ComboBox*> (&editor))
+                return comboBox->getText();
+
+            if (auto* button = dynamic_cast<juce::Button*> (&editor))
+                return button->getToggleState() ? "true" : "false";
+
+            return {};
+        }
+
+        /** An open call-out box, its buttons and the colour square of a colour selector in it. */
+        static void describeCallOuts (juce::StringArray& lines)
+        {
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+            {
+                auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i));
+
+                if (box == nullptr || ! box->isShowing())
+                    continue;
+
+                lines.add ("callout\t" + rectText (box->getScreenBounds()));
+                forEachButtonAndEditor (*box, "callout", lines);
+
+                forEachShowing (*box, [&] (juce::Component& c)
+                {
+                    if (juce::String (typeid (c).name()).contains ("ColourSpaceView"))
+                        lines.add ("colourspace\t" + rectText (c.getScreenBounds()));
+                });
             }
         }
 
