@@ -15,7 +15,7 @@ struct SettableProperty;
     builder's default. The name is bright when the node defines the value itself, dim otherwise; the
     tooltip names where the value comes from, a double-click opens that place in the tool box's
     properties editor, and "X" removes the node's own value. Every write goes through the builder's
-    undo manager, in the current transaction.
+    undo manager, each user edit an undo step of its own.
 
     The value editor is never bound to the node's value: the row shows what is in force after every
     change of its property on its node (undo and redo included) without notifying the editor, and only
