@@ -666,21 +666,10 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     clickUntil (latest.rect ({ "item", slider }).getCentre(), "the slider to be selected",
                 [&] (const Report& r) { return r.value ("selected") == slider; });
 
-    // The properties editor gets most of the tool box: its resizer bars dragged towards the tree's
-    // top and the palette's bottom.
-    const auto toolBox = read().rect ({ "toolbox" });
-    const auto isTall = [] (const Report& r) { return r.rect ({ "properties" }).getHeight() > 200; };
-
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isTall, gestureLandsWithinMs)); ++attempt)
-    {
-        // Each bar moves the other, so each drag starts where its bar is now.
-        drag (read().rect ({ "resizer", "0" }).getCentre(), { toolBox.getCentreX(), toolBox.getY() + 90 });
-        drag (read().rect ({ "resizer", "1" }).getCentre(), { toolBox.getCentreX(), toolBox.getBottom() - 15 });
-    }
-
     // A click on the triangle of the "Slider" header opens the section.
     const auto opensSection = [] (const Report& r) { return r.find ({ "section", "Slider" })[2] == "open"; };
-    const auto header = waitFor ("the tall properties editor", isTall).rect ({ "section", "Slider" });
+    const auto header = waitFor ("the Slider section", [] (const Report& r) { return ! r.rect ({ "section", "Slider" }).isEmpty(); })
+                            .rect ({ "section", "Slider" });
     ASSERT_FALSE (header.isEmpty());
     clickUntil ({ header.getX() + header.getHeight() / 2, header.getCentreY() }, "the section to open", opensSection);
 

@@ -19,7 +19,6 @@
 //     palette   TYPE  RECT                visible rows of the palette
 //     item      PATH  TYPE  RECT          built items
 //     menuitem  INDEX  RECT               items of an open popup menu, separators counted
-//     resizer   INDEX  RECT               the tool box's resizer bars, from the top
 //     properties RECT                     the properties editor's scrolled area
 //     section   TITLE  OPEN  RECT         headers of the properties editor's sections shown; OPEN: "open"/"closed"
 //     property  NAME  TEXT  ORIGIN  RECT  style rows shown whole; ORIGIN: "node" (defined there)/"inherited";
@@ -84,7 +83,9 @@ namespace
             builder.registerJUCEFactories();
             state.setGuiValueTree (BinaryData::magic_xml);
             state.setLayoutFileLocation (layoutFolder.getFullPathName());
-            setSize (573, 398);
+            // Taller than the program's window, so that the tool box docked beside it has room for
+            // the properties editor's rows.
+            setSize (573, 640);
             builder.setParent (this);
             builder.updateComponents();
             builder.setEditMode (true);
@@ -154,7 +155,6 @@ namespace
                 forEachButtonAndEditor (*toolBox, "toolbox", lines);
                 describeTree (*toolBox, rootView, lines);
                 describePalette (*toolBox, lines);
-                describeResizers (*toolBox, lines);
                 describeProperties (toolBox->getPropertiesEditor().getPropertyPanel(), lines);
             }
 
@@ -244,15 +244,6 @@ namespace
                 if (visible.contains (area))
                     lines.add ("palette\t" + names[row] + "\t" + rectText (area));
             }
-        }
-
-        static void describeResizers (vantor::ToolBoxWindow& toolBox, juce::StringArray& lines)
-        {
-            int index = 0;
-
-            for (auto* child : toolBox.getChildren())
-                if (dynamic_cast<juce::StretchableLayoutResizerBar*> (child) != nullptr && child->isShowing())
-                    lines.add ("resizer\t" + juce::String (index++) + "\t" + rectText (child->getScreenBounds()));
         }
 
         /** The section headers and style rows of the properties panel that its viewport shows. */
