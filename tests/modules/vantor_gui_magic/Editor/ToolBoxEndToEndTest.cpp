@@ -389,7 +389,8 @@ namespace
         }
 
         /** Drags a palette entry onto the top band of the layout, until the band holds one more node
-            (a drag whose press was lost changes nothing and is made again, at most three times).
+            (a drag whose press was lost changes nothing and is made again, at most three times; one
+            whose release was lost is ended by a move).
         */
         Report dropOntoTopBand (const juce::String& type)
         {
@@ -408,6 +409,17 @@ namespace
 
                 if (auto report = poll (dropped, gestureLandsWithinMs))
                     return *report;
+
+                // A drag JUCE still holds has missed the release: the next motion, with no button
+                // down, ends it where it is. Dragging again would drop twice.
+                if (read().find ({ "mouse" })[2] == "dragging")
+                {
+                    moveTo (to.getCentre() + juce::Point<int> (1, 1));
+                    moveTo (to.getCentre());
+
+                    if (auto report = poll (dropped, gestureLandsWithinMs))
+                        return *report;
+                }
             }
 
             return waitFor ("the drop", dropped);
