@@ -19,6 +19,18 @@ public:
     juce::Label label;
 };
 
+/** Counts the property changes of one tree while it exists. */
+struct PropertyChangeCounter : public juce::ValueTree::Listener
+{
+    explicit PropertyChangeCounter (juce::ValueTree t) : tree (std::move (t))    { tree.addListener (this); }
+    ~PropertyChangeCounter() override                                           { tree.removeListener (this); }
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override    { ++changes; }
+
+    juce::ValueTree tree;
+    int changes = 0;
+};
+
 /** A GUI state that can hold processor parameters, as a plugin state would. */
 class ParameterState : public vantor::MagicGUIState
 {

@@ -31,18 +31,6 @@ namespace
         settle();
     }
 
-    /** Counts the property changes of one tree. */
-    struct ChangeCounter : public juce::ValueTree::Listener
-    {
-        explicit ChangeCounter (juce::ValueTree t) : tree (std::move (t))    { tree.addListener (this); }
-        ~ChangeCounter() override                                           { tree.removeListener (this); }
-
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override    { ++changes; }
-
-        juce::ValueTree tree;
-        int changes = 0;
-    };
-
     struct ColourRowsFixture : public EngineFixture
     {
         ColourRowsFixture()
@@ -158,7 +146,7 @@ TEST_F (ColourRowsFixture, AnEmptyValueOpensThePanelOnBlack)
 
 TEST_F (ColourRowsFixture, OpeningAPanelWritesNothing)
 {
-    const ChangeCounter changes (knob);
+    const PropertyChangeCounter changes (knob);
     const auto colour = colourRow();
     const auto gradient = gradientRow();
 
@@ -177,7 +165,7 @@ TEST_F (ColourRowsFixture, UndoAndRedoShowWhatIsInForceAndWriteNothingBack)
 {
     const auto row = colourRow();
     const auto panel = row->createColourPanel();
-    const ChangeCounter changes (knob);
+    const PropertyChangeCounter changes (knob);
 
     undo().beginNewTransaction();
     pick (panel->getSelector(), 0xff00ff00);
@@ -271,7 +259,7 @@ TEST_F (ColourRowsFixture, APanelThatOutlivesItsRowTouchesNothing)
     auto gradient = gradientRow();
     const auto colourPanel = colour->createColourPanel();
     const auto gradientPanel = gradient->createGradientPanel();
-    const ChangeCounter changes (knob);
+    const PropertyChangeCounter changes (knob);
 
     colour.reset();
     gradient.reset();

@@ -49,18 +49,6 @@ namespace
         juce::ValueTree knob;
     };
 
-    /** Counts the property changes of one tree. */
-    struct ChangeCounter : public juce::ValueTree::Listener
-    {
-        explicit ChangeCounter (juce::ValueTree t) : tree (std::move (t))    { tree.addListener (this); }
-        ~ChangeCounter() override                                           { tree.removeListener (this); }
-
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override    { ++changes; }
-
-        juce::ValueTree tree;
-        int changes = 0;
-    };
-
     void collectItems (const juce::PopupMenu& menu, std::vector<juce::PopupMenu::Item>& items)
     {
         for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
@@ -180,7 +168,7 @@ TEST_F (RowsFixture, TextRowEditRemoveUndoAndRedoWriteOnlyWhatTheUserDid)
     EXPECT_EQ (row.getLabel().getText(), "from class");
     EXPECT_FALSE (row.isDefinedOnNode());
 
-    ChangeCounter counter (knob);
+    PropertyChangeCounter counter (knob);
 
     struct Step
     {
@@ -235,7 +223,7 @@ TEST_F (RowsFixture, ChoiceRowUndoShowsTheInheritedValueAndKeepsRedo)
     EXPECT_EQ (view["display"].toString(), "tabbed");
     EXPECT_TRUE (row.isDefinedOnNode());
 
-    ChangeCounter counter (view);
+    PropertyChangeCounter counter (view);
 
     ASSERT_TRUE (undo().undo());
     settle();
@@ -346,7 +334,7 @@ TEST_F (RowsFixture, ChoosingAPropertyPathWritesExactlyThatPathOnce)
         ASSERT_NE (found, items.end()) << path;
 
         undo().beginNewTransaction();
-        ChangeCounter counter (knob);
+        PropertyChangeCounter counter (knob);
 
         // As JUCE 7.0.5 delivers a chosen item of a combo box's menu: the menu's result reaches the
         // combo box through the modal callback (selecting the item's id), then the item's action runs.
