@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Builds a layout holding an "EqComponent" on a window, sets a few bands, feeds it audio from a
@@ -241,8 +242,10 @@ TEST_F (EqRenderTest, NoiseOnTheItem)
     // Each bin of the noise holds about -49 dB of the analyser's 80 dB range (its RMS, times the
     // root of the window's summed squares, 64, over the 1024 bins): 61 % of the way down. Single
     // bins of one frame scatter by several decibels, and towards high frequencies the outline runs
-    // along the loudest of the bins under each pixel; averaged over the columns of an octave, the
-    // areas' tops lie within 4 dB of 60 % of the way down in every octave.
+    // along the loudest of the bins under each pixel: the loudest of N bins of noise lies about
+    // 10 log10 (1 + 1/2 + ... + 1/N) dB higher, +1.8 dB for the 2 bins a column holds around 4 kHz
+    // (2 % of the height) and +3.9 dB for the 6 around 12 kHz (5 %). Averaged over the columns of
+    // an octave, the areas' tops lie within 4 dB of that in every octave.
     const auto meanAnalyserTopAround = [&image, plot] (double frequency)
     {
         const auto left = (int) EqComponent::xForFrequency (plot, frequency / std::sqrt (2.0));
@@ -262,6 +265,8 @@ TEST_F (EqRenderTest, NoiseOnTheItem)
         return sum / static_cast<float> (juce::jmax (1, right - left));
     };
 
-    for (const auto frequency : { 250.0, 1000.0, 4000.0, 12000.0 })
-        EXPECT_NEAR (meanAnalyserTopAround (frequency), 0.6f, 0.05f) << frequency << " Hz";
+    const std::pair<double, float> expectedTops[] { { 250.0, 0.6f }, { 1000.0, 0.6f }, { 4000.0, 0.58f }, { 12000.0, 0.55f } };
+
+    for (const auto& [frequency, top] : expectedTops)
+        EXPECT_NEAR (meanAnalyserTopAround (frequency), top, 0.05f) << frequency << " Hz";
 }
