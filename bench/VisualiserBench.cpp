@@ -51,7 +51,7 @@ namespace
         {
             for (int i = 0; i < block.getNumSamples(); ++i, ++position)
             {
-                const auto sine = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * position / sampleRate);
+                const auto sine = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) position / sampleRate);
 
                 for (int c = 0; c < block.getNumChannels(); ++c)
                     block.setSample (c, i, sine + 0.01f * (random.nextFloat() - 0.5f));

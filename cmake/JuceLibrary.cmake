@@ -8,7 +8,7 @@
 # sees one version of the module. The system's modules are never written to.
 find_program(VRX50_PATCH_PROGRAM patch REQUIRED)
 set(VRX50_PATCHED_JUCE_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
-set(VRX50_PATCHED_JUCE_MODULES juce_gui_basics juce_graphics juce_gui_extra)
+set(VRX50_PATCHED_JUCE_MODULES juce_core juce_gui_basics juce_graphics juce_gui_extra)
 
 foreach(module IN LISTS VRX50_PATCHED_JUCE_MODULES)
     file(GLOB patchFiles CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/${module}-*.patch")
@@ -107,10 +107,49 @@ target_include_directories(vrx50_juce INTERFACE
 target_compile_definitions(vrx50_juce INTERFACE
     $<TARGET_PROPERTY:vrx50_juce,COMPILE_DEFINITIONS>)
 
-# Fuzz builds instrument our own code only: JUCE's units stay as they are, which keeps them quick.
-if(VRX50_FUZZ)
-    target_compile_options(vrx50_juce PRIVATE -fno-sanitize=all -fsanitize-coverage=0)
+# The headers of the JUCE modules, which every unit of ours includes in part and which cost most of
+# its compile time: in clang trees they are compiled once, as precompiled headers that our targets
+# reuse, which halves the time of our units. Each holder target compiles only them; a unit that uses
+# them must be compiled with the same options, so there is one holder for the libraries and one for
+# the test programs (vrx50_test_headers in tests/). GCC reads its whole precompiled header (360 MB
+# here) into every unit, which measured slower than parsing the headers, so GCC trees parse them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(VRX50_PRECOMPILE_JUCE ON)
+else()
+    set(VRX50_PRECOMPILE_JUCE OFF)
 endif()
+
+set(VRX50_JUCE_HEADERS
+    "$<$<COMPILE_LANGUAGE:CXX>:<juce_audio_utils/juce_audio_utils.h$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<juce_cryptography/juce_cryptography.h$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<juce_dsp/juce_dsp.h$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<juce_gui_extra/juce_gui_extra.h$<ANGLE-R>>")
+
+# vrx50_add_header_holder(name LIBRARIES ... HEADERS ...): an object library that only compiles the
+# precompiled headers for targets configured like it.
+function(vrx50_add_header_holder name)
+    if(NOT VRX50_PRECOMPILE_JUCE)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADERS" ${ARGN})
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiles ${name}'s precompiled headers only.\n")
+    add_library(${name} OBJECT "${source}")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# vrx50_reuse_headers(target holder): the target's units use the holder's precompiled headers, and
+# are compiled as position-independent code exactly when the holder's are.
+function(vrx50_reuse_headers target holder)
+    if(VRX50_PRECOMPILE_JUCE)
+        target_precompile_headers(${target} REUSE_FROM ${holder})
+        get_target_property(pic ${holder} POSITION_INDEPENDENT_CODE)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE "${pic}")
+    endif()
+endfunction()
+
+vrx50_add_header_holder(vrx50_juce_headers LIBRARIES vrx50_juce HEADERS ${VRX50_JUCE_HEADERS})
 
 # gmodule's pkg-config file, which the web view's packages pull in, links every program with
 # --export-dynamic: all of the program's symbols would land in its dynamic symbol table, although JUCE

@@ -113,7 +113,7 @@ private:
     bool shouldKeepRunning() const;
     void stopJobs();
 
-    uint16_t vendorId, productId;
+    [[maybe_unused]] uint16_t vendorId, productId;
     std::atomic<bool> running { false };
     std::atomic<hid_device_*> device { nullptr };
     // The handle is read under readLock and written under writeLock, so neither waits for the other;

@@ -9,6 +9,8 @@ namespace
     // The write end of the pipe that carries signals from the handler to the message thread.
     volatile int signalPipeWriteEnd = -1;
 
+    extern "C" void forwardSignal (int signalNumber);
+
     extern "C" void forwardSignal (int signalNumber)
     {
         const auto savedErrno = errno;

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS, default 30),
-# starting from its committed seeds. Prints each target's coverage when it starts and when it ends,
-# and fails when a target reports a crash, a leak, a time-out or running out of memory.
+# Builds the libFuzzer targets in the AddressSanitizer tree (tools/configure-tree.sh) and runs each
+# for a bounded time (FUZZ_SECONDS, default 30), starting from its committed seeds. Prints each
+# target's coverage when it starts and when it ends, and fails when a target reports a crash, a leak,
+# a time-out or running out of memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build="${FUZZ_BUILD_DIR:-build-fuzz}"
+build="${FUZZ_BUILD_DIR:-build-asan}"
 seconds="${FUZZ_SECONDS:-30}"
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVRX50_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)" --target input_report_fuzzer layout_fuzzer
+bash tools/configure-tree.sh asan "$build" > /dev/null
+cmake --build "$build" --parallel "$(nproc)" --target fuzzers
 
 # Undefined behaviour in our code counts as a finding, as memory errors do.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"

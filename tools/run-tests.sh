@@ -1,43 +1,73 @@
 #!/usr/bin/env bash
-# Builds the program and runs the whole test suite: the device link's tests under ThreadSanitizer,
-# the tests of code that reads outside input under AddressSanitizer and UndefinedBehaviorSanitizer
-# (CTest label "asan"), a bounded run of each fuzz target, then every test of the normal build. On a
-# machine without a display it starts Xvfb for the tests that open windows.
+# Builds the program and runs the whole test suite: the tests labelled "tsan" under ThreadSanitizer,
+# those labelled "asan" under AddressSanitizer and UndefinedBehaviorSanitizer (each tree configured
+# by tools/configure-tree.sh and built with the target of its label), a bounded run of each fuzz
+# target, then every test of the normal build. On a machine without a display it starts Xvfb for the tests that
+# open windows. At the end, also when a phase fails, it prints each phase's wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-bash tools/install-deps.sh
 
 build="${BUILD_DIR:-build}"
 jobs="$(nproc)"
 
-cmake -S . -B "$build" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_WARNINGS_AS_ERRORS=ON
-cmake --build "$build" --parallel "$jobs"
+phaseNames=()
+phaseSeconds=()
+runStart=$(date +%s)
 
-echo "== device link tests under ThreadSanitizer"
-cmake -S . -B "$build-tsan" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_SANITIZE=thread
-cmake --build "$build-tsan" --parallel "$jobs" --target device_tests hid_tests simulated_vrx50_tests \
-    vantor_eq_tests vantor_processor_state_tests vantor_plot_source_tests
-(cd "$build-tsan" && TSAN_OPTIONS="halt_on_error=1" ctest -L tsan --output-on-failure --timeout 300 --parallel "$jobs")
-
-echo "== tests of code that reads outside input, under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B "$build-asan" -G Ninja -DVRX50_BUILD_TESTS=ON -DVRX50_SANITIZE=address,undefined
-cmake --build "$build-asan" --parallel "$jobs" --target platform_tests update_tests hid_tests vantor_hostile_input_tests \
-    vantor_gui_magic_tests vantor_state_tests vantor_stylesheet_tests vantor_decorator_tests vantor_engine_tests \
-    vantor_lookandfeel_tests vantor_value_item_tests vantor_button_item_tests vantor_eq_tests vantor_processor_state_tests vantor_editor_tests \
-    vantor_plot_source_tests vantor_plot_view_tests vantor_interactive_item_tests \
-    vantor_editor_rows_tests vantor_editor_colour_tests juce_clipboard_tests
-(cd "$build-asan" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    ctest -L asan --output-on-failure --timeout 300 --parallel "$jobs")
-
-echo "== fuzz targets"
-FUZZ_BUILD_DIR="$build-fuzz" FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash tools/run-fuzzers.sh
+# phase NAME COMMAND...: runs the command as one timed phase of the run.
+phase()
+{
+    local name="$1" start
+    shift
+    echo "== $name"
+    start=$(date +%s)
+    "$@"
+    phaseNames+=("$name")
+    phaseSeconds+=($(( $(date +%s) - start )))
+}
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
+finish()
+{
+    local status=$?
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    echo
+    echo "== wall time per phase ($jobs jobs)"
+    local i
+    for i in "${!phaseNames[@]}"; do
+        printf '%-44s %5d s\n' "${phaseNames[$i]}" "${phaseSeconds[$i]}"
+    done
+    printf '%-44s %5d s\n' "whole run$([ "$status" -eq 0 ] || echo ", failed")" $(( $(date +%s) - runStart ))
+}
+trap finish EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
+build_normal()
+{
+    bash tools/configure-tree.sh normal "$build" -DVRX50_WARNINGS_AS_ERRORS=ON
+    cmake --build "$build" --parallel "$jobs"
+}
+
+# build_sanitizer_tree LABEL: the tree's test programs, and in the asan tree the fuzz targets.
+build_sanitizer_tree()
+{
+    local label="$1" targets=("tests_$1")
+    [ "$label" = asan ] && targets+=(fuzzers)
+    bash tools/configure-tree.sh "$label" "$build-$label"
+    cmake --build "$build-$label" --parallel "$jobs" --target "${targets[@]}"
+}
+
+# run_labelled LABEL: the tests of the label in its sanitizer tree; the first report ends a test.
+run_labelled()
+(
+    export TSAN_OPTIONS="halt_on_error=1" ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    cd "$build-$1"
+    ctest -L "$1" --output-on-failure --timeout 300 --parallel "$jobs"
+)
+
+start_display()
+{
+    [ -z "${DISPLAY:-}" ] || return 0
+    local n display=""
     for n in $(seq 90 120); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
     done
@@ -48,8 +78,14 @@ if [ -z "${DISPLAY:-}" ]; then
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
-fi
+}
 
-echo "== test suite"
-cd "$build"
-ctest --output-on-failure --timeout 300 --parallel "$jobs"
+phase "install packages" bash tools/install-deps.sh
+phase "build: normal tree" build_normal
+phase "build: tsan tree" build_sanitizer_tree tsan
+phase "tests: tsan" run_labelled tsan
+phase "build: asan tree and fuzz targets" build_sanitizer_tree asan
+phase "tests: asan" run_labelled asan
+phase "fuzz targets" env FUZZ_BUILD_DIR="$build-asan" FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash tools/run-fuzzers.sh
+start_display
+phase "tests: normal tree" ctest --test-dir "$build" --output-on-failure --timeout 300 --parallel "$jobs"

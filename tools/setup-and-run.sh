@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build="${BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja
+bash tools/configure-tree.sh normal "$build"
 cmake --build "$build" --parallel "$(nproc)" --target vrx50
 exec "$build/app/vrx50_artefacts/$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")/vrx50"

@@ -124,7 +124,7 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 class FirmwareDownloadJob::Transfer
 {
 public:
-    Transfer (const juce::URL& url, const juce::File& destinationFile, juce::int64 maxBodyBytes)
+    Transfer (const juce::URL& address, const juce::File& destinationFile, juce::int64 maxBodyBytes)
         : destination (destinationFile), limit (maxBodyBytes)
     {
         const auto* info = curl_version_info (CURLVERSION_NOW);
@@ -136,7 +136,7 @@ public:
         // MAXFILESIZE refuses an announced Content-Length above the limit before any byte is
         // written; the write callback counts the bytes of a body that announces none.
         valid = easy != nullptr && multi != nullptr
-             && curl_easy_setopt (easy, CURLOPT_URL, url.toString (true).toRawUTF8()) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_URL, address.toString (true).toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK

@@ -161,7 +161,7 @@ GradientPanel::~GradientPanel()
 void GradientPanel::paint (juce::Graphics& g)
 {
     g.setColour (labelColour);
-    g.drawFittedText (juce::translate ("angle:"), juce::Rectangle<int> (0, rowHeight, juce::roundToInt (getWidth() * 0.2f), rowHeight),
+    g.drawFittedText (juce::translate ("angle:"), juce::Rectangle<int> (0, rowHeight, juce::roundToInt ((float) getWidth() * 0.2f), rowHeight),
                       juce::Justification::centredRight, 1);
 }
 
@@ -176,7 +176,7 @@ void GradientPanel::resized()
 
     closeButton.setBounds (w - juce::jmin (w, rowHeight), 0, juce::jmin (w, rowHeight), firstRow);
     typeSelect.setBounds (0, 0, w - juce::jmin (w, rowHeight), firstRow);
-    angleSlider.setBounds (juce::roundToInt (w * 0.2f), firstRow, juce::jmax (0, juce::roundToInt (w * 0.72f)), secondRow);
+    angleSlider.setBounds (juce::roundToInt ((float) w * 0.2f), firstRow, juce::jmax (0, juce::roundToInt ((float) w * 0.72f)), secondRow);
     stopSelect.setBounds (5, h - strip, juce::jmax (0, w - 10), strip);
     selector.setBounds (0, firstRow + secondRow, w, juce::jmax (0, rest - strip));
 }

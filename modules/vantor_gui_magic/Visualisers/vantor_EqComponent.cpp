@@ -67,7 +67,8 @@ EqComponent::EqComponent()
 
 EqComponent::~EqComponent()
 {
-    setAnalysisThread (nullptr);
+    if (analysisThread != nullptr)
+        analysisThread->removeTimeSliceClient (&analysisJob);
 }
 
 EqComponent::AnalysisJob::AnalysisJob (EqComponent& ownerToUse) noexcept
@@ -89,10 +90,18 @@ void EqComponent::setAnalysisThread (juce::TimeSliceThread* newThread)
     if (analysisThread != nullptr)
         analysisThread->removeTimeSliceClient (&analysisJob);
 
+    const auto leavesAThread = analysisThread != nullptr;
     analysisThread = newThread;
 
     if (analysisThread == nullptr)
+    {
+        // What was queued for the thread is analysed now: left waiting, it could fill the queues so
+        // that the blocks pushed from here on were dropped, and the timer showed old audio for new.
+        if (leavesAThread)
+            analyseBoth();
+
         return;
+    }
 
     analysisThread->addTimeSliceClient (&analysisJob);
 

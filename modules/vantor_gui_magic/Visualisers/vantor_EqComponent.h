@@ -71,8 +71,9 @@ public:
     double getSampleRate() const noexcept          { return sampleRate.load(); }
 
     /** Runs the analysis as a job on the thread (started if it is not running), or on the message
-        thread when null; message thread. The thread must outlive the view or be changed before it
-        goes; the view takes its job off the thread when it is destroyed.
+        thread when null; message thread. Taking the analysis off a thread analyses what was queued
+        for it at once, so the timer's ticks show the blocks pushed after. The thread must outlive the
+        view or be changed before it goes; the view takes its job off the thread when it is destroyed.
     */
     void setAnalysisThread (juce::TimeSliceThread* newThread);
 

@@ -39,9 +39,9 @@ void MagicSpectrumSource::AnalysisJob::writeRegion (const juce::AudioBuffer<floa
     // Raw samples only: the buffer's own calls would touch its shared "is clear" flag from both threads.
     auto* destination = fifoSamples + fifoStart;
     const auto numChannels = block.getNumChannels();
-    const auto channel = owner.channel;
+    const auto keptChannel = owner.channel;
 
-    if (channel < 0)
+    if (keptChannel < 0)
     {
         juce::FloatVectorOperations::copy (destination, block.getReadPointer (0, sourceStart), count);
 
@@ -50,9 +50,9 @@ void MagicSpectrumSource::AnalysisJob::writeRegion (const juce::AudioBuffer<floa
 
         juce::FloatVectorOperations::multiply (destination, 1.0f / static_cast<float> (numChannels), count);
     }
-    else if (channel < numChannels)
+    else if (keptChannel < numChannels)
     {
-        juce::FloatVectorOperations::copy (destination, block.getReadPointer (channel, sourceStart), count);
+        juce::FloatVectorOperations::copy (destination, block.getReadPointer (keptChannel, sourceStart), count);
     }
     else
     {

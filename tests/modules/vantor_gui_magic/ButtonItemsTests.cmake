@@ -1,11 +1,11 @@
 vrx50_add_test(vantor_button_item_tests
-    SOURCES
+    TESTS
+        modules/vantor_gui_magic/Items/ImageButtonItemTest.cpp asan
+        modules/vantor_gui_magic/Items/RadioButtonHandlerTest.cpp asan
+        modules/vantor_gui_magic/Items/ToggleButtonItemTest.cpp asan
+        modules/vantor_gui_magic/Items/TextButtonComboBoxTest.cpp asan
+    HELPERS
         modules/vantor_gui_magic/Items/ButtonItemHarness.cpp
-        modules/vantor_gui_magic/Items/ImageButtonItemTest.cpp
-        modules/vantor_gui_magic/Items/RadioButtonHandlerTest.cpp
-        modules/vantor_gui_magic/Items/ToggleButtonItemTest.cpp
-        modules/vantor_gui_magic/Items/TextButtonComboBoxTest.cpp
         modules/vantor_gui_magic/EngineFixture.cpp
         modules/vantor_gui_magic/PixelProbe.cpp
-    LIBRARIES vantor_gui_magic
-    LABELS ${VRX50_MEMORY_TEST_LABELS})
+    LIBRARIES vantor_gui_magic)

@@ -1,22 +1,24 @@
 vrx50_add_test(vantor_engine_tests
-    SOURCES
-        modules/vantor_gui_magic/General/MagicGUIBuilderTest.cpp
-        modules/vantor_gui_magic/General/RegistrationTablesTest.cpp
-        modules/vantor_gui_magic/Layout/ContainerLayoutTest.cpp
-        modules/vantor_gui_magic/Layout/GuiItemTest.cpp
-        modules/vantor_gui_magic/Layout/EmbeddedLayoutsTest.cpp
+    TESTS
+        modules/vantor_gui_magic/General/MagicGUIBuilderTest.cpp asan
+        modules/vantor_gui_magic/General/RegistrationTablesTest.cpp asan
+        modules/vantor_gui_magic/Layout/ContainerLayoutTest.cpp asan
+        modules/vantor_gui_magic/Layout/GuiItemTest.cpp asan
+        modules/vantor_gui_magic/Layout/EmbeddedLayoutsTest.cpp asan
+    HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic
-    LABELS ${VRX50_MEMORY_TEST_LABELS})
+    LIBRARIES vantor_gui_magic)
 
 # Edit mode through mouse events delivered to a window, as JUCE delivers them.
 vrx50_add_test(vantor_edit_mode_tests
-    SOURCES
+    TESTS
         modules/vantor_gui_magic/Layout/EditModeMouseTest.cpp
+    HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic
-    LABELS display)
+    LABEL display)
 
 vrx50_add_test(vantor_render_tests
-    SOURCES modules/vantor_gui_magic/Items/EmbeddedLayoutsRenderTest.cpp
+    TESTS
+        modules/vantor_gui_magic/Items/EmbeddedLayoutsRenderTest.cpp
     LIBRARIES vantor_gui_magic vrx50_platform)

@@ -1,9 +1,9 @@
 # Layout text, dropped text and style numbers that no layout should hold: run under the sanitizers too.
 vrx50_add_test(vantor_hostile_input_tests
-    SOURCES
-        modules/vantor_gui_magic/General/HostileLayoutTextTest.cpp
-        modules/vantor_gui_magic/General/LayoutLimitsTest.cpp
-        modules/vantor_gui_magic/Layout/HostileNumbersTest.cpp
+    TESTS
+        modules/vantor_gui_magic/General/HostileLayoutTextTest.cpp asan
+        modules/vantor_gui_magic/General/LayoutLimitsTest.cpp asan
+        modules/vantor_gui_magic/Layout/HostileNumbersTest.cpp asan
+    HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic
-    LABELS ${VRX50_MEMORY_TEST_LABELS})
+    LIBRARIES vantor_gui_magic)

@@ -1,9 +1,9 @@
 vrx50_add_test(vantor_value_item_tests
-    SOURCES
-        modules/vantor_gui_magic/Items/SliderItemTest.cpp
-        modules/vantor_gui_magic/Items/LabelItemTest.cpp
-        modules/vantor_gui_magic/Items/ProgressBarItemTest.cpp
+    TESTS
+        modules/vantor_gui_magic/Items/SliderItemTest.cpp asan
+        modules/vantor_gui_magic/Items/LabelItemTest.cpp asan
+        modules/vantor_gui_magic/Items/ProgressBarItemTest.cpp asan
+    HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
         modules/vantor_gui_magic/PixelProbe.cpp
-    LIBRARIES vantor_gui_magic
-    LABELS ${VRX50_MEMORY_TEST_LABELS})
+    LIBRARIES vantor_gui_magic)

@@ -1,22 +1,18 @@
 # The equaliser view: its queues take blocks from a producer thread, so they also run under the
 # thread sanitizer ("tsan") and, for their buffers, the address sanitizer ("asan").
-set(VRX50_EQ_TEST_LABELS ${VRX50_MEMORY_TEST_LABELS})
-if(VRX50_SANITIZE STREQUAL "thread")
-    set(VRX50_EQ_TEST_LABELS tsan)
-endif()
-
 vrx50_add_test(vantor_eq_tests
-    SOURCES
-        modules/vantor_gui_magic/Visualisers/EqAudioSourceTest.cpp
-        modules/vantor_gui_magic/Visualisers/EqComponentTest.cpp
+    TESTS
+        modules/vantor_gui_magic/Visualisers/EqAudioSourceTest.cpp asan tsan
+        modules/vantor_gui_magic/Visualisers/EqComponentTest.cpp asan tsan
+    HELPERS
         modules/vantor_gui_magic/PixelProbe.cpp
-    LIBRARIES vantor_gui_magic
-    LABELS ${VRX50_EQ_TEST_LABELS})
+    LIBRARIES vantor_gui_magic)
 
 # Pictures of the equaliser on a window, fed from a producer thread.
 vrx50_add_test(vantor_eq_render_tests
-    SOURCES
+    TESTS
         modules/vantor_gui_magic/Visualisers/EqComponentRenderTest.cpp
+    HELPERS
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic vrx50_platform
-    LABELS display)
+    LABEL display)

@@ -204,7 +204,7 @@ TEST_F (PropertiesEditorFixture, ALayoutNodeThatLeavesTheGuiTreeIsNoLongerShown)
 {
     auto& undo = builder->getUndoManager();
 
-    const auto freshItem = [this] (const juce::String& id)
+    const auto freshItem = [] (const juce::String& id)
     {
         return juce::ValueTree ("TestItem", { { vantor::IDs::id, id } });
     };

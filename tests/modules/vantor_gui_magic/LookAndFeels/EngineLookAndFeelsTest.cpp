@@ -271,7 +271,7 @@ TEST (VantorLookAndFeelTest, TabButtonsAreGradientsOfTheirTabColour)
 
         const auto at = [&] (int y)
         {
-            return c.top.interpolatedWith (c.bottom, (float) (y + 0.5f - (float) area.getY()) / (float) area.getHeight());
+            return c.top.interpolatedWith (c.bottom, ((float) y + 0.5f - (float) area.getY()) / (float) area.getHeight());
         };
 
         EXPECT_EQ (image.getPixelAt (x, area.getY()), outline) << "tab " << c.tab << ": top strip";

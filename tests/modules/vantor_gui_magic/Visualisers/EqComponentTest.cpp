@@ -433,6 +433,49 @@ TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
     view.setAnalysisThread (&analysisThread);
 }
 
+// The thread never gets to the view's job while another client holds it: the blocks pushed for the
+// thread fill the queues, as they do when a loaded thread falls behind.
+TEST (EqComponentView, TakenOffAThreadItAnalysesWhatWasQueuedForItSoNewBlocksFindRoom)
+{
+    struct HoldingClient : juce::TimeSliceClient
+    {
+        int useTimeSlice() override
+        {
+            running.signal();
+            release.wait (20000);
+            return 1000;
+        }
+
+        juce::WaitableEvent running, release;
+    };
+
+    juce::TimeSliceThread analysisThread ("EQ analysis");
+    HoldingClient holder;
+    analysisThread.addTimeSliceClient (&holder);
+    analysisThread.startThread();
+    ASSERT_TRUE (holder.running.wait (10000));
+
+    EqComponent view;
+    view.setSize (500, 300);
+    view.setSampleRate (48000.0);
+    view.setAnalysisThread (&analysisThread);
+
+    const auto old = sine (3000.0, 48000.0, 512);
+    for (int block = 0; block < vantor::EqAudioSource::numSlots; ++block)
+        pushMono (view, old, 512);
+
+    view.setAnalysisThread (nullptr);
+    pushMono (view, sine (200.0, 48000.0, 2048), 512);
+    view.timerCallback();
+
+    const auto plot = view.getPlotArea();
+    EXPECT_NEAR (xOfPeak (view.getAnalyser (0).getCurrentPath(), (float) plot.getHeight()),
+                 EqComponent::xForFrequency (plot, 200.0) - (float) plot.getX(), 4.0f);
+
+    holder.release.signal();
+    analysisThread.removeTimeSliceClient (&holder);
+}
+
 TEST (EqAnalyserTest, AnOutlineHasAtMostOnePointPerColumnAndKeepsEachColumnsHighestBin)
 {
     juce::Random random (5);
