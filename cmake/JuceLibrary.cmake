@@ -151,6 +151,14 @@ endfunction()
 
 vrx50_add_header_holder(vrx50_juce_headers LIBRARIES vrx50_juce HEADERS ${VRX50_JUCE_HEADERS})
 
+# Clang's UndefinedBehaviorSanitizer also checks conversions of floating-point values to integers
+# that overflow, which GCC's (that the sanitizer tree was built with before) does not. JUCE's own
+# units make such conversions from numbers our layouts hand them (the item bounds of FlexBox), so in
+# JUCE's units that one check stays off, as it was; our own code keeps it.
+if(VRX50_SANITIZE MATCHES "undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(vrx50_juce PRIVATE -fno-sanitize=float-cast-overflow)
+endif()
+
 # gmodule's pkg-config file, which the web view's packages pull in, links every program with
 # --export-dynamic: all of the program's symbols would land in its dynamic symbol table, although JUCE
 # looks none of them up by name. The program exports only the functions it names (see device/).
