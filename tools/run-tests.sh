@@ -14,16 +14,17 @@ phaseNames=()
 phaseSeconds=()
 runStart=$(date +%s)
 
-# phase NAME COMMAND...: runs the command as one timed phase of the run.
+# phase NAME COMMAND...: runs the command as one timed phase of the run; a failed phase ends the run.
 phase()
 {
-    local name="$1" start
+    local name="$1" start status=0
     shift
     echo "== $name"
     start=$(date +%s)
-    "$@"
-    phaseNames+=("$name")
+    "$@" || status=$?
+    phaseNames+=("$name$([ "$status" -eq 0 ] || echo ", failed")")
     phaseSeconds+=($(( $(date +%s) - start )))
+    return "$status"
 }
 
 xvfb_pid=""

@@ -724,7 +724,11 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     pressInToolBox ("ctrl+z", "the colour to be undone", colourUndone);
     const auto bothUndone = [&] (const Report& r) { return sliderOf (r).isEquivalentTo (originalSlider); };
     const auto undone = pressInToolBox ("ctrl+z", "the number to be undone", bothUndone);
-    EXPECT_EQ (propertyRow (undone, "slider-track")[2], "30333C");
+
+    // The rows show the undone value once they have refreshed, which can come after the node's change.
+    const auto rowUndone = waitFor ("the slider-track row to show the undone colour",
+                                    [] (const Report& r) { return propertyRow (r, "slider-track")[2] == "30333C"; });
+    EXPECT_EQ (propertyRow (rowUndone, "slider-track")[2], "30333C");
     EXPECT_TRUE (undone.layout().isEquivalentTo (original));
 
     // Redone, both edits are back; "Save XML" writes them.
