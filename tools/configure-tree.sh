@@ -4,8 +4,8 @@
 #   asan:   AddressSanitizer with UndefinedBehaviorSanitizer; it also holds the libFuzzer targets.
 #   tsan:   ThreadSanitizer.
 # Every tree is built with clang, with line tables only for debug information: backtraces and
-# sanitizer reports need function names and lines, not a debugger's whole view. Clang trees compile
-# the JUCE headers once as precompiled headers. The sanitizer trees are built at -O1; each builds the
+# sanitizer reports need function names and lines, not a debugger's whole view, and the JUCE headers
+# are compiled once per tree as precompiled headers. The sanitizer trees are built at -O1; each builds the
 # test programs of its label with the target tests_asan or tests_tsan, and runs them with
 # `ctest -L asan` or `ctest -L tsan`.
 set -euo pipefail

@@ -2,8 +2,8 @@
 # Builds the program and runs the whole test suite: the tests labelled "tsan" under ThreadSanitizer,
 # those labelled "asan" under AddressSanitizer and UndefinedBehaviorSanitizer (each tree configured
 # by tools/configure-tree.sh and built with the target of its label), a bounded run of each fuzz
-# target, then every test of the normal build. On a machine without a display it starts Xvfb for the tests that
-# open windows. At the end, also when a phase fails, it prints each phase's wall time.
+# target, then every test of the normal build. On a machine without a display it starts Xvfb for the
+# tests that open windows. At the end, also when a phase fails, it prints each phase's wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
