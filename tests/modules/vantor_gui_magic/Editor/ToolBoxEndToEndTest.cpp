@@ -33,7 +33,7 @@ namespace
     /** How long a gesture's outcome may take to show on a loaded machine before the gesture counts as
         lost and is made again: a repeat of one that was only slow would act twice.
     */
-    constexpr int gestureLandsWithinMs = 8000;
+    constexpr int gestureLandsWithinMs = 12000;
 
     /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
         when the object goes.
@@ -297,7 +297,6 @@ namespace
             return report;
         }
 
-        /** The first report (within 10 s) that fulfils the condition; the last one read otherwise, and a failure. */
         /** The first report within the time that fulfils the condition, or none. */
         template <typename Condition>
         std::optional<Report> poll (Condition&& condition, int timeoutMs) const
@@ -315,11 +314,11 @@ namespace
             return {};
         }
 
-        /** The first report (within 10 s) that fulfils the condition; the last one read otherwise, and a failure. */
+        /** The first report (within 30 s) that fulfils the condition; the last one read otherwise, and a failure. */
         template <typename Condition>
         Report waitFor (const char* what, Condition&& condition)
         {
-            if (auto report = poll (condition, 10000))
+            if (auto report = poll (condition, 30000))
                 return *report;
 
             const auto last = read();
@@ -377,8 +376,28 @@ namespace
         template <typename Condition>
         Report clickUntil (juce::Point<int> p, const char* what, Condition&& condition)
         {
+            return clickUntil (p, [] (const Report&) { return true; }, what, condition);
+        }
+
+        /** Clicks a point of something the reports show (the fields that lead its line) until the
+            condition holds, again only while it is still shown there: a button that closes its
+            window, clicked again after a report that came late, would click what lies below.
+        */
+        template <typename Condition>
+        Report clickOnUntil (const juce::StringArray& target, juce::Point<int> p, const char* what, Condition&& condition)
+        {
+            return clickUntil (p, [&] (const Report& r) { return r.rect (target).contains (p); }, what, condition);
+        }
+
+        /** Clicks until the condition holds, at most three times and again only while targetShown holds. */
+        template <typename Shown, typename Condition>
+        Report clickUntil (juce::Point<int> p, Shown&& targetShown, const char* what, Condition&& condition)
+        {
             for (int attempt = 0; attempt < 3; ++attempt)
             {
+                if (attempt > 0 && ! targetShown (read()))
+                    break;
+
                 click (p);
 
                 if (auto report = poll (condition, gestureLandsWithinMs))
@@ -447,8 +466,15 @@ namespace
                 juce::Thread::sleep (300);
                 click (menu->rect ({ "menuitem", item }).getCentre());
 
-                if (poll (chosen, gestureLandsWithinMs))
+                // A menu that went has taken the click: what it chose may show later, and is never chosen twice.
+                const auto menuGone = poll ([&] (const Report& r) { return r.rect ({ "menuitem", item }).isEmpty() || chosen (r); },
+                                            gestureLandsWithinMs);
+
+                if (menuGone)
+                {
+                    waitFor (what, chosen);
                     return;
+                }
 
                 // A menu left open by a lost click goes with Escape.
                 xdotool ({ "key", "Escape" });
@@ -497,8 +523,9 @@ namespace
 
             typeInto (report.rect ({ "editor", "0" }).getCentre(), fileName, {}, "the typed name",
                       [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
-            clickUntil (report.rect ({ "button", "edited", acceptText }).getCentre(), "the dialog to close",
-                        [&] (const Report& r) { return r.rect ({ "button", "edited", acceptText }).isEmpty(); });
+            const juce::StringArray accept { "button", "edited", acceptText };
+            clickOnUntil (accept, report.rect (accept).getCentre(), "the dialog to close",
+                          [&] (const Report& r) { return r.rect (accept).isEmpty(); });
         }
 
         /** The node at a path of child indices below the root View ("" for the root), or an invalid one. */
@@ -512,36 +539,50 @@ namespace
             return node;
         }
 
-        /** Presses a key with the tool box in front (a click on its title first, which does nothing
-            else while it is docked), again while the condition does not hold (at most three times).
+        /** Presses an undo or redo key with the tool box in front (a click on its title first, which
+            does nothing else while it is docked) and waits for the condition. The key is pressed
+            again (at most three times) only while the number of undo steps has not moved: one that
+            landed but shows late must not undo twice.
         */
         template <typename Condition>
         Report pressInToolBox (const juce::String& key, const char* what, Condition&& condition)
         {
             for (int attempt = 0; attempt < 3; ++attempt)
             {
-                const auto toolBox = read().rect ({ "toolbox" });
+                const auto before = read();
+                const auto steps = before.value ("undo");
+                const auto toolBox = before.rect ({ "toolbox" });
                 click ({ toolBox.getCentreX(), toolBox.getY() + 8 });
                 xdotool ({ "key", key });
 
-                if (auto report = poll (condition, gestureLandsWithinMs))
-                    return *report;
+                if (poll ([&] (const Report& r) { return r.value ("undo") != steps || condition (r); }, gestureLandsWithinMs))
+                    break;
             }
 
             return waitFor (what, condition);
         }
 
-        /** Turns the mouse wheel over the properties editor, a notch at a time, until the condition holds. */
+        /** Turns the mouse wheel over the properties editor, a notch at a time, until the condition holds.
+            Each notch is seen to land before the next is turned, so that under load the wheel never
+            runs ahead of the reports and scrolls the row looked for past the view unseen. A notch that
+            changes nothing was lost or met the bottom: after three of them in a row it gives up.
+        */
         template <typename Condition>
         Report scrollPropertiesUntil (const char* what, Condition&& condition)
         {
-            for (int notch = 0; notch < 60; ++notch)
+            for (int notch = 0, unmoved = 0; notch < 60 && unmoved < 3; ++notch)
             {
-                if (auto report = poll (condition, 300))
-                    return *report;
+                const auto before = read();
 
-                moveTo (read().rect ({ "properties" }).getCentre());
+                if (condition (before))
+                    return before;
+
+                const auto offset = before.value ("properties");
+                moveTo (before.rect ({ "properties" }).getCentre());
                 xdotool ({ "click", "5" });
+
+                const auto moved = poll ([&] (const Report& r) { return r.value ("properties") != offset; }, gestureLandsWithinMs);
+                unmoved = moved ? 0 : unmoved + 1;
             }
 
             return waitFor (what, condition);
@@ -607,13 +648,8 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     // Two entries of the palette dropped into the top band, then command+Z takes the second back.
     EXPECT_EQ (topBandChildren (dropOntoTopBand ("ComboBox")), juce::StringArray ({ "ComboBox" }));
     EXPECT_EQ (topBandChildren (dropOntoTopBand ("View")).size(), 2);
-    const auto undone = [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); };
-
-    // Lost like a click at times: pressed again (at most three times) while nothing was undone.
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (undone, gestureLandsWithinMs)); ++attempt)
-        xdotool ({ "key", "ctrl+z" });
-
-    const auto edited = waitFor ("the view to be undone", undone);
+    const auto edited = pressInToolBox ("ctrl+z", "the view to be undone",
+                                        [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); });
 
     // Saved through the File menu's "Save XML" and the dialog.
     chooseFromMenu ("File...", 1, "Save XML", [] (const Report& r) { return showsFileDialog (r, "Save"); });
@@ -698,23 +734,26 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     // the colour square picks a colour, "X" closes the panel.
     const auto trackRow = scrollPropertiesUntil ("the slider-track row", [] (const Report& r) { return ! propertyRow (r, "slider-track").isEmpty(); });
     EXPECT_EQ (propertyRow (trackRow, "slider-track")[2], "30333C");
-    const auto panelOpen = [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); };
-    const auto panel = clickUntil (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the colour panel", panelOpen);
+    // The press has landed once the call-out box shows; pressed again after that, the row would be a
+    // click outside the box, which closes it.
+    clickUntil (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the call-out box",
+                [] (const Report& r) { return ! r.rect ({ "callout" }).isEmpty(); });
+    const auto panel = waitFor ("the colour panel", [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); });
     EXPECT_TRUE (panel.rect ({ "callout" }).intersects (trackRow.rect ({ "property", "slider-track" }).expanded (80, 0)))
         << "the panel opens beside its row";
 
     const auto square = panel.rect ({ "colourspace" });
     const auto colourPicked = [&] (const Report& r) { return sliderOf (r)["slider-track"].toString() != "30333C"; };
-    const auto picked = clickUntil ({ square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
-                                    "a colour to be picked", colourPicked);
+    const auto picked = clickOnUntil ({ "colourspace" }, { square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
+                                      "a colour to be picked", colourPicked);
     const auto pickedText = sliderOf (picked)["slider-track"].toString();
     EXPECT_EQ (pickedText.length(), 8) << pickedText;
     EXPECT_TRUE (pickedText.containsOnly ("0123456789ABCDEF")) << pickedText;
     EXPECT_TRUE (pickedText.startsWith ("FF")) << pickedText;
     savePicture ("colour-callout.png");
 
-    clickUntil (picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
-                [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
+    clickOnUntil ({ "button", "callout", "X" }, picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
+                  [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
 
     // Each edit undoes on its own: first the colour, then the number, and the slider is as it was.
     const auto colourUndone = [&] (const Report& r)

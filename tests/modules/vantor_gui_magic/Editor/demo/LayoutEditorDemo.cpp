@@ -19,7 +19,7 @@
 //     palette   TYPE  RECT                visible rows of the palette
 //     item      PATH  TYPE  RECT          built items
 //     menuitem  INDEX  RECT               items of an open popup menu, separators counted
-//     properties RECT                     the properties editor's scrolled area
+//     properties OFFSET  RECT             how far down the properties editor is scrolled, and its scrolled area
 //     section   TITLE  OPEN  RECT         headers of the properties editor's sections shown; OPEN: "open"/"closed"
 //     property  NAME  TEXT  ORIGIN  RECT  style rows shown whole; ORIGIN: "node" (defined there)/"inherited";
 //                                         RECT: the value field, where a press edits or opens the call-out
@@ -28,6 +28,8 @@
 //     focus     CLASS  RECT               the component with the keyboard focus
 //     typed     TEXT  .                   the text of that component when it is a text editor
 //     selected  PATH                      the builder's selected node ("none" for none)
+//     edited    PATH                      the properties editor's node ("none" for none)
+//     undo      COUNT  NEXT  .            the undo steps there are, and the name of the next one
 //     layout    XML                       the GUI tree's root View, on one line
 
 #include <vantor_gui_magic/Editor/vantor_StylePropertyComponent.h>
@@ -156,6 +158,9 @@ namespace
                 describeTree (*toolBox, rootView, lines);
                 describePalette (*toolBox, lines);
                 describeProperties (toolBox->getPropertiesEditor().getPropertyPanel(), lines);
+
+                const auto& edited = toolBox->getPropertiesEditor().getNodeToEdit();
+                lines.add ("edited\t" + (edited.isValid() ? pathOf (edited, rootView) : juce::String ("none")));
             }
 
             describeCallOuts (lines);
@@ -183,6 +188,9 @@ namespace
 
             const auto& selected = builder.getSelectedNode();
             lines.add ("selected\t" + (selected.isValid() ? pathOf (selected, rootView) : juce::String ("none")));
+
+            auto& undo = builder.getUndoManager();
+            lines.add ("undo\t" + juce::String (undo.getUndoDescriptions().size()) + "\t" + undo.getUndoDescription() + "\t.");
             lines.add ("layout\t" + rootView.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
             return lines.joinIntoString ("\n") + "\n";
         }
@@ -255,7 +263,7 @@ namespace
                 return;
 
             const auto visible = viewport->getScreenBounds();
-            lines.add ("properties\t" + rectText (visible));
+            lines.add ("properties\t" + juce::String (viewport->getViewPositionY()) + "\t" + rectText (visible));
 
             for (auto* section : viewport->getViewedComponent()->getChildren())
             {
