@@ -466,15 +466,8 @@ namespace
                 juce::Thread::sleep (300);
                 click (menu->rect ({ "menuitem", item }).getCentre());
 
-                // A menu that went has taken the click: what it chose may show later, and is never chosen twice.
-                const auto menuGone = poll ([&] (const Report& r) { return r.rect ({ "menuitem", item }).isEmpty() || chosen (r); },
-                                            gestureLandsWithinMs);
-
-                if (menuGone)
-                {
-                    waitFor (what, chosen);
+                if (poll (chosen, gestureLandsWithinMs))
                     return;
-                }
 
                 // A menu left open by a lost click goes with Escape.
                 xdotool ({ "key", "Escape" });

@@ -159,8 +159,8 @@ namespace
                 describePalette (*toolBox, lines);
                 describeProperties (toolBox->getPropertiesEditor().getPropertyPanel(), lines);
 
-                const auto& edited = toolBox->getPropertiesEditor().getNodeToEdit();
-                lines.add ("edited\t" + (edited.isValid() ? pathOf (edited, rootView) : juce::String ("none")));
+                const auto& editedNode = toolBox->getPropertiesEditor().getNodeToEdit();
+                lines.add ("edited\t" + (editedNode.isValid() ? pathOf (editedNode, rootView) : juce::String ("none")));
             }
 
             describeCallOuts (lines);
