@@ -30,10 +30,16 @@ extern char** environ;
 
 namespace
 {
-    /** How long a gesture's outcome may take to show on a loaded machine before the gesture counts as
-        lost and is made again: a repeat of one that was only slow would act twice.
+    /** How long the outcome of a gesture that may be repeated without harm (focusing a field,
+        selecting a row, opening a tree row) may take to show before the gesture is made again.
     */
     constexpr int gestureLandsWithinMs = 12000;
+
+    /** How long a gesture whose repeat would act twice (a click on a button, an undo key, a drop) may
+        take to be seen on a starved machine before it counts as lost. Seen means JUCE has taken it
+        in, not that its outcome shows; that is waited for apart.
+    */
+    constexpr int gestureSeenWithinMs = 30000;
 
     /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
         when the object goes.
@@ -314,11 +320,11 @@ namespace
             return {};
         }
 
-        /** The first report (within 30 s) that fulfils the condition; the last one read otherwise, and a failure. */
+        /** The first report (within 60 s) that fulfils the condition; the last one read otherwise, and a failure. */
         template <typename Condition>
         Report waitFor (const char* what, Condition&& condition)
         {
-            if (auto report = poll (condition, 30000))
+            if (auto report = poll (condition, 60000))
                 return *report;
 
             const auto last = read();
@@ -372,36 +378,37 @@ namespace
             xdotool (gesture);
         }
 
-        /** Clicks until the condition holds (at most three times); see chooseFromMenu. */
+        /** Clicks until the condition holds (at most three times), for targets a repeat does no harm
+            to (a field to focus, a row to select); see chooseFromMenu.
+        */
         template <typename Condition>
         Report clickUntil (juce::Point<int> p, const char* what, Condition&& condition)
         {
-            return clickUntil (p, [] (const Report&) { return true; }, what, condition);
-        }
-
-        /** Clicks a point of something the reports show (the fields that lead its line) until the
-            condition holds, again only while it is still shown there: a button that closes its
-            window, clicked again after a report that came late, would click what lies below.
-        */
-        template <typename Condition>
-        Report clickOnUntil (const juce::StringArray& target, juce::Point<int> p, const char* what, Condition&& condition)
-        {
-            return clickUntil (p, [&] (const Report& r) { return r.rect (target).contains (p); }, what, condition);
-        }
-
-        /** Clicks until the condition holds, at most three times and again only while targetShown holds. */
-        template <typename Shown, typename Condition>
-        Report clickUntil (juce::Point<int> p, Shown&& targetShown, const char* what, Condition&& condition)
-        {
             for (int attempt = 0; attempt < 3; ++attempt)
             {
-                if (attempt > 0 && ! targetShown (read()))
-                    break;
-
                 click (p);
 
                 if (auto report = poll (condition, gestureLandsWithinMs))
                     return *report;
+            }
+
+            return waitFor (what, condition);
+        }
+
+        /** Clicks and waits for the condition, clicking again (at most three times) only while JUCE has
+            seen no click end: a click that landed but shows late must not act twice, and a target that
+            went (a button that closes its window) would hand the repeat to what lies below.
+        */
+        template <typename Condition>
+        Report clickOnceUntil (juce::Point<int> p, const char* what, Condition&& condition)
+        {
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                const auto clicks = read().value ("clicks");
+                click (p);
+
+                if (poll ([&] (const Report& r) { return r.value ("clicks") != clicks || condition (r); }, gestureSeenWithinMs))
+                    break;
             }
 
             return waitFor (what, condition);
@@ -426,7 +433,7 @@ namespace
             {
                 drag (from.getCentre(), to.getCentre());
 
-                if (auto report = poll (dropped, gestureLandsWithinMs))
+                if (auto report = poll (dropped, gestureSeenWithinMs))
                     return *report;
 
                 // A drag JUCE still holds has missed the release: the next motion, with no button
@@ -436,7 +443,7 @@ namespace
                     moveTo (to.getCentre() + juce::Point<int> (1, 1));
                     moveTo (to.getCentre());
 
-                    if (auto report = poll (dropped, gestureLandsWithinMs))
+                    if (auto report = poll (dropped, gestureSeenWithinMs))
                         return *report;
                 }
             }
@@ -444,36 +451,20 @@ namespace
             return waitFor ("the drop", dropped);
         }
 
-        /** Chooses an item of the menu a tool box button opens, until the condition shows it was chosen.
-            Under Xvfb without a window manager a click is at times lost (most often the first one
-            into another window than the last), so the gesture is made again (at most three times)
-            when nothing happened.
+        /** Chooses an item of the menu a tool box button opens and waits until the condition shows it
+            was chosen. Under Xvfb without a window manager a click is at times lost, so each click is
+            made again while JUCE has seen it end nowhere (see clickOnceUntil).
         */
         template <typename Condition>
         void chooseFromMenu (const juce::String& button, int itemIndex, const char* what, Condition&& chosen)
         {
             const auto item = juce::String (itemIndex);
+            const auto menu = clickOnceUntil (read().rect ({ "button", "toolbox", button }).getCentre(), "the menu",
+                                              [&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); });
 
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                click (read().rect ({ "button", "toolbox", button }).getCentre());
-                const auto menu = poll ([&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); }, gestureLandsWithinMs);
-
-                if (! menu)
-                    continue;
-
-                // A menu takes no click in its first moments, so that the click that opened it cannot choose.
-                juce::Thread::sleep (300);
-                click (menu->rect ({ "menuitem", item }).getCentre());
-
-                if (poll (chosen, gestureLandsWithinMs))
-                    return;
-
-                // A menu left open by a lost click goes with Escape.
-                xdotool ({ "key", "Escape" });
-            }
-
-            ADD_FAILURE() << "could not choose " << what;
+            // A menu takes no click in its first moments, so that the click that opened it cannot choose.
+            juce::Thread::sleep (300);
+            clickOnceUntil (menu.rect ({ "menuitem", item }).getCentre(), what, chosen);
         }
 
         static bool showsFileDialog (const Report& r, const juce::String& acceptText)
@@ -517,8 +508,8 @@ namespace
             typeInto (report.rect ({ "editor", "0" }).getCentre(), fileName, {}, "the typed name",
                       [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
             const juce::StringArray accept { "button", "edited", acceptText };
-            clickOnUntil (accept, report.rect (accept).getCentre(), "the dialog to close",
-                          [&] (const Report& r) { return r.rect (accept).isEmpty(); });
+            clickOnceUntil (report.rect (accept).getCentre(), "the dialog to close",
+                            [&] (const Report& r) { return r.rect (accept).isEmpty(); });
         }
 
         /** The node at a path of child indices below the root View ("" for the root), or an invalid one. */
@@ -548,34 +539,38 @@ namespace
                 click ({ toolBox.getCentreX(), toolBox.getY() + 8 });
                 xdotool ({ "key", key });
 
-                if (poll ([&] (const Report& r) { return r.value ("undo") != steps || condition (r); }, gestureLandsWithinMs))
+                if (poll ([&] (const Report& r) { return r.value ("undo") != steps || condition (r); }, gestureSeenWithinMs))
                     break;
             }
 
             return waitFor (what, condition);
         }
 
-        /** Turns the mouse wheel over the properties editor, a notch at a time, until the condition holds.
-            Each notch is seen to land before the next is turned, so that under load the wheel never
-            runs ahead of the reports and scrolls the row looked for past the view unseen. A notch that
-            changes nothing was lost or met the bottom: after three of them in a row it gives up.
+        /** Turns the mouse wheel over the properties editor, a notch at a time, until the condition holds:
+            down to the bottom first, then back up to the top. Each notch is seen to land before the
+            next is turned, so that the wheel never runs ahead of the reports; a row passed unseen all
+            the same (the panel rebuilt and scrolled on its own) is met on the way back. A notch that
+            changes nothing was lost or met the end: after two of them in a row the wheel turns.
         */
         template <typename Condition>
         Report scrollPropertiesUntil (const char* what, Condition&& condition)
         {
-            for (int notch = 0, unmoved = 0; notch < 60 && unmoved < 3; ++notch)
+            for (const auto* button : { "5", "4" })
             {
-                const auto before = read();
+                for (int notch = 0, unmoved = 0; notch < 60 && unmoved < 2; ++notch)
+                {
+                    const auto before = read();
 
-                if (condition (before))
-                    return before;
+                    if (condition (before))
+                        return before;
 
-                const auto offset = before.value ("properties");
-                moveTo (before.rect ({ "properties" }).getCentre());
-                xdotool ({ "click", "5" });
+                    const auto offset = before.value ("properties");
+                    moveTo (before.rect ({ "properties" }).getCentre());
+                    xdotool ({ "click", button });
 
-                const auto moved = poll ([&] (const Report& r) { return r.value ("properties") != offset; }, gestureLandsWithinMs);
-                unmoved = moved ? 0 : unmoved + 1;
+                    const auto moved = poll ([&] (const Report& r) { return r.value ("properties") != offset; }, gestureLandsWithinMs);
+                    unmoved = moved ? 0 : unmoved + 1;
+                }
             }
 
             return waitFor (what, condition);
@@ -727,26 +722,24 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     // the colour square picks a colour, "X" closes the panel.
     const auto trackRow = scrollPropertiesUntil ("the slider-track row", [] (const Report& r) { return ! propertyRow (r, "slider-track").isEmpty(); });
     EXPECT_EQ (propertyRow (trackRow, "slider-track")[2], "30333C");
-    // The press has landed once the call-out box shows; pressed again after that, the row would be a
-    // click outside the box, which closes it.
-    clickUntil (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the call-out box",
-                [] (const Report& r) { return ! r.rect ({ "callout" }).isEmpty(); });
-    const auto panel = waitFor ("the colour panel", [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); });
+    // Pressed again once the box shows, the row would be a click outside the box, which closes it.
+    const auto panel = clickOnceUntil (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the colour panel",
+                                       [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); });
     EXPECT_TRUE (panel.rect ({ "callout" }).intersects (trackRow.rect ({ "property", "slider-track" }).expanded (80, 0)))
         << "the panel opens beside its row";
 
     const auto square = panel.rect ({ "colourspace" });
     const auto colourPicked = [&] (const Report& r) { return sliderOf (r)["slider-track"].toString() != "30333C"; };
-    const auto picked = clickOnUntil ({ "colourspace" }, { square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
-                                      "a colour to be picked", colourPicked);
+    const auto picked = clickOnceUntil ({ square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
+                                        "a colour to be picked", colourPicked);
     const auto pickedText = sliderOf (picked)["slider-track"].toString();
     EXPECT_EQ (pickedText.length(), 8) << pickedText;
     EXPECT_TRUE (pickedText.containsOnly ("0123456789ABCDEF")) << pickedText;
     EXPECT_TRUE (pickedText.startsWith ("FF")) << pickedText;
     savePicture ("colour-callout.png");
 
-    clickOnUntil ({ "button", "callout", "X" }, picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
-                  [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
+    clickOnceUntil (picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
+                    [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
 
     // Each edit undoes on its own: first the colour, then the number, and the slider is as it was.
     const auto colourUndone = [&] (const Report& r)

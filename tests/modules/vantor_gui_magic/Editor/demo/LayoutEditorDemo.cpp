@@ -27,6 +27,7 @@
 //     colourspace RECT                    the colour selector's saturation and brightness square in it
 //     focus     CLASS  RECT               the component with the keyboard focus
 //     typed     TEXT  .                   the text of that component when it is a text editor
+//     clicks    COUNT                     mouse buttons JUCE has seen released in any of the program's windows
 //     selected  PATH                      the builder's selected node ("none" for none)
 //     edited    PATH                      the properties editor's node ("none" for none)
 //     undo      COUNT  NEXT  .            the undo steps there are, and the name of the next one
@@ -105,6 +106,18 @@ namespace
 
         vantor::MagicGUIState state;
         vantor::MagicGUIBuilder builder { state };
+    };
+
+    /** Counts the clicks (button releases) JUCE delivers to any component of the program. */
+    class ClickCounter : public juce::MouseListener
+    {
+    public:
+        ClickCounter()              { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+        ~ClickCounter() override    { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+
+        void mouseUp (const juce::MouseEvent&) override    { ++clicks; }
+
+        int clicks = 0;
     };
 
     class EditedWindow : public juce::DocumentWindow,
@@ -187,6 +200,7 @@ namespace
             }
 
             const auto& selected = builder.getSelectedNode();
+            lines.add ("clicks\t" + juce::String (clickCounter.clicks));
             lines.add ("selected\t" + (selected.isValid() ? pathOf (selected, rootView) : juce::String ("none")));
 
             auto& undo = builder.getUndoManager();
@@ -330,6 +344,7 @@ namespace
 
         EditedComponent* edited = nullptr;
         const juce::File reportFile;
+        ClickCounter clickCounter;
     };
 
     class LayoutEditorDemo : public juce::JUCEApplication
