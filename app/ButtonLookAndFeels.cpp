@@ -2,7 +2,7 @@
 
 #include "LanguageText.h"
 
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 
 namespace
 {

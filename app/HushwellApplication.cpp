@@ -2,7 +2,7 @@
 
 #include "MainComponent.h"
 #include "MainWindow.h"
-#include "AppDataFolder.h"
+#include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 #include "EmbeddedTypefaces.h"
 #include "QuitSignalHandler.h"
 #include "SingleInstanceLock.h"
@@ -52,7 +52,7 @@ void HushwellApplication::initialise (const juce::String&)
     // The session's close request ends the program as the close button does.
     quitSignals = std::make_unique<QuitSignalHandler> ([this] { systemRequestedQuit(); });
 
-    prepareApplicationFiles (getApplicationDataFolder());
+    prepareApplicationFiles (vantor::getApplicationDataFolder());
 
     auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     lookAndFeel.setDefaultSansSerifTypefaceName ("SimHei");

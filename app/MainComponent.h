@@ -5,8 +5,8 @@
 #include "DeviceComm.h"
 #include "DeviceProtocol.h"
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomSliderLookAndFeel.h>
 
 /** The main control panel, 573 x 398 pixels: the noise-cancelling switch, the gain slider (built from

@@ -3,11 +3,11 @@
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
-#include "AppDataFolder.h"
+#include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 #include "FirmwareDownload.h"
 #include "UpdateServer.h"
 
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 
 namespace
 {
@@ -44,7 +44,7 @@ juce::PropertiesFile::Options HushwellApplication::MainWindow::getSettingsOption
     juce::PropertiesFile::Options options;
     options.applicationName = HushwellApplication::applicationName;
     options.filenameSuffix = ".settings";
-    options.folderName = getApplicationDataFolder().getFullPathName();
+    options.folderName = vantor::getApplicationDataFolder().getFullPathName();
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = 3000;
     options.commonToAllUsers = false;
@@ -102,7 +102,7 @@ HushwellApplication::MainWindow::~MainWindow()
         settings->setValue ("onopen", autoOpened);
     }
 
-    if (const auto folder = getApplicationDataFolder(); folder != juce::File())
+    if (const auto folder = vantor::getApplicationDataFolder(); folder != juce::File())
         getLocalFirmwareFile (folder).deleteFile();
 }
 
@@ -111,7 +111,7 @@ void HushwellApplication::MainWindow::startDownload()
     downloadPending = true;
 
     // Without a resolvable application-data folder there is nowhere to keep the file.
-    const auto folder = getApplicationDataFolder();
+    const auto folder = vantor::getApplicationDataFolder();
 
     if (folder == juce::File())
         return;

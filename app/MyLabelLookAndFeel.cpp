@@ -1,6 +1,6 @@
 #include "MyLabelLookAndFeel.h"
 
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 
 void MyLabelLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
 {

@@ -3,8 +3,8 @@
 // the size its screen gives it, and then painting what was built. Then measures the costliest layouts
 // the loader's bounds still accept, the figures its class comment states.
 
-#include <vantor_gui_magic/General/vantor_LayoutText.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 
 #include "BinaryData.h"
 #include "EmbeddedTypefaces.h"

@@ -20,7 +20,7 @@
 // the goal itself: the whole frame cannot get under 1 ms with these pictures in JUCE's software
 // renderer, and stands at about 1.4 x the floor of what it draws.
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicPlotComponent.h>
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>

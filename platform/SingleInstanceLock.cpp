@@ -1,6 +1,6 @@
 #include "SingleInstanceLock.h"
 
-#include "AppDataFolder.h"
+#include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,7 +29,7 @@ juce::File SingleInstanceLock::locate (const juce::String& name, const char* xdg
 
 SingleInstanceLock::SingleInstanceLock (const juce::String& name)
 {
-    const auto file = locate (name, std::getenv ("XDG_RUNTIME_DIR"), getApplicationDataFolder());
+    const auto file = locate (name, std::getenv ("XDG_RUNTIME_DIR"), vantor::getApplicationDataFolder());
 
     if (file == juce::File() || ! file.getParentDirectory().createDirectory())
         return;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program and runs the whole test suite: the tests labelled "tsan" under ThreadSanitizer,
-# those labelled "asan" under AddressSanitizer and UndefinedBehaviorSanitizer (each tree configured
-# by tools/configure-tree.sh and built with the target of its label), a bounded run of each fuzz
-# target, then every test of the normal build. On a machine without a display it starts Xvfb for the
-# tests that open windows. At the end, also when a phase fails, it prints each phase's wall time.
+# Checks that the code's includes keep its floors (tools/check-floors.py), builds the program and
+# runs the whole test suite: the tests labelled "tsan" under ThreadSanitizer, those labelled "asan"
+# under AddressSanitizer and UndefinedBehaviorSanitizer (each tree configured by
+# tools/configure-tree.sh and built with the target of its label), a bounded run of each fuzz target,
+# then every test of the normal build. On a machine without a display it starts Xvfb for the tests
+# that open windows. At the end, also when a phase fails, it prints each phase's wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -82,6 +83,7 @@ start_display()
 }
 
 phase "install packages" bash tools/install-deps.sh
+phase "include floors" python3 tools/check-floors.py
 phase "build: normal tree" build_normal
 phase "build: tsan tree" build_sanitizer_tree tsan
 phase "tests: tsan" run_labelled tsan

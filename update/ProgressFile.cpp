@@ -1,32 +1,15 @@
 #include "ProgressFile.h"
 
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include "updater/ProgressFileContract.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vantor_gui_magic/Core/vantor_FileDescriptor.h>
+#include <vantor_gui_magic/Core/vantor_TextHelpers.h>
 
 namespace ProgressFile
 {
     namespace
     {
         constexpr juce::int64 tailBytes = 64 * 1024;
-
-        /** Owns an open file descriptor and closes it on destruction. */
-        class ScopedDescriptor
-        {
-        public:
-            explicit ScopedDescriptor (int descriptorToOwn) noexcept : descriptor (descriptorToOwn) {}
-            ~ScopedDescriptor()                 { if (descriptor >= 0) ::close (descriptor); }
-
-            int get() const noexcept            { return descriptor; }
-
-        private:
-            const int descriptor;
-
-            JUCE_DECLARE_NON_COPYABLE (ScopedDescriptor)
-        };
 
         bool isRegularFile (const juce::File& file)
         {
@@ -35,16 +18,13 @@ namespace ProgressFile
         }
 
         /** Reads up to size bytes at offset, retrying short reads; false on a read error. */
-        bool readFully (int descriptor, char* buffer, size_t size, off_t offset, size_t& bytesRead)
+        bool readFully (const vantor::FileDescriptor& descriptor, char* buffer, size_t size, off_t offset, size_t& bytesRead)
         {
             bytesRead = 0;
 
             while (bytesRead < size)
             {
-                const auto count = ::pread (descriptor, buffer + bytesRead, size - bytesRead, offset + (off_t) bytesRead);
-
-                if (count < 0 && errno == EINTR)
-                    continue;
+                const auto count = descriptor.readAt (buffer + bytesRead, size - bytesRead, offset + (off_t) bytesRead);
 
                 if (count < 0)
                     return false;
@@ -63,7 +43,7 @@ namespace ProgressFile
         */
         juce::String decodeLine (const char* bytes, size_t size)
         {
-            if (! vantor::MagicGUIState::isReadableUtf8 (bytes, size))
+            if (! vantor::isReadableUtf8 (bytes, size))
                 return {};
 
             return juce::String::fromUTF8 (bytes, (int) size);
@@ -96,7 +76,7 @@ namespace ProgressFile
         if (applicationDataFolder == juce::File())
             return {};
 
-        return applicationDataFolder.getChildFile ("VX50/VX50_bin.txt");
+        return applicationDataFolder.getChildFile (vx50updater::progress::folderName).getChildFile (vx50updater::progress::fileName);
     }
 
     juce::String readLastLine (const juce::File& file)
@@ -107,12 +87,12 @@ namespace ProgressFile
             return {};
         }
 
-        // O_NONBLOCK: should the path have been swapped for a FIFO since the check, the open still
+        // The open never waits: should the path have been swapped for a FIFO since the check, it still
         // returns at once, and the check on the open file below turns it away.
-        const ScopedDescriptor descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const auto descriptor = vantor::FileDescriptor::openForReading (file);
         struct stat info {};
 
-        if (descriptor.get() < 0 || ::fstat (descriptor.get(), &info) != 0 || ! S_ISREG (info.st_mode))
+        if (! descriptor.getStatus (info) || ! S_ISREG (info.st_mode))
         {
             juce::Logger::outputDebugString (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
             return {};
@@ -122,7 +102,7 @@ namespace ProgressFile
         juce::HeapBlock<char> tail ((size_t) tailBytes);
         size_t size = 0;
 
-        if (! readFully (descriptor.get(), tail.get(), (size_t) tailBytes, (off_t) start, size))
+        if (! readFully (descriptor, tail.get(), (size_t) tailBytes, (off_t) start, size))
         {
             juce::Logger::outputDebugString (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
             return {};
@@ -154,10 +134,10 @@ namespace ProgressFile
     {
         const auto text = line.trim();
 
-        if (text == "success 1")
+        if (text == vx50updater::progress::succeededLine)
             return { Reading::Kind::succeeded, 100 };
 
-        if (text == "success -1")
+        if (text == vx50updater::progress::failedLine)
             return { Reading::Kind::failed, 0 };
 
         return { Reading::Kind::percentage, leadingPercentage (text) };

@@ -5,9 +5,9 @@
 #include "FirmwareVersionCompare.h"
 #include "LanguageText.h"
 #include "ProgressFile.h"
-#include "AppDataFolder.h"
+#include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 
 namespace
 {
@@ -31,7 +31,7 @@ namespace
 
     void deleteProgressFile()
     {
-        const auto file = ProgressFile::locate (getApplicationDataFolder());
+        const auto file = ProgressFile::locate (vantor::getApplicationDataFolder());
 
         if (file != juce::File())
             file.deleteFile();
@@ -264,7 +264,7 @@ void updateComponent::startUpgrade()
     juce::Logger::outputDebugString (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
 
     // Without an application-data folder there is no updater, no firmware file and no progress file.
-    const auto folder = getApplicationDataFolder();
+    const auto folder = vantor::getApplicationDataFolder();
 
     if (folder == juce::File())
     {
@@ -293,7 +293,7 @@ void updateComponent::startUpgrade()
 void updateComponent::timerCallback()
 {
     auto* progress = findControl<juce::Slider> ("progressSlider");
-    const auto progressFile = ProgressFile::locate (getApplicationDataFolder());
+    const auto progressFile = ProgressFile::locate (vantor::getApplicationDataFolder());
 
     // Taken before the file is read: an updater that had ended by then has written all it will.
     const auto updaterEnded = ! updater.isRunning();

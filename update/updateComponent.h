@@ -2,8 +2,8 @@
 
 #include "UpdatePageHost.h"
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 
 #include "FittedLinesLookAndFeel.h"
 

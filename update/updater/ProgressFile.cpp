@@ -1,5 +1,6 @@
 #include "ProgressFile.h"
 
+#include "ProgressFileContract.h"
 #include "UpdaterEnvironment.h"
 
 #include <cerrno>
@@ -12,21 +13,15 @@
 namespace vx50updater
 {
 
-namespace
-{
-    const std::string progressFolderName = "VX50";
-    const std::string progressFileName = "VX50_bin.txt";
-}
-
 std::string ProgressFile::pathIn (const std::string& appDataFolder)
 {
-    return joinPath (joinPath (appDataFolder, progressFolderName), progressFileName);
+    return joinPath (joinPath (appDataFolder, progress::folderName), progress::fileName);
 }
 
 ProgressFile::ProgressFile (const std::string& appDataFolder)
     : path (pathIn (appDataFolder))
 {
-    const std::string folder = joinPath (appDataFolder, progressFolderName);
+    const std::string folder = joinPath (appDataFolder, progress::folderName);
     std::error_code failure;
     std::filesystem::create_directories (folder, failure);
 

@@ -1,5 +1,7 @@
 #include "RunPlan.h"
 
+#include "ProgressFileContract.h"
+
 namespace vx50updater
 {
 
@@ -39,7 +41,7 @@ RunPlan planRun (RunMode mode, const FirmwareCheck& check)
 
     if (! check.isAccepted())
     {
-        plan.lines = { failedLine };
+        plan.lines = { progress::failedLine };
         plan.errorLine = check.message;
         plan.exitCode = check.problem == FirmwareProblem::wrongArgumentCount ? exitUsage : exitFailed;
         return plan;
@@ -48,7 +50,7 @@ RunPlan planRun (RunMode mode, const FirmwareCheck& check)
     switch (mode)
     {
         case RunMode::normal:
-            plan.lines = { failedLine };
+            plan.lines = { progress::failedLine };
             plan.errorLine = "VX50: cannot flash VRX50 firmware " + check.version.toString()
                            + ": this build has no flashing protocol for the device";
             plan.exitCode = exitFailed;
@@ -56,12 +58,12 @@ RunPlan planRun (RunMode mode, const FirmwareCheck& check)
 
         case RunMode::success:
             plan.lines = risingPercentages (100);
-            plan.lines.push_back (succeededLine);
+            plan.lines.push_back (progress::succeededLine);
             break;
 
         case RunMode::failure:
             plan.lines = risingPercentages (40);
-            plan.lines.push_back (failedLine);
+            plan.lines.push_back (progress::failedLine);
             plan.errorLine = "VX50: simulated flashing failure at 40%";
             plan.exitCode = exitFailed;
             break;

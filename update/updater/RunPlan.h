@@ -27,12 +27,8 @@ struct RunPlan
     int exitCode = exitSucceeded;
 };
 
-/** The progress lines the reader understands. */
-inline const std::string succeededLine = "success 1";
-inline const std::string failedLine = "success -1";
-
 /** The run for a mode and a checked command line: a refused firmware file always ends in
-    failedLine; in normal mode an accepted one fails too, since this build cannot flash the device.
+    progress::failedLine; in normal mode an accepted one fails too, since this build cannot flash the device.
 */
 RunPlan planRun (RunMode mode, const FirmwareCheck& check);
 

@@ -1,6 +1,6 @@
 #include "vantor_ColourSwatches.h"
 
-#include "../General/vantor_XmlScan.h"
+#include "../Core/vantor_XmlScan.h"
 
 namespace vantor
 {
@@ -15,16 +15,6 @@ namespace
     */
     constexpr XmlScan::Bounds swatchBounds { 4, 1 << 18, 1 << 18, 1 << 10, 1u << 20 };
 
-    std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text)
-    {
-        const auto* utf8 = text.toRawUTF8();
-        const auto size = text.getNumBytesAsUTF8();
-
-        if (! XmlScan::isWithinBounds (utf8, size, swatchBounds))
-            return {};
-
-        return juce::parseXML (text);
-    }
 }
 
 const char* const ColourSwatches::settingsKey = "swatches";
@@ -33,7 +23,7 @@ std::vector<juce::Colour> ColourSwatches::fromText (const juce::String& text)
 {
     std::vector<juce::Colour> swatches (count, juce::Colours::transparentBlack);
 
-    const auto xml = parseBounded (text);
+    const auto xml = XmlScan::parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), swatchBounds);
 
     if (xml == nullptr)
         return swatches;

@@ -1,10 +1,9 @@
 #include "vantor_EditorSettings.h"
 
-#include "../General/vantor_RegularFile.h"
-#include "../General/vantor_MagicGUIState.h"
-#include "../General/vantor_XmlScan.h"
+#include "../Core/vantor_ApplicationDataFolder.h"
+#include "../Core/vantor_RegularFile.h"
+#include "../Core/vantor_XmlScan.h"
 
-#include <cstdlib>
 
 namespace vantor
 {
@@ -29,16 +28,7 @@ namespace
         if (RegularFile::read (file, settingsBounds.textBytes, bytes) != RegularFile::Outcome::read)
             return {};
 
-        const auto* text = static_cast<const char*> (bytes.getData());
-        auto size = bytes.getSize();
-
-        while (size > 0 && text[size - 1] == 0)
-            --size;
-
-        if (! MagicGUIState::isReadableUtf8 (text, size) || ! XmlScan::isWithinBounds (text, size, settingsBounds))
-            return {};
-
-        return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (size)));
+        return XmlScan::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), settingsBounds);
     }
 }
 
@@ -77,20 +67,6 @@ juce::PropertiesFile::Options EditorSettings::getOptions()
     return options;
 }
 
-juce::File EditorSettings::resolveUserFolder (const char* xdgConfigHome, const char* home)
-{
-    // Only a path from the root counts: the environment expands no "~" and no relative path.
-    const auto isAbsolute = [] (const char* text) { return text != nullptr && text[0] == '/'; };
-
-    if (isAbsolute (xdgConfigHome))
-        return juce::File (juce::String::fromUTF8 (xdgConfigHome));
-
-    if (isAbsolute (home))
-        return juce::File (juce::String::fromUTF8 (home)).getChildFile (".config");
-
-    return {};
-}
-
 juce::File EditorSettings::fileFor (const juce::PropertiesFile::Options& options, const juce::File& userFolder)
 {
     if (userFolder == juce::File())
@@ -105,7 +81,7 @@ juce::File EditorSettings::fileFor (const juce::PropertiesFile::Options& options
 
 juce::File EditorSettings::getDefaultFile()
 {
-    return fileFor (getOptions(), resolveUserFolder (std::getenv ("XDG_CONFIG_HOME"), std::getenv ("HOME")));
+    return fileFor (getOptions(), getApplicationDataFolder());
 }
 
 bool EditorSettings::needsToBeSaved() const

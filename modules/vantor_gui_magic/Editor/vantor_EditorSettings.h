@@ -37,18 +37,12 @@ public:
     */
     static juce::PropertiesFile::Options getOptions();
 
-    /** The per-user folder the settings live in: $XDG_CONFIG_HOME when it holds an absolute path,
-        otherwise ~/.config when $HOME does; an empty file when neither does (the values then stay in
-        memory). JUCE's own rule on Linux would put them straight into the home folder.
-    */
-    static juce::File resolveUserFolder (const char* xdgConfigHome, const char* home);
-
     /** The settings file of some options in a per-user folder: folder name, then application name
         with the suffix ("VantorWorks/vantor_gui_magic.settings"); empty for an empty folder.
     */
     static juce::File fileFor (const juce::PropertiesFile::Options& options, const juce::File& userFolder);
 
-    /** The editor's settings file as the environment (XDG_CONFIG_HOME, HOME) names it now. */
+    /** The editor's settings file in the application-data folder (getApplicationDataFolder) as the environment names it now. */
     static juce::File getDefaultFile();
 
     /** The file the settings are kept in. */

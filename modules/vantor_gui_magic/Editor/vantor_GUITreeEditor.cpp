@@ -2,8 +2,8 @@
 
 #include "vantor_LayoutEdits.h"
 #include "vantor_ToolBoxColours.h"
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
 
 namespace vantor
 {

@@ -1,7 +1,7 @@
 #include "vantor_LayoutEditBounds.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_LayoutText.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Core/vantor_LayoutText.h"
 
 namespace vantor
 {

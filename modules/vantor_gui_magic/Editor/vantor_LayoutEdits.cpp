@@ -1,8 +1,8 @@
 #include "vantor_LayoutEdits.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_LayoutText.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Core/vantor_LayoutText.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
 
 namespace vantor
 {

@@ -1,9 +1,10 @@
 #include "vantor_LayoutFile.h"
 
-#include "../General/vantor_RegularFile.h"
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_LayoutText.h"
-#include "../General/vantor_MagicGUIState.h"
+#include "../Core/vantor_RegularFile.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Core/vantor_LayoutText.h"
+#include "../Core/vantor_TextHelpers.h"
+#include "../Core/vantor_XmlScan.h"
 
 namespace vantor
 {
@@ -30,15 +31,12 @@ LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
     }
 
     const auto* text = static_cast<const char*> (bytes.getData());
-    auto size = bytes.getSize();
-
-    while (size > 0 && text[size - 1] == 0)
-        --size;
+    const auto size = XmlScan::lengthWithoutTrailingZeros (text, bytes.getSize());
 
     if (size > static_cast<size_t> (LayoutText::maxTextBytes))
         return { {}, Problem::tooLarge };
 
-    if (! MagicGUIState::isReadableUtf8 (text, size))
+    if (! isReadableUtf8 (text, size))
         return { {}, Problem::notUtf8 };
 
     const auto xml = LayoutText::parse (text, size);

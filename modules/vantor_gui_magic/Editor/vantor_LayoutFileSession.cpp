@@ -1,6 +1,6 @@
 #include "vantor_LayoutFileSession.h"
 
-#include "../General/vantor_MagicGUIState.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {

@@ -1,7 +1,7 @@
 #include "vantor_Palette.h"
 
 #include "vantor_ToolBoxColours.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
 
 namespace vantor
 {

@@ -1,16 +1,13 @@
 #include "vantor_PropertiesEditor.h"
 
 #include "vantor_MultiListPropertyComponent.h"
-#include "vantor_StyleBoolPropertyComponent.h"
 #include "vantor_StyleChoicePropertyComponent.h"
 #include "vantor_StyleColourPropertyComponent.h"
-#include "vantor_StyleGradientPropertyComponent.h"
 #include "vantor_StylePropertyComponent.h"
-#include "vantor_StyleTextPropertyComponent.h"
 #include "vantor_ToolBoxColours.h"
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_Resources.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Resources.h"
 #include "../Layout/vantor_Stylesheet.h"
 
 namespace vantor
@@ -502,72 +499,69 @@ void PropertiesEditor::addNodeSection()
     properties.addSection ("Node", released (std::move (rows)), false);
 }
 
-void PropertiesEditor::addDecoratorSection()
+void PropertiesEditor::addSectionFromTable (const juce::String& title, const std::vector<SettableProperty>& table)
 {
-    const auto& stylesheet = builder.getStylesheet();
     std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
 
-    const auto text = [&] (const juce::Identifier& name)
+    for (const auto& settable : table)
     {
-        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, name, editedNode));
-    };
-    const auto choice = [&] (const juce::Identifier& name, const juce::StringArray& choices)
-    {
-        rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, name, editedNode, choices));
-    };
+        if (settable.type == SettableProperty::Colour)
+            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, settable.name, editedNode));
+        else if (auto row = StylePropertyComponent::createComponent (builder, settable, editedNode))
+            rows.push_back (std::move (row));
+    }
 
-    const auto colour = [&] (const juce::Identifier& name)
-    {
-        rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, name, editedNode));
-    };
-    const auto gradient = [&] (const juce::Identifier& name)
-    {
-        rows.push_back (std::make_unique<StyleGradientPropertyComponent> (builder, name, editedNode));
-    };
+    properties.addSection (title, released (std::move (rows)), false);
+}
 
-    rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::visibility, editedNode,
-                                                                    builder.createPropertiesMenuLambda()));
-    text (IDs::caption);
-    text (IDs::captionSize);
-    colour (IDs::captionColor);
-    choice (IDs::captionPlacement, getChoiceNames (makeJustificationsChoices()));
-    text (IDs::tooltip);
-    text (IDs::title);
-    rows.push_back (std::make_unique<StyleBoolPropertyComponent> (builder, IDs::accessibility, editedNode));
-    text (IDs::description);
-    text (IDs::helpText);
-    text (IDs::focusOrder);
-    text (IDs::margin);
-    text (IDs::padding);
-    text (IDs::border);
-    text (IDs::radius);
-    colour (IDs::borderColor);
-    colour (IDs::backgroundColor);
-    text (IDs::tabCaption);
-    colour (IDs::tabColor);
-    choice (IDs::lookAndFeel, stylesheet.getLookAndFeelNames());
-    choice (IDs::backgroundImage, Resources::getResourceFileNames());
-    choice (IDs::imagePlacement, { IDs::imagePlacementCentred, IDs::imagePlacementFill, IDs::imagePlacementStretch });
-    text (IDs::backgroundAlpha);
-    gradient (IDs::backgroundGradient);
-    text (IDs::backgroundimageCorner);
+void PropertiesEditor::addDecoratorSection()
+{
+    const auto choices = [this] (const juce::StringArray& names) { return builder.createChoicesMenuLambda (names); };
+    const auto& node = editedNode;
 
-    properties.addSection ("Decorator", released (std::move (rows)), false);
+    addSectionFromTable ("Decorator", {
+        { node, IDs::visibility,            SettableProperty::Choice,   {}, builder.createPropertiesMenuLambda() },
+        { node, IDs::caption,               SettableProperty::Text,     {}, {} },
+        { node, IDs::captionSize,           SettableProperty::Text,     {}, {} },
+        { node, IDs::captionColor,          SettableProperty::Colour,   {}, {} },
+        { node, IDs::captionPlacement,      SettableProperty::Choice,   {}, choices (getChoiceNames (makeJustificationsChoices())) },
+        { node, IDs::tooltip,               SettableProperty::Text,     {}, {} },
+        { node, IDs::title,                 SettableProperty::Text,     {}, {} },
+        { node, IDs::accessibility,         SettableProperty::Toggle,   {}, {} },
+        { node, IDs::description,           SettableProperty::Text,     {}, {} },
+        { node, IDs::helpText,              SettableProperty::Text,     {}, {} },
+        { node, IDs::focusOrder,            SettableProperty::Text,     {}, {} },
+        { node, IDs::margin,                SettableProperty::Text,     {}, {} },
+        { node, IDs::padding,               SettableProperty::Text,     {}, {} },
+        { node, IDs::border,                SettableProperty::Text,     {}, {} },
+        { node, IDs::radius,                SettableProperty::Text,     {}, {} },
+        { node, IDs::borderColor,           SettableProperty::Colour,   {}, {} },
+        { node, IDs::backgroundColor,       SettableProperty::Colour,   {}, {} },
+        { node, IDs::tabCaption,            SettableProperty::Text,     {}, {} },
+        { node, IDs::tabColor,              SettableProperty::Colour,   {}, {} },
+        { node, IDs::lookAndFeel,           SettableProperty::Choice,   {}, choices (builder.getStylesheet().getLookAndFeelNames()) },
+        { node, IDs::backgroundImage,       SettableProperty::Choice,   {}, choices (Resources::getResourceFileNames()) },
+        { node, IDs::imagePlacement,        SettableProperty::Choice,   {},
+          choices ({ IDs::imagePlacementCentred, IDs::imagePlacementFill, IDs::imagePlacementStretch }) },
+        { node, IDs::backgroundAlpha,       SettableProperty::Text,     {}, {} },
+        { node, IDs::backgroundGradient,    SettableProperty::Gradient, {}, {} },
+        { node, IDs::backgroundimageCorner, SettableProperty::Text,     {}, {} },
+    });
 }
 
 void PropertiesEditor::addItemSection()
 {
-    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+    std::vector<SettableProperty> table;
 
     for (const auto* name : { &IDs::posX, &IDs::posY, &IDs::posWidth, &IDs::posHeight, &IDs::width, &IDs::height,
                               &IDs::minWidth, &IDs::minHeight, &IDs::maxWidth, &IDs::maxHeight, &IDs::flexGrow,
                               &IDs::flexShrink, &IDs::flexOrder })
-        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, *name, editedNode));
+        table.push_back ({ editedNode, *name, SettableProperty::Text, {}, {} });
 
-    rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::flexAlignSelf, editedNode,
-        juce::StringArray { IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexAuto }));
+    table.push_back ({ editedNode, IDs::flexAlignSelf, SettableProperty::Choice, {},
+                       builder.createChoicesMenuLambda ({ IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexAuto }) });
 
-    properties.addSection ("Item", released (std::move (rows)), false);
+    addSectionFromTable ("Item", table);
 }
 
 void PropertiesEditor::addTypeSection (const juce::Identifier& type)
@@ -590,35 +584,32 @@ void PropertiesEditor::addTypeSection (const juce::Identifier& type)
 
 void PropertiesEditor::addContainerSection()
 {
-    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+    const auto choices = [this] (const juce::StringArray& names) { return builder.createChoicesMenuLambda (names); };
+    const auto& node = editedNode;
 
-    const auto choice = [&] (const juce::Identifier& name, const juce::StringArray& choices)
-    {
-        rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, name, editedNode, choices));
-    };
-    const auto text = [&] (const juce::Identifier& name)
-    {
-        rows.push_back (std::make_unique<StyleTextPropertyComponent> (builder, name, editedNode));
-    };
-
-    choice (IDs::display, { IDs::displayContents, IDs::displayFlexbox, IDs::displayTabbed });
-    text (IDs::repaintHz);
-    choice (IDs::scrollMode, { IDs::scrollNoScroll, IDs::scrollHorizontal, IDs::scrollVertical, IDs::scroll });
-    choice (IDs::flexDirection, { IDs::flexDirectionRow, IDs::flexDirectionRowReverse, IDs::flexDirectionColumn,
-                                  IDs::flexDirectionColumnReverse });
-    choice (IDs::flexWrap, { IDs::flexWrapNowrap, IDs::flexWrapWrap, IDs::flexWrapWrapReverse });
-    choice (IDs::flexAlignContent, { IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter,
-                                     IDs::flexSpaceAround, IDs::flexSpaceBetween });
-    choice (IDs::flexAlignItems, { IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter });
-    choice (IDs::flexJustifyContent, { IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexSpaceAround,
-                                       IDs::flexSpaceBetween });
-    choice (IDs::focusContainer, { IDs::focusNone, IDs::focusContainerValue, IDs::focusKeyboardContainer });
-    choice (IDs::tabbedOrientation, { IDs::tabsLeft, IDs::tabsTop, IDs::tabsRight, IDs::tabsBotton });
-    text (IDs::tabbedRemovedistance);
-    rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::selectChange, editedNode,
-                                                                    builder.createTriggerMenuLambda()));
-
-    properties.addSection ("Container", released (std::move (rows)), false);
+    addSectionFromTable ("Container", {
+        { node, IDs::display,              SettableProperty::Choice, {},
+          choices ({ IDs::displayContents, IDs::displayFlexbox, IDs::displayTabbed }) },
+        { node, IDs::repaintHz,            SettableProperty::Text,   {}, {} },
+        { node, IDs::scrollMode,           SettableProperty::Choice, {},
+          choices ({ IDs::scrollNoScroll, IDs::scrollHorizontal, IDs::scrollVertical, IDs::scroll }) },
+        { node, IDs::flexDirection,        SettableProperty::Choice, {},
+          choices ({ IDs::flexDirectionRow, IDs::flexDirectionRowReverse, IDs::flexDirectionColumn, IDs::flexDirectionColumnReverse }) },
+        { node, IDs::flexWrap,             SettableProperty::Choice, {},
+          choices ({ IDs::flexWrapNowrap, IDs::flexWrapWrap, IDs::flexWrapWrapReverse }) },
+        { node, IDs::flexAlignContent,     SettableProperty::Choice, {},
+          choices ({ IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexSpaceAround, IDs::flexSpaceBetween }) },
+        { node, IDs::flexAlignItems,       SettableProperty::Choice, {},
+          choices ({ IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter }) },
+        { node, IDs::flexJustifyContent,   SettableProperty::Choice, {},
+          choices ({ IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexSpaceAround, IDs::flexSpaceBetween }) },
+        { node, IDs::focusContainer,       SettableProperty::Choice, {},
+          choices ({ IDs::focusNone, IDs::focusContainerValue, IDs::focusKeyboardContainer }) },
+        { node, IDs::tabbedOrientation,    SettableProperty::Choice, {},
+          choices ({ IDs::tabsLeft, IDs::tabsTop, IDs::tabsRight, IDs::tabsBotton }) },
+        { node, IDs::tabbedRemovedistance, SettableProperty::Text,   {}, {} },
+        { node, IDs::selectChange,         SettableProperty::Choice, {}, builder.createTriggerMenuLambda() },
+    });
 }
 
 void PropertiesEditor::addPaletteSection()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vantor_LayoutEditBounds.h"
+#include "../Layout/vantor_SettableProperty.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -138,6 +139,9 @@ private:
     void refreshStylesheet();
 
     void addNodeSection();
+
+    /** Appends a closed section with a row for each property of the table, in its order. */
+    void addSectionFromTable (const juce::String& title, const std::vector<SettableProperty>& table);
     void addDecoratorSection();
     void addItemSection();
     void addTypeSection (const juce::Identifier& type);

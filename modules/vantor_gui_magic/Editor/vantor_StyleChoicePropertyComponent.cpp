@@ -1,6 +1,6 @@
 #include "vantor_StyleChoicePropertyComponent.h"
 
-#include "../General/vantor_Identifiers.h"
+#include "../Core/vantor_Identifiers.h"
 
 namespace vantor
 {

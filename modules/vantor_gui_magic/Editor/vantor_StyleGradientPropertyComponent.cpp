@@ -1,6 +1,6 @@
 #include "vantor_StyleGradientPropertyComponent.h"
 
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
 
 namespace vantor
 {

@@ -7,7 +7,7 @@
 #include "vantor_StyleTextPropertyComponent.h"
 #include "vantor_ToolBox.h"
 #include "vantor_ToolBoxColours.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
 #include "../Layout/vantor_SettableProperty.h"
 
 namespace vantor

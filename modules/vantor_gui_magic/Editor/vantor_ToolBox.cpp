@@ -36,6 +36,13 @@ const ToolBox::Factory& ToolBox::getFactory()
     return factoryStorage();
 }
 
+std::unique_ptr<AttachedToolBox> makeAttachedToolBox (juce::Component& window, MagicGUIBuilder& builder,
+                                                      const juce::String& layoutFileLocation)
+{
+    const auto& factory = ToolBox::getFactory();
+    return factory ? factory (window, builder, layoutFileLocation) : nullptr;
+}
+
 juce::String ToolBox::positionToText (DockingPosition position)
 {
     switch (position)

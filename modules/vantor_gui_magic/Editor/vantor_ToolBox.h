@@ -1,18 +1,18 @@
 #pragma once
 
+#include "../Builder/vantor_AttachedToolBox.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vantor
 {
 
-class MagicGUIBuilder;
-
-/** The layout editor's tool box as the builder sees it: told when the state was reloaded and which
-    node is selected. The editor's window (ToolBoxWindow) is the implementation the factory makes
-    unless setFactory installs another. Also holds the tool box's pure rules: docking positions, the
-    settings it reads and where a docked tool box goes.
+/** The layout editor's tool box, attached to a builder (the builder sees it as an AttachedToolBox).
+    The editor's window (ToolBoxWindow) is the implementation the factory makes unless setFactory
+    installs another. Also holds the tool box's pure rules: docking positions, the settings it reads
+    and where a docked tool box goes.
 */
-class ToolBox
+class ToolBox : public AttachedToolBox
 {
 public:
     /** Makes a tool box for a top-level window and a builder, starting at a layout file location. */
@@ -42,19 +42,6 @@ public:
 
     /** The width a docked tool box takes beside its window. */
     static constexpr int dockedWidth = 280;
-
-    virtual ~ToolBox() = default;
-
-    /** The GUI state loaded a new layout. */
-    virtual void stateWasReloaded() = 0;
-
-    /** The builder selected a node (invalid for none): the tree editor and the properties editor show it. */
-    virtual void setSelectedNode (const juce::ValueTree& node) = 0;
-
-    /** Shows a node (of the layout or of the style) in the properties editor alone, leaving the
-        selection as it is.
-    */
-    virtual void setNodeToEdit (const juce::ValueTree& node) = 0;
 
     /** Installs the factory that MagicGUIBuilder::attachToolboxToWindow uses; an empty one makes the
         builder attach none.

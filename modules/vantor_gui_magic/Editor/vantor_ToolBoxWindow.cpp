@@ -4,7 +4,7 @@
 #include "vantor_LayoutEdits.h"
 #include "vantor_ToolBoxColours.h"
 #include "vantor_ToolBoxKeyCommands.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Builder/vantor_MagicGUIBuilder.h"
 
 namespace vantor
 {

@@ -1,12 +1,14 @@
 #include "vantor_ComboBoxItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {
 
-ComboBoxItem::ComboBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+ComboBoxItem::ComboBoxItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     // The menu colours are set on the combo box itself; the engine's look-and-feels draw its popup with them.
@@ -23,7 +25,7 @@ ComboBoxItem::ComboBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& nod
     addAndMakeVisible (comboBox);
 }
 
-std::unique_ptr<GuiItem> ComboBoxItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> ComboBoxItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ComboBoxItem> (builder, node);
 }

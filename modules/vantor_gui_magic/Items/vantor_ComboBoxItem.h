@@ -15,10 +15,10 @@ class ComboBoxItem : public GuiItem
 {
 public:
     /** The item with its combo box as a visible child and the combo box colour translation. */
-    ComboBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    ComboBoxItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** The factory registered for "ComboBox". */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Fills from the parameter (replacing every item), shows "text", then appends the "item-text" pieces. */
     void update() override;

@@ -1,8 +1,10 @@
 #include "vantor_DrumpadItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_TextHelpers.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_TextHelpers.h"
 
 namespace vantor
 {
@@ -21,12 +23,12 @@ namespace
     }
 }
 
-std::unique_ptr<GuiItem> DrumpadItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> DrumpadItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<DrumpadItem> (builder, node);
 }
 
-DrumpadItem::DrumpadItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+DrumpadItem::DrumpadItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node),
       drumpad (getMagicState().getKeyboardState())
 {

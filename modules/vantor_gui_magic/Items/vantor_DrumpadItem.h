@@ -13,10 +13,10 @@ class DrumpadItem : public GuiItem
 {
 public:
     /** The item for a "DrumpadComponent" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** A 3 by 3 grid from note 60, and the colour names it answers to. */
-    DrumpadItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    DrumpadItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies grid size and root note; an unset root note keeps the current one. */
     void update() override;

@@ -1,16 +1,16 @@
 #include "vantor_EqComponentItem.h"
 
-#include "../General/vantor_MagicGUIState.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {
 
-std::unique_ptr<GuiItem> EqComponentItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> EqComponentItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<EqComponentItem> (builder, node);
 }
 
-EqComponentItem::EqComponentItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+EqComponentItem::EqComponentItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     view.setAnalysisThread (&getMagicState().getVisualiserThread());

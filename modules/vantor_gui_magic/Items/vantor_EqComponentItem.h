@@ -14,10 +14,10 @@ class EqComponentItem : public GuiItem
 {
 public:
     /** The item for an "EqComponent" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Adds the view as a visible child and gives it the GUI state's visualiser thread for its analysis. */
-    EqComponentItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    EqComponentItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Nothing to read: the view has no settable properties. */
     void update() override     {}

@@ -1,20 +1,22 @@
 #include "vantor_ImageButtonItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_Resources.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_Resources.h"
 
 namespace vantor
 {
 
-ImageButtonItem::ImageButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+ImageButtonItem::ImageButtonItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({ { "text-color", juce::TextButton::buttonColourId } });
     addAndMakeVisible (button);
 }
 
-std::unique_ptr<GuiItem> ImageButtonItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> ImageButtonItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ImageButtonItem> (builder, node);
 }

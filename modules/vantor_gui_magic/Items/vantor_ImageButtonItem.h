@@ -14,10 +14,10 @@ class ImageButtonItem : public GuiItem
 {
 public:
     /** The item with its button as a visible child and the "text-color" colour translation. */
-    ImageButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    ImageButtonItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** The factory registered for "ImageButton". */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies the images, text, justification, font and click trigger of the node's style. */
     void update() override;

@@ -1,7 +1,9 @@
 #include "vantor_KeyboardItem.h"
 
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_TextHelpers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_TextHelpers.h"
 
 namespace vantor
 {
@@ -25,12 +27,12 @@ namespace
     }
 }
 
-std::unique_ptr<GuiItem> KeyboardItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> KeyboardItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<KeyboardItem> (builder, node);
 }
 
-KeyboardItem::KeyboardItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+KeyboardItem::KeyboardItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node),
       keyboard (getMagicState().getKeyboardState(), juce::KeyboardComponentBase::horizontalKeyboard)
 {

@@ -15,10 +15,10 @@ class KeyboardItem : public GuiItem
 {
 public:
     /** The item for a "KeyboardComponent" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** A horizontal keyboard on the state's keyboard state, and the colour names it answers to. */
-    KeyboardItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    KeyboardItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies key width and orientation, each only when it changed. */
     void update() override;

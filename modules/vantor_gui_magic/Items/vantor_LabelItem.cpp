@@ -1,17 +1,19 @@
 #include "vantor_LabelItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {
 
-std::unique_ptr<GuiItem> LabelItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> LabelItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<LabelItem> (builder, node);
 }
 
-LabelItem::LabelItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+LabelItem::LabelItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({

@@ -16,10 +16,10 @@ class LabelItem : public GuiItem
 {
 public:
     /** The item for a "Label" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Sets up the label and the colour names it answers to; reads no property. */
-    LabelItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    LabelItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies the node's label properties; repeating it gives the same label. */
     void update() override;

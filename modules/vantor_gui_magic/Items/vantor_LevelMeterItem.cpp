@@ -1,18 +1,20 @@
 #include "vantor_LevelMeterItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 #include "vantor_SourceChoices.h"
 
 namespace vantor
 {
 
-std::unique_ptr<GuiItem> LevelMeterItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> LevelMeterItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<LevelMeterItem> (builder, node);
 }
 
-LevelMeterItem::LevelMeterItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+LevelMeterItem::LevelMeterItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({

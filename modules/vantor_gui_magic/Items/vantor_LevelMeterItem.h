@@ -13,10 +13,10 @@ class LevelMeterItem : public GuiItem
 {
 public:
     /** The item for a "Meter" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** The item with its meter and its colour list; reads no property. */
-    LevelMeterItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    LevelMeterItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** A "source" (the node's own attribute) that is not empty makes the meter show that object when
         it is a level source, else nothing; an empty one keeps the source.

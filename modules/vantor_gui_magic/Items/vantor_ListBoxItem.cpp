@@ -1,8 +1,10 @@
 #include "vantor_ListBoxItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_TextHelpers.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_TextHelpers.h"
 
 namespace vantor
 {
@@ -13,12 +15,12 @@ namespace
     constexpr double maxRowHeight = 4096.0;
 }
 
-std::unique_ptr<GuiItem> ListBoxItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> ListBoxItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ListBoxItem> (builder, node);
 }
 
-ListBoxItem::ListBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+ListBoxItem::ListBoxItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({ { "background-color", juce::ListBox::backgroundColourId } });

@@ -16,10 +16,10 @@ class ListBoxItem : public GuiItem,
 {
 public:
     /** The item for a "ListBox" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** An empty list and the colour name it answers to. */
-    ListBoxItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    ListBoxItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies the row height and the thumb colour and refreshes the list's content. */
     void update() override;

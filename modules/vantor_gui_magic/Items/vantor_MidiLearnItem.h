@@ -16,9 +16,9 @@ public:
     static const juce::Identifier elementType;
 
     /** The item for a "MidiLearn" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
-    MidiLearnItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    MidiLearnItem (LayoutContext& builder, const juce::ValueTree& node);
 
     void update() override                               {}
     juce::Component* getWrappedComponent() override      { return &learn; }

@@ -1,18 +1,20 @@
 #include "vantor_PlotItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 #include "vantor_SourceChoices.h"
 
 namespace vantor
 {
 
-std::unique_ptr<GuiItem> PlotItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> PlotItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<PlotItem> (builder, node);
 }
 
-PlotItem::PlotItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+PlotItem::PlotItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({

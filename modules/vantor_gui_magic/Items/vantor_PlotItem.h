@@ -13,10 +13,10 @@ class PlotItem : public GuiItem
 {
 public:
     /** The item for a "Plot" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** The item with its view and its colour list; reads no property. */
-    PlotItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    PlotItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** A "source" (the node's own attribute) that is not empty makes the view show that object when it
         is a plot source, else nothing; an empty one keeps the source. Then the decay (through the

@@ -1,7 +1,9 @@
 #include "vantor_ProgressBarItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {
@@ -16,12 +18,12 @@ namespace
 }
 
 //==============================================================================
-std::unique_ptr<GuiItem> ProgressBarItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> ProgressBarItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ProgressBarItem> (builder, node);
 }
 
-ProgressBarItem::ProgressBarItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+ProgressBarItem::ProgressBarItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     addAndMakeVisible (bar);

@@ -14,10 +14,10 @@ class ProgressBarItem : public GuiItem
 {
 public:
     /** The item for a "ProgressBar" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Sets up an idle bar of 0 steps; reads no property. */
-    ProgressBarItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    ProgressBarItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Ends any run and applies the node's properties to the idle bar; the triggers that the node
         does not name are cleared.

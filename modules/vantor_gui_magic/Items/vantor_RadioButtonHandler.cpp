@@ -1,6 +1,6 @@
 #include "vantor_RadioButtonHandler.h"
 
-#include "../General/vantor_RadioButtonManager.h"
+#include "../State/vantor_RadioButtonManager.h"
 
 namespace vantor
 {

@@ -1,8 +1,10 @@
 #include "vantor_SliderItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_Resources.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_Resources.h"
 #include "../LookAndFeels/vantor_CustomProgressLookAndFeel.h"
 #include "../LookAndFeels/vantor_CustomSliderLookAndFeel.h"
 #include "../LookAndFeels/vantor_CustomSliderLookAndFeel_NoForeImage.h"
@@ -57,12 +59,12 @@ namespace
 }
 
 //==============================================================================
-std::unique_ptr<GuiItem> SliderItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> SliderItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<SliderItem> (builder, node);
 }
 
-SliderItem::SliderItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+SliderItem::SliderItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({

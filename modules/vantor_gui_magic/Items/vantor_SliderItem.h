@@ -16,10 +16,10 @@ class SliderItem : public GuiItem
 {
 public:
     /** The item for a "Slider" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Sets up the slider and the colour names it answers to; reads no property. */
-    SliderItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    SliderItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies the node's slider properties (see the class comment); repeating it gives the same slider. */
     void update() override;

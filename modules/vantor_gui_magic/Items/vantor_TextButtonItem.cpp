@@ -1,12 +1,14 @@
 #include "vantor_TextButtonItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {
 
-TextButtonItem::TextButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+TextButtonItem::TextButtonItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node),
       radioHandler (button, builder.getRadioButtonManager())
 {
@@ -17,7 +19,7 @@ TextButtonItem::TextButtonItem (MagicGUIBuilder& builder, const juce::ValueTree&
     addAndMakeVisible (button);
 }
 
-std::unique_ptr<GuiItem> TextButtonItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> TextButtonItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<TextButtonItem> (builder, node);
 }

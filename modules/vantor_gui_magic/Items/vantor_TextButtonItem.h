@@ -16,10 +16,10 @@ public:
     /** The item with its button as a visible child, listed in the builder's radio buttons, and the
         button colour translation.
     */
-    TextButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    TextButtonItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** The factory registered for "TextButton". */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies attachment, radio group, toggling, text, click trigger and radio value. */
     void update() override;

@@ -1,13 +1,15 @@
 #include "vantor_ToggleButtonItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_Resources.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_Resources.h"
 
 namespace vantor
 {
 
-ToggleButtonItem::ToggleButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+ToggleButtonItem::ToggleButtonItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node),
       radioHandler (button, builder.getRadioButtonManager())
 {
@@ -17,7 +19,7 @@ ToggleButtonItem::ToggleButtonItem (MagicGUIBuilder& builder, const juce::ValueT
     addAndMakeVisible (button);
 }
 
-std::unique_ptr<GuiItem> ToggleButtonItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> ToggleButtonItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<ToggleButtonItem> (builder, node);
 }

@@ -17,10 +17,10 @@ public:
     /** The item with its button as a visible child, listed in the builder's radio buttons, and the
         "toggle-text", "toggle-tick" and "toggle-tick-disabled" colour translation.
     */
-    ToggleButtonItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    ToggleButtonItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** The factory registered for "ToggleButton". */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies attachment, text, positions, value binding, radio group, images and click trigger. */
     void update() override;

@@ -1,6 +1,8 @@
 #include "vantor_WebBrowserItem.h"
 
-#include "../General/vantor_MagicGUIBuilder.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
 
 namespace vantor
 {
@@ -44,12 +46,12 @@ void WebBrowserItem::Browser::pageFinishedLoading (const juce::String& address)
 }
 
 //==============================================================================
-std::unique_ptr<GuiItem> WebBrowserItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> WebBrowserItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<WebBrowserItem> (builder, node);
 }
 
-WebBrowserItem::WebBrowserItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+WebBrowserItem::WebBrowserItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     addAndMakeVisible (placeholder);

@@ -31,10 +31,10 @@ public:
     };
 
     /** The item for a "WebBrowserComponent" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** An item with no web view yet: the view is made when the item first shows on the desktop. */
-    WebBrowserItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    WebBrowserItem (LayoutContext& builder, const juce::ValueTree& node);
     ~WebBrowserItem() override;
 
     /** Goes to the "url" once there is a web view. */

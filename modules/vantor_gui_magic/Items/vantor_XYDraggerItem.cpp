@@ -1,8 +1,10 @@
 #include "vantor_XYDraggerItem.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_TextHelpers.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Layout/vantor_LayoutContext.h"
+#include "../Layout/vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_TextHelpers.h"
 
 namespace vantor
 {
@@ -17,12 +19,12 @@ namespace
     constexpr double maxSenseFactor = 1000.0;
 }
 
-std::unique_ptr<GuiItem> XYDraggerItem::factory (MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<GuiItem> XYDraggerItem::factory (LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<XYDraggerItem> (builder, node);
 }
 
-XYDraggerItem::XYDraggerItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+XYDraggerItem::XYDraggerItem (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     setColourTranslation ({

@@ -15,10 +15,10 @@ class XYDraggerItem : public GuiItem
 {
 public:
     /** The item for an "XYDragComponent" node. */
-    static std::unique_ptr<GuiItem> factory (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<GuiItem> factory (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Sets up the pad and the colour names it answers to; reads no property. */
-    XYDraggerItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    XYDraggerItem (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Applies the node's parameters and the pad's style (see the class comment). */
     void update() override;

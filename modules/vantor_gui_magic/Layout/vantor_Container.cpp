@@ -1,10 +1,12 @@
 #include "vantor_Container.h"
 
 #include "vantor_ContainerHooks.h"
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_TextHelpers.h"
-#include "../Visualisers/vantor_MagicPlotComponent.h"
+#include "../Core/vantor_Identifiers.h"
+#include "vantor_LayoutContext.h"
+#include "vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_TextHelpers.h"
+#include "vantor_ContinuousRedraw.h"
 
 namespace vantor
 {
@@ -95,7 +97,7 @@ void Container::Scroller::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-Container::Container (MagicGUIBuilder& builder, const juce::ValueTree& node)
+Container::Container (LayoutContext& builder, const juce::ValueTree& node)
     : GuiItem (builder, node)
 {
     viewport.setViewedComponent (&contentComponent, false);
@@ -399,7 +401,7 @@ void Container::updateContinuousRedraw()
 
     for (auto& child : children)
         if (auto* component = child->getWrappedComponent())
-            if (dynamic_cast<MagicPlotComponent*> (component) != nullptr)
+            if (dynamic_cast<ContinuousRedraw*> (component) != nullptr)
                 plotComponents.emplace_back (component);
 
     if (! plotComponents.empty() && refreshRateHz > 0)
@@ -442,7 +444,7 @@ void Container::changeListenerCallback (juce::ChangeBroadcaster*)
 void Container::timerCallback()
 {
     for (auto& component : plotComponents)
-        if (auto* view = dynamic_cast<MagicPlotComponent*> (component.getComponent()))
+        if (auto* view = dynamic_cast<ContinuousRedraw*> (component.getComponent()))
             if (view->hasNewData())
             {
                 repaint();
@@ -451,7 +453,7 @@ void Container::timerCallback()
 }
 
 //==============================================================================
-RootItem::RootItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+RootItem::RootItem (LayoutContext& builder, const juce::ValueTree& node)
     : Container (builder, node)
 {
     updateColours();

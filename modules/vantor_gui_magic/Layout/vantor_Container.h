@@ -35,7 +35,7 @@ public:
         juce::Colour backgroundColour { 0x00000000 };
     };
 
-    Container (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    Container (LayoutContext& builder, const juce::ValueTree& node);
     ~Container() override;
 
     juce::Component* getWrappedComponent() override   { return nullptr; }
@@ -99,7 +99,7 @@ private:
 class RootItem : public Container
 {
 public:
-    RootItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    RootItem (LayoutContext& builder, const juce::ValueTree& node);
     ~RootItem() override;
 
     void updateColours() override;

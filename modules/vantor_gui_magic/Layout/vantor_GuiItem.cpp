@@ -1,11 +1,13 @@
 #include "vantor_GuiItem.h"
 
 #include "vantor_Container.h"
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_LayoutText.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_MagicProcessorState.h"
-#include "../General/vantor_TextHelpers.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../Core/vantor_LayoutText.h"
+#include "vantor_LayoutContext.h"
+#include "vantor_Stylesheet.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../State/vantor_MagicProcessorState.h"
+#include "../Core/vantor_TextHelpers.h"
 
 #include <cmath>
 #include <cstring>
@@ -47,7 +49,7 @@ namespace
     bool isReadableDescription (const juce::String& text)
     {
         const auto* bytes = text.toRawUTF8();
-        return MagicGUIState::isReadableUtf8 (bytes, std::strlen (bytes));
+        return isReadableUtf8 (bytes, std::strlen (bytes));
     }
 
     /** The controller number a "dragCC:" drop names: plain decimal digits giving 1 to 127 (the MIDI
@@ -120,7 +122,7 @@ void GuiItem::BorderDragger::mouseUp (const juce::MouseEvent& event)
 }
 
 //==============================================================================
-GuiItem::GuiItem (MagicGUIBuilder& builder, const juce::ValueTree& node)
+GuiItem::GuiItem (LayoutContext& builder, const juce::ValueTree& node)
     : magicBuilder (builder),
       configNode (node),
       flexItem (juce::FlexItem (*this).withFlex (1.0f))

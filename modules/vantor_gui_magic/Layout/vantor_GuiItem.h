@@ -9,7 +9,7 @@ namespace vantor
 {
 
 class Container;
-class MagicGUIBuilder;
+class LayoutContext;
 class MagicGUIState;
 
 /** The base of every component the layout engine builds from a layout node. It wraps one widget (or,
@@ -67,7 +67,7 @@ public:
     };
 
     /** Stores the builder and node and starts listening; reads nothing (the builder calls updateInternal). */
-    GuiItem (MagicGUIBuilder& builder, const juce::ValueTree& node);
+    GuiItem (LayoutContext& builder, const juce::ValueTree& node);
     ~GuiItem() override;
 
     //==============================================================================
@@ -116,7 +116,7 @@ public:
     juce::Font getPlainFontProperty (const juce::Identifier& heightProperty) const;
 
     MagicGUIState& getMagicState() const;
-    MagicGUIBuilder& getMagicBuilder() const noexcept       { return magicBuilder; }
+    LayoutContext& getMagicBuilder() const noexcept       { return magicBuilder; }
     const juce::ValueTree& getConfigNode() const noexcept   { return configNode; }
 
     /** The decorator's client area of the local bounds. */
@@ -160,7 +160,7 @@ public:
     void itemDropped (const SourceDetails& details) override;
 
 protected:
-    MagicGUIBuilder& magicBuilder;
+    LayoutContext& magicBuilder;
     juce::ValueTree configNode;
     Decorator decorator;
     juce::FlexItem flexItem;

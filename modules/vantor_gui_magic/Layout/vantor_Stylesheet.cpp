@@ -1,20 +1,18 @@
 #include "vantor_Stylesheet.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicGUIBuilder.h"
-#include "../General/vantor_Resources.h"
+#include "../Core/vantor_Identifiers.h"
+#include "vantor_Container.h"
+#include "vantor_LayoutContext.h"
+#include "../State/vantor_MagicGUIState.h"
+#include "../Core/vantor_Resources.h"
 
 namespace vantor
 {
 
 namespace
 {
-    // Names of the built-in style and palette, and of the built-in style's classes.
+    // The name of the built-in style and palette.
     const juce::String defaultName { "default" };
-    const juce::Identifier plotViewClass { "plot-view" };
-    const juce::Identifier noMarginClass { "nomargin" };
-    const juce::Identifier groupClass { "group" };
-    const juce::Identifier transparentClass { "transparent" };
 
     constexpr int unlimited = 0x7fffffff;
 
@@ -131,10 +129,15 @@ void Stylesheet::StyleClass::valueChanged (juce::Value&)
 }
 
 //==============================================================================
-Stylesheet::Stylesheet (MagicGUIBuilder& owner)
+Stylesheet::Stylesheet (LayoutContext& owner)
     : builder (owner)
 {
 }
+
+const juce::Identifier Stylesheet::plotViewClass { "plot-view" };
+const juce::Identifier Stylesheet::noMarginClass { "nomargin" };
+const juce::Identifier Stylesheet::groupClass { "group" };
+const juce::Identifier Stylesheet::transparentClass { "transparent" };
 
 Stylesheet::~Stylesheet()
 {

@@ -7,7 +7,7 @@
 namespace vantor
 {
 
-class MagicGUIBuilder;
+class LayoutContext;
 
 /** The engine's justification names ("centred", "top-left" ...) with their juce::Justification flags, in table order. */
 juce::NamedValueSet makeJustificationsChoices();
@@ -57,11 +57,16 @@ public:
         JUCE_DECLARE_NON_COPYABLE (StyleClass)
     };
 
-    explicit Stylesheet (MagicGUIBuilder& owner);
+    explicit Stylesheet (LayoutContext& owner);
     ~Stylesheet() override;
 
     /** The built-in style, a new tree on every call. */
     static juce::ValueTree createDefaultStyle();
+
+    /** The classes of the built-in style, which the default layouts use: "plot-view", "nomargin",
+        "group" and "transparent".
+    */
+    static const juce::Identifier plotViewClass, noMarginClass, groupClass, transparentClass;
 
     //==============================================================================
     /** The value of the property for the node. With inherit false only the recursive classes of the
@@ -138,7 +143,7 @@ private:
     bool isChildOfStyleSection (const juce::ValueTree& tree, const juce::Identifier& section) const;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
-    MagicGUIBuilder& builder;
+    LayoutContext& builder;
     juce::ValueTree currentStyle;
     juce::ValueTree currentPalette;
     std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;

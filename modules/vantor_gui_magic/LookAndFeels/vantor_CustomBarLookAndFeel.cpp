@@ -1,7 +1,7 @@
 #include "vantor_CustomBarLookAndFeel.h"
 
-#include "../General/vantor_Resources.h"
-#include "../General/vantor_TextHelpers.h"
+#include "../Core/vantor_Resources.h"
+#include "../Core/vantor_TextHelpers.h"
 
 namespace vantor
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "../Layout/vantor_Decorator.h"
+#include "../Layout/vantor_ContinuousRedraw.h"
+#include "../Layout/vantor_GradientBackground.h"
 #include "vantor_MagicPlotSource.h"
 
 namespace vantor
@@ -18,7 +19,8 @@ class Stylesheet;
     a repaint without new data shows it unchanged.
 */
 class MagicPlotComponent : public juce::Component,
-                           public juce::SettableTooltipClient
+                           public juce::SettableTooltipClient,
+                           public ContinuousRedraw
 {
 public:
     enum ColourIds
@@ -56,7 +58,7 @@ public:
     const GradientBackground* getGradient() const noexcept  { return gradient.get(); }
 
     /** True when a live source has data newer than the paths were built from. */
-    bool hasNewData() const;
+    bool hasNewData() const override;
 
     /** The afterglow image; invalid while there is none. */
     const juce::Image& getGlowImage() const noexcept         { return glowImage; }

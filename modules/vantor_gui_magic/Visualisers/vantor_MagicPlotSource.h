@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../General/vantor_MagicGUIState.h"
+#include "../State/vantor_MagicGUIState.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #include "vantor_MidiLearnComponent.h"
 
-#include "../General/vantor_Identifiers.h"
-#include "../General/vantor_MagicProcessorState.h"
+#include "../Core/vantor_Identifiers.h"
+#include "../State/vantor_MagicProcessorState.h"
 
 namespace vantor
 {

@@ -29,7 +29,7 @@ vrx50_add_test(vantor_editor_mouse_tests
 # size and tool box. An editor is a component on a display.
 vrx50_add_test(vantor_editor_window_tests
     TESTS
-        modules/vantor_gui_magic/General/EditorWindowTest.cpp
+        modules/vantor_gui_magic/Plugin/EditorWindowTest.cpp
     LIBRARIES vantor_gui_magic
     LABEL display)
 

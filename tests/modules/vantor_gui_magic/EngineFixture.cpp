@@ -1,15 +1,15 @@
 #include "EngineFixture.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
-TestItem::TestItem (vantor::MagicGUIBuilder& builder, const juce::ValueTree& node)
+TestItem::TestItem (vantor::LayoutContext& builder, const juce::ValueTree& node)
     : vantor::GuiItem (builder, node)
 {
     setColourTranslation ({ { "label-text", juce::Label::textColourId } });
     addAndMakeVisible (label);
 }
 
-std::unique_ptr<vantor::GuiItem> TestItem::factory (vantor::MagicGUIBuilder& builder, const juce::ValueTree& node)
+std::unique_ptr<vantor::GuiItem> TestItem::factory (vantor::LayoutContext& builder, const juce::ValueTree& node)
 {
     return std::make_unique<TestItem> (builder, node);
 }

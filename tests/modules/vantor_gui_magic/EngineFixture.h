@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 
 /** An item for tests: wraps a label, so a layout can hold a widget without the engine's own items. */
 class TestItem : public vantor::GuiItem
 {
 public:
-    TestItem (vantor::MagicGUIBuilder& builder, const juce::ValueTree& node);
+    TestItem (vantor::LayoutContext& builder, const juce::ValueTree& node);
 
-    static std::unique_ptr<vantor::GuiItem> factory (vantor::MagicGUIBuilder& builder, const juce::ValueTree& node);
+    static std::unique_ptr<vantor::GuiItem> factory (vantor::LayoutContext& builder, const juce::ValueTree& node);
 
     juce::Component* getWrappedComponent() override  { return &label; }
     void update() override;

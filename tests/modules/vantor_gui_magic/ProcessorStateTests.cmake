@@ -2,7 +2,7 @@
 # and hosts save and restore from their own threads: the binary runs in both sanitizer builds).
 vrx50_add_test(vantor_processor_state_tests
     TESTS
-        modules/vantor_gui_magic/General/StateBytesTest.cpp asan tsan
-        modules/vantor_gui_magic/General/MagicProcessorStateTest.cpp asan tsan
+        modules/vantor_gui_magic/Core/StateBytesTest.cpp asan tsan
+        modules/vantor_gui_magic/State/MagicProcessorStateTest.cpp asan tsan
         modules/vantor_gui_magic/Items/MidiLearnItemTest.cpp asan tsan
     LIBRARIES vantor_gui_magic)

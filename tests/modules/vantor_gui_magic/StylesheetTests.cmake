@@ -2,5 +2,5 @@
 vrx50_add_test(vantor_stylesheet_tests
     TESTS
         modules/vantor_gui_magic/Layout/StylesheetTest.cpp asan
-        modules/vantor_gui_magic/Layout/DefaultLayoutTest.cpp asan
+        modules/vantor_gui_magic/Builder/DefaultLayoutTest.cpp asan
     LIBRARIES vantor_gui_magic)

@@ -8,7 +8,7 @@
 #include <vantor_gui_magic/Editor/vantor_GUITreeEditor.h>
 #include <vantor_gui_magic/Editor/vantor_Palette.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBox.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 namespace
 {

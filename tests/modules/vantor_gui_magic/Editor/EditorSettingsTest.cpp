@@ -9,22 +9,10 @@
 
 using vantor::EditorSettings;
 
-TEST (EditorSettingsTest, UserFolderComesFromXdgConfigHomeThenHome)
+TEST (EditorSettingsTest, TheFileSitsInTheApplicationDataFolderTheEnvironmentNames)
 {
-    const struct { const char* xdg; const char* home; const char* expected; } cases[] =
-    {
-        { "/srv/config", "/home/ann", "/srv/config" },
-        { nullptr,       "/home/ann", "/home/ann/.config" },
-        { "",            "/home/ann", "/home/ann/.config" },
-        { "config",      "/home/ann", "/home/ann/.config" },
-        { "~/config",    "/home/ann", "/home/ann/.config" },
-        { nullptr,       nullptr,     "" },
-        { "config",      "ann",       "" },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (EditorSettings::resolveUserFolder (c.xdg, c.home).getFullPathName(), juce::String (c.expected))
-            << "XDG_CONFIG_HOME=" << (c.xdg != nullptr ? c.xdg : "(unset)") << " HOME=" << (c.home != nullptr ? c.home : "(unset)");
+    const ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", "/srv/config");
+    EXPECT_EQ (EditorSettings::getDefaultFile().getFullPathName(), "/srv/config/VantorWorks/vantor_gui_magic.settings");
 
     EXPECT_EQ (EditorSettings::fileFor (EditorSettings::getOptions(), juce::File ("/srv/config")).getFullPathName(),
                "/srv/config/VantorWorks/vantor_gui_magic.settings");

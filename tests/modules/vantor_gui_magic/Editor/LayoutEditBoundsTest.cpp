@@ -2,8 +2,8 @@
 // whose layout the loader's bounds still accept, measured against the loader itself.
 
 #include <vantor_gui_magic/Editor/vantor_LayoutEditBounds.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_LayoutText.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "../EngineFixture.h"
 
 #include <vantor_gui_magic/Editor/vantor_LayoutEdits.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_LayoutText.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include <support/TemporaryFolder.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutFileSession.h>
-#include <vantor_gui_magic/General/vantor_LayoutText.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
+#include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 
 #include <sys/stat.h>
 

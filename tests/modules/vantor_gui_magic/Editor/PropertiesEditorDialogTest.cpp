@@ -4,7 +4,7 @@
 #include "../EngineFixture.h"
 
 #include <vantor_gui_magic/Editor/vantor_PropertiesEditor.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 using vantor::PropertiesEditor;
 

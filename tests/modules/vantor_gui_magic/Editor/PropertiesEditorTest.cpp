@@ -8,8 +8,8 @@
 #include <vantor_gui_magic/Editor/vantor_MultiListPropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_PropertiesEditor.h>
 #include <vantor_gui_magic/Editor/vantor_StyleTextPropertyComponent.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_LayoutText.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
 
 #include <functional>
 

@@ -12,7 +12,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <support/TemporaryFolder.h>
 #include <support/TestPictures.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 #include <BinaryData.h>
 

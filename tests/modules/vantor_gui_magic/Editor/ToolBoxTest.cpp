@@ -46,8 +46,10 @@ TEST (ToolBoxTest, SettingsReadOnlyTheExactTextsTheToolBoxWrites)
         EXPECT_EQ (read.alwaysOnTop, c.expectedOnTop) << (c.alwaysOnTop ? *c.alwaysOnTop : "(missing)");
     }
 
-    for (const auto position : { ToolBox::left, ToolBox::right, ToolBox::detached })
-        EXPECT_EQ (ToolBox::positionFromText (ToolBox::positionToText (position)), position);
+    // What the tool box writes under "position" is exactly what the table above reads.
+    EXPECT_EQ (ToolBox::positionToText (ToolBox::left), "left");
+    EXPECT_EQ (ToolBox::positionToText (ToolBox::right), "right");
+    EXPECT_EQ (ToolBox::positionToText (ToolBox::detached), "detached");
 }
 
 TEST (ToolBoxTest, ADockedToolBoxStandsBesideTheWindowAtNineTenthsOfItsHeight)

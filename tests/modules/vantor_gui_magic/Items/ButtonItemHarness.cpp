@@ -1,6 +1,6 @@
 #include "ButtonItemHarness.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_ComboBoxItem.h>
 #include <vantor_gui_magic/Items/vantor_ImageButtonItem.h>
 #include <vantor_gui_magic/Items/vantor_TextButtonItem.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_ImageButtonItem.h>
 #include <vantor_gui_magic/Items/vantor_LabelItem.h>
 #include <vantor_gui_magic/Items/vantor_SliderItem.h>

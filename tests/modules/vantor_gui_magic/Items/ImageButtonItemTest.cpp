@@ -1,8 +1,8 @@
 #include "ButtonItemHarness.h"
 #include "../PixelProbe.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 #include <vantor_gui_magic/Widgets/vantor_ImageTextButton.h>
 
 namespace

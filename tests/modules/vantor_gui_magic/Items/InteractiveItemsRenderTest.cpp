@@ -2,7 +2,7 @@
 // state, built by the builder in a window on the desktop and saved as a PNG under the build folder
 // (test-output/items/<element type>.png). Needs a display (tools/run-tests.sh starts Xvfb).
 
-#include "../General/TestProcessor.h"
+#include "../TestProcessor.h"
 #include "../PixelProbe.h"
 #include "../ScreenGrab.h"
 #include "support/TestPictures.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <support/TemporaryFolder.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_KeyboardItem.h>
 #include <vantor_gui_magic/Items/vantor_WebBrowserItem.h>
 #include <vantor_gui_magic/Items/vantor_XYDraggerItem.h>

@@ -1,7 +1,7 @@
 #include "../EngineFixture.h"
 #include "support/MessagePump.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_LabelItem.h>
 
 namespace

@@ -2,9 +2,9 @@
 // and the slider's parameter is mapped to that controller. The mouse goes into a window's peer, as
 // JUCE delivers it; needs a display (tools/run-tests.sh starts Xvfb).
 
-#include "../General/TestProcessor.h"
+#include "../TestProcessor.h"
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 
 #include <gtest/gtest.h>
 

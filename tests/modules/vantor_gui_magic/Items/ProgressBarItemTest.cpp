@@ -2,7 +2,7 @@
 #include "../PixelProbe.h"
 #include "support/MessagePump.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_ProgressBarItem.h>
 
 namespace

@@ -2,8 +2,8 @@
 #include "../PixelProbe.h"
 #include "support/MessagePump.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 #include <vantor_gui_magic/Items/vantor_SliderItem.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomProgressLookAndFeel.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomSliderLookAndFeel.h>

@@ -6,7 +6,7 @@
 #include <support/ChildProcesses.h>
 #include <support/TemporaryFolder.h>
 #include <vantor_gui_magic/Editor/vantor_PropertiesEditor.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_WebBrowserItem.h>
 
 namespace

@@ -4,7 +4,7 @@
 #include "DesktopSession.h"
 #include "../PixelProbe.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_XYDraggerItem.h>
 
 namespace

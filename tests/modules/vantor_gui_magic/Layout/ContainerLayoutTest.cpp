@@ -1,6 +1,6 @@
 #include "../EngineFixture.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/State/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 #include <vantor_gui_magic/Layout/vantor_Decorator.h>
 
 #include <gtest/gtest.h>
@@ -635,18 +635,22 @@ TEST_F (DecoratorTest, NineSliceKeepsCornersAndPutsTheBottomPiecesOnOneRow)
     EXPECT_EQ (actual.getPixelAt (94, 75), source.getPixelAt (iw - 1, ih - 20));
 }
 
-TEST_F (DecoratorTest, NineSliceWithOversizedCornersDoesNotBreakDrawing)
+TEST_F (DecoratorTest, NineSliceWithOversizedCornersDrawsOnlyInsideTheMargin)
 {
     for (const auto* corners : { "60", "1000, 0", "-20, 30", "0, 0, 0, 1e30" })
     {
         node.removeAllProperties (nullptr);
-        auto decorator = makeDecorator ({ { IDs::backgroundImage, backgroundName },
+        auto decorator = makeDecorator ({ { IDs::backgroundImage, backgroundName }, { IDs::margin, 5 },
                                           { IDs::backgroundimageCorner, corners } });
-        paint (decorator);
-        paint (decorator, 3, 2);
-    }
 
-    SUCCEED();
+        // Pieces that do not fit are skipped: nothing lands in the margin ring, however the corners overflow.
+        for (const auto& image : { paint (decorator), paint (decorator, 13, 12) })
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (x < 5 || y < 5 || x >= image.getWidth() - 5 || y >= image.getHeight() - 5)
+                        ASSERT_TRUE (isTransparent (image, x, y)) << corners << " at " << x << "," << y
+                                                                  << " of " << image.getWidth() << " x " << image.getHeight();
+    }
 }
 
 TEST_F (DecoratorTest, UnreadableStyleValuesKeepDrawingSafe)

@@ -6,7 +6,7 @@
 #include "../PeerMouse.h"
 
 #include <vantor_gui_magic/Layout/vantor_Container.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Layout/vantor_Decorator.h>
 
 #include <gtest/gtest.h>

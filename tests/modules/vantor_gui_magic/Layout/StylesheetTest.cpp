@@ -1,6 +1,6 @@
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 #include <vantor_gui_magic/Layout/vantor_Stylesheet.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "../PixelProbe.h"
 
-#include <vantor_gui_magic/General/vantor_Resources.h>
+#include <vantor_gui_magic/Core/vantor_Resources.h>
 #include <vantor_gui_magic/LookAndFeels/vantor_CustomProgressLookAndFeel.h>
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "support/MessagePump.h"
 #include "support/TestPictures.h"
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_EqComponentItem.h>
 
 #include "EmbeddedTypefaces.h"

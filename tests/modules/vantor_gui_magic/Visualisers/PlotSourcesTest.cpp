@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <vantor_gui_magic/General/vantor_MagicGUIState.h>
+#include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 #include <vantor_gui_magic/Visualisers/vantor_ColumnDecimator.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicLevelSource.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>

@@ -1,7 +1,7 @@
 #include "../EngineFixture.h"
 #include "../PixelProbe.h"
 
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
 #include <vantor_gui_magic/Items/vantor_PlotItem.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
 #include <vantor_gui_magic/Items/vantor_PlotItem.h>
 #include <vantor_gui_magic/Visualisers/vantor_MagicResponseSource.h>

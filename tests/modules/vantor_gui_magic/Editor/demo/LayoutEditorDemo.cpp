@@ -35,8 +35,8 @@
 
 #include <vantor_gui_magic/Editor/vantor_StylePropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
-#include <vantor_gui_magic/General/vantor_Identifiers.h>
-#include <vantor_gui_magic/General/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 
 #include <BinaryData.h>
 

@@ -1,0 +1,369 @@
+#include "vantor_StateBytes.h"
+
+#include "vantor_TextHelpers.h"
+
+#include <cstring>
+#include <limits>
+
+namespace vantor
+{
+
+namespace
+{
+    // JUCE's var markers (juce_Variant.cpp).
+    enum VarMarker
+    {
+        markerInt = 1,
+        markerBoolTrue = 2,
+        markerBoolFalse = 3,
+        markerDouble = 4,
+        markerString = 5,
+        markerInt64 = 6,
+        markerArray = 7,
+        markerBinary = 8
+    };
+
+    // The smallest encodings: a node is a one-character type with its zero and two empty counts, a
+    // property a one-character name with its zero and an empty value, an array element an empty value.
+    constexpr size_t minimumNodeBytes = 4;
+    constexpr size_t minimumPropertyBytes = 3;
+    constexpr size_t minimumElementBytes = 1;
+
+    /** Reads from a fixed range of bytes; every read checks the bytes left first. */
+    class Reader
+    {
+    public:
+        Reader (const char* start, size_t size) noexcept : bytes (start), end (size) {}
+
+        size_t remaining() const noexcept    { return end - position; }
+        bool isAtEnd() const noexcept        { return position == end; }
+
+        bool readByte (unsigned char& value) noexcept
+        {
+            if (remaining() < 1)
+                return false;
+
+            value = static_cast<unsigned char> (bytes[position++]);
+            return true;
+        }
+
+        bool readRaw (void* destination, size_t numBytes) noexcept
+        {
+            if (remaining() < numBytes)
+                return false;
+
+            std::memcpy (destination, bytes + position, numBytes);
+            position += numBytes;
+            return true;
+        }
+
+        /** JUCE's compressed int: a size byte (sign in the top bit, 0 to 4 bytes) and little-endian bytes. */
+        bool readCompressedInt (int& value) noexcept
+        {
+            unsigned char sizeByte = 0;
+
+            if (! readByte (sizeByte))
+                return false;
+
+            const auto numBytes = static_cast<size_t> (sizeByte & 0x7f);
+
+            if (numBytes > 4)
+                return false;
+
+            juce::uint32 magnitude = 0;
+
+            for (size_t i = 0; i < numBytes; ++i)
+            {
+                unsigned char byte = 0;
+
+                if (! readByte (byte))
+                    return false;
+
+                magnitude |= static_cast<juce::uint32> (byte) << (8 * i);
+            }
+
+            if (magnitude > static_cast<juce::uint32> (std::numeric_limits<int>::max()))
+                return false;
+
+            value = (sizeByte & 0x80) != 0 ? -static_cast<int> (magnitude) : static_cast<int> (magnitude);
+            return true;
+        }
+
+        /** A count that the bytes left could hold, each entry taking at least the given size. */
+        bool readCount (size_t& count, size_t minimumEntryBytes) noexcept
+        {
+            int value = 0;
+
+            if (! readCompressedInt (value) || value < 0)
+                return false;
+
+            count = static_cast<size_t> (value);
+            return count <= remaining() / minimumEntryBytes;
+        }
+
+        /** A zero-terminated UTF-8 string. */
+        bool readString (juce::String& text)
+        {
+            const auto* start = bytes + position;
+            const auto* zero = static_cast<const char*> (std::memchr (start, 0, remaining()));
+
+            if (zero == nullptr)
+                return false;
+
+            const auto length = static_cast<size_t> (zero - start);
+
+            if (! isReadableUtf8 (start, length))
+                return false;
+
+            text = juce::String::fromUTF8 (start, static_cast<int> (length));
+            position += length + 1;
+            return true;
+        }
+
+        /** A sub-reader over the next bytes, which this reader then skips. */
+        bool split (size_t numBytes, Reader& part) noexcept
+        {
+            if (remaining() < numBytes)
+                return false;
+
+            part = Reader (bytes + position, numBytes);
+            position += numBytes;
+            return true;
+        }
+
+    private:
+        const char* bytes;
+        size_t end;
+        size_t position = 0;
+    };
+
+    bool readVar (Reader& input, juce::var& value, int depth);
+
+    bool readVarPayload (Reader& payload, unsigned char marker, juce::var& value, int depth)
+    {
+        switch (marker)
+        {
+            case markerInt:
+            {
+                juce::uint32 raw = 0;
+
+                if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
+                    return false;
+
+                value = static_cast<int> (juce::ByteOrder::swapIfBigEndian (raw));
+                return true;
+            }
+
+            case markerInt64:
+            {
+                juce::uint64 raw = 0;
+
+                if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
+                    return false;
+
+                value = static_cast<juce::int64> (juce::ByteOrder::swapIfBigEndian (raw));
+                return true;
+            }
+
+            case markerDouble:
+            {
+                juce::uint64 raw = 0;
+
+                if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
+                    return false;
+
+                raw = juce::ByteOrder::swapIfBigEndian (raw);
+                double number = 0.0;
+                std::memcpy (&number, &raw, sizeof (number));
+                value = number;
+                return true;
+            }
+
+            case markerBoolTrue:
+            case markerBoolFalse:
+                value = marker == markerBoolTrue;
+                return payload.isAtEnd();
+
+            case markerString:
+            {
+                juce::String text;
+
+                if (! payload.readString (text) || ! payload.isAtEnd())
+                    return false;
+
+                value = text;
+                return true;
+            }
+
+            case markerBinary:
+            {
+                juce::MemoryBlock block (payload.remaining());
+
+                if (! payload.readRaw (block.getData(), block.getSize()))
+                    return false;
+
+                value = std::move (block);
+                return true;
+            }
+
+            case markerArray:
+            {
+                if (depth >= StateBytes::maxDepth)
+                    return false;
+
+                size_t count = 0;
+
+                if (! payload.readCount (count, minimumElementBytes))
+                    return false;
+
+                // Grown as elements arrive, so a claimed count never allocates more than was read.
+                juce::Array<juce::var> elements;
+
+                for (size_t i = 0; i < count; ++i)
+                {
+                    juce::var element;
+
+                    if (! readVar (payload, element, depth + 1))
+                        return false;
+
+                    elements.add (std::move (element));
+                }
+
+                if (! payload.isAtEnd())
+                    return false;
+
+                value = std::move (elements);
+                return true;
+            }
+
+            default:
+                // Kinds JUCE does not read back (undefined, objects) read as void, as in JUCE.
+                value = juce::var();
+                return true;
+        }
+    }
+
+    bool readVar (Reader& input, juce::var& value, int depth)
+    {
+        int numBytes = 0;
+
+        if (! input.readCompressedInt (numBytes) || numBytes < 0)
+            return false;
+
+        if (numBytes == 0)
+        {
+            value = juce::var();
+            return true;
+        }
+
+        Reader payload (nullptr, 0);
+        unsigned char marker = 0;
+
+        if (! input.readByte (marker) || ! input.split (static_cast<size_t> (numBytes) - 1, payload))
+            return false;
+
+        return readVarPayload (payload, marker, value, depth);
+    }
+
+    juce::ValueTree readNode (Reader& input, int depth)
+    {
+        if (depth > StateBytes::maxDepth)
+            return {};
+
+        juce::String type;
+
+        if (! input.readString (type) || type.isEmpty())
+            return {};
+
+        juce::ValueTree node { juce::Identifier (type) };
+        size_t numProperties = 0;
+
+        if (! input.readCount (numProperties, minimumPropertyBytes))
+            return {};
+
+        for (size_t i = 0; i < numProperties; ++i)
+        {
+            juce::String name;
+            juce::var value;
+
+            if (! input.readString (name) || name.isEmpty() || ! readVar (input, value, 1))
+                return {};
+
+            node.setProperty (juce::Identifier (name), value, nullptr);
+        }
+
+        size_t numChildren = 0;
+
+        if (! input.readCount (numChildren, minimumNodeBytes))
+            return {};
+
+        for (size_t i = 0; i < numChildren; ++i)
+        {
+            auto child = readNode (input, depth + 1);
+
+            if (! child.isValid())
+                return {};
+
+            node.appendChild (child, nullptr);
+        }
+
+        return node;
+    }
+}
+
+juce::ValueTree StateBytes::read (const void* data, size_t numBytes)
+{
+    if (data == nullptr)
+        return {};
+
+    Reader input (static_cast<const char*> (data), numBytes);
+    auto tree = readNode (input, 1);
+
+    return input.isAtEnd() ? tree : juce::ValueTree();
+}
+
+void StateBytes::mergeInto (juce::ValueTree& target, const juce::ValueTree& source)
+{
+    for (int i = target.getNumProperties(); --i >= 0;)
+    {
+        const auto name = target.getPropertyName (i);
+
+        if (! source.hasProperty (name))
+            target.removeProperty (name, nullptr);
+    }
+
+    for (int i = 0; i < source.getNumProperties(); ++i)
+    {
+        const auto name = source.getPropertyName (i);
+        target.setProperty (name, source.getProperty (name), nullptr);
+    }
+
+    // The i-th source child takes the first target child of its type from position i on, moved to
+    // position i; a type the target lacks there gets a copy. What is left after the last is removed.
+    for (int i = 0; i < source.getNumChildren(); ++i)
+    {
+        const auto sourceChild = source.getChild (i);
+        int match = -1;
+
+        for (int j = i; j < target.getNumChildren() && match < 0; ++j)
+            if (target.getChild (j).getType() == sourceChild.getType())
+                match = j;
+
+        if (match < 0)
+        {
+            target.addChild (sourceChild.createCopy(), i, nullptr);
+            continue;
+        }
+
+        if (match != i)
+            target.moveChild (match, i, nullptr);
+
+        auto targetChild = target.getChild (i);
+        mergeInto (targetChild, sourceChild);
+    }
+
+    while (target.getNumChildren() > source.getNumChildren())
+        target.removeChild (target.getNumChildren() - 1, nullptr);
+}
+
+} // namespace vantor

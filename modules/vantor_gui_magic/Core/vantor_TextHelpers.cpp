@@ -1,0 +1,106 @@
+#include "vantor_TextHelpers.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+namespace vantor
+{
+
+namespace
+{
+
+template <typename Type>
+Type fromFloat (float value) noexcept
+{
+    if constexpr (std::is_integral_v<Type>)
+        return static_cast<Type> (truncateToInt (value));
+    else
+        return static_cast<Type> (value);
+}
+
+} // namespace
+
+float finiteOrZero (double value) noexcept
+{
+    const auto asFloat = static_cast<float> (value);
+    return std::isfinite (asFloat) ? asFloat : 0.0f;
+}
+
+int truncateToInt (float value) noexcept
+{
+    constexpr auto limit = static_cast<float> (1 << 30);
+    return static_cast<int> (juce::jlimit (-limit, limit, value));
+}
+
+float clampCoordinate (float value) noexcept
+{
+    constexpr auto limit = static_cast<float> (1 << 28);
+    return juce::jlimit (-limit, limit, value);
+}
+
+float leadingNumber (const juce::String& word)
+{
+    return finiteOrZero (word.unquoted().trim().getDoubleValue());
+}
+
+juce::StringArray splitTokens (const juce::String& text, const char* breakCharacters)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (text, breakCharacters, "\"");
+    return tokens;
+}
+
+template <typename Type>
+BoxEdges<Type> parseBorderSize (const juce::String& text)
+{
+    auto words = splitTokens (text, ", ");
+    words.removeEmptyStrings (true);
+
+    std::vector<Type> values;
+
+    for (const auto& word : words)
+        values.push_back (fromFloat<Type> (leadingNumber (word)));
+
+    switch (values.size())
+    {
+        case 1:  return { values[0], values[0], values[0], values[0] };
+        case 2:  return { values[0], values[1], values[1], values[0] };
+        case 3:  return { values[0], values[1], values[1], values[2] };
+        case 4:  return { values[0], values[3], values[1], values[2] };
+        default: return {};
+    }
+}
+
+template BoxEdges<int> parseBorderSize<int> (const juce::String&);
+template BoxEdges<float> parseBorderSize<float> (const juce::String&);
+
+double limitedNumber (const juce::var& value, double minimum, double maximum, double fallback) noexcept
+{
+    const auto number = static_cast<double> (value);
+    return std::isfinite (number) ? juce::jlimit (minimum, maximum, number) : fallback;
+}
+
+bool isReadableUtf8 (const char* bytes, size_t numBytes) noexcept
+{
+    if (bytes == nullptr)
+        return numBytes == 0;
+
+    if (numBytes > static_cast<size_t> (std::numeric_limits<int>::max()))
+        return false;
+
+    // JUCE's check stops at a zero byte and lets 5-byte leads (0xf8..0xfb) through, which its
+    // conversion then reads past; both are refused here first.
+    for (size_t i = 0; i < numBytes; ++i)
+    {
+        const auto byte = static_cast<unsigned char> (bytes[i]);
+
+        if (byte == 0 || byte >= 0xf8)
+            return false;
+    }
+
+    return juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (numBytes));
+}
+
+} // namespace vantor

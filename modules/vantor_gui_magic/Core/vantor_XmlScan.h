@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace vantor
+{
+
+/** Measures XML text before JUCE's parser sees it. The parser recurses once per nesting level and
+    expands document type entities without bound, so text from outside (layouts, dropped XML, the
+    settings file) is scanned first and refused when it leaves the bounds. The scan reads markup as
+    the parser does (comments and processing instructions also between attributes, quoted values,
+    character data); it may count more than the parser finds, never less.
+*/
+struct XmlScan
+{
+    /** What a text may hold. */
+    struct Bounds
+    {
+        int depth;              ///< nesting levels, the root element counting as one
+        int elements;           ///< elements in the whole text
+        int children;           ///< direct children of one element
+        int attributeBytes;     ///< bytes of one attribute value
+        size_t textBytes;       ///< bytes of the whole text
+    };
+
+    /** True when the bytes keep every bound and hold no document type declaration. Malformed markup
+        the scan cannot follow (an unclosed comment, tag or quote, a stray close tag) is refused too.
+    */
+    static bool isWithinBounds (const char* utf8, size_t numBytes, const Bounds& bounds);
+
+    /** The number of bytes before the zero bytes that end them, if any: files written with a
+        terminating zero, and JUCE's texts counted with theirs, hold no more than that.
+    */
+    static size_t lengthWithoutTrailingZeros (const char* utf8, size_t numBytes) noexcept;
+
+    /** Bytes from outside to XML: the trailing zero bytes dropped, the rest checked to be readable
+        UTF-8 (isReadableUtf8) within the bounds, and only then parsed. Null when any step refuses.
+    */
+    static std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes, const Bounds& bounds);
+};
+
+} // namespace vantor

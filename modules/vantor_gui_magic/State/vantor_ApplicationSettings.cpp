@@ -1,0 +1,217 @@
+#include "vantor_ApplicationSettings.h"
+
+#include "../Core/vantor_RegularFile.h"
+#include "../Core/vantor_XmlScan.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <map>
+
+namespace vantor
+{
+
+namespace
+{
+    constexpr int reloadTimeoutMs = 500;
+    constexpr int saveTimeoutMs = 1000;
+    constexpr int writeBufferSize = 32768;
+
+    /** The named inter-process locks of this process, one object per name.
+        The system lock belongs to the whole process, so two lock objects of one name would share it
+        and leaving one would leave both; every ScopedInterProcessLock of a name therefore uses the same
+        object, whose own count keeps the lock until the outermost user leaves it.
+    */
+    class LockRegistry
+    {
+    public:
+        static LockRegistry& getInstance()
+        {
+            static LockRegistry registry;
+            return registry;
+        }
+
+        /** The lock object of that name, kept alive until the matching release. */
+        juce::InterProcessLock& acquire (const juce::String& name)
+        {
+            const juce::ScopedLock sl (mutex);
+            auto& entry = entries[name];
+
+            if (entry.lock == nullptr)
+                entry.lock = std::make_unique<juce::InterProcessLock> (name);
+
+            ++entry.users;
+            return *entry.lock;
+        }
+
+        /** Leaves the lock when it was entered and drops the object when nobody uses it any more. */
+        void release (const juce::String& name, bool wasEntered)
+        {
+            const juce::ScopedLock sl (mutex);
+            const auto found = entries.find (name);
+
+            if (found == entries.end())
+                return;
+
+            if (wasEntered)
+                found->second.lock->exit();
+
+            if (--found->second.users == 0)
+                entries.erase (found);
+        }
+
+    private:
+        struct Entry
+        {
+            std::unique_ptr<juce::InterProcessLock> lock;
+            int users = 0;
+        };
+
+        juce::CriticalSection mutex;
+        std::map<juce::String, Entry> entries;
+    };
+
+    /** The digest of a file's bytes; an empty file has none (JUCE's MD5 cannot take an empty block). */
+    juce::String digestOf (const juce::MemoryBlock& bytes)
+    {
+        return bytes.isEmpty() ? juce::String() : juce::MD5 (bytes).toHexString();
+    }
+
+    /** What a settings file may hold: far more than the engine writes, little enough for the parser. */
+    constexpr XmlScan::Bounds settingsFileBounds { 64, 1 << 20, 1 << 20, 1 << 20, 16u << 20 };
+
+    /** The XML of a settings file's bytes, or null when they are malformed, not UTF-8 or beyond the
+        bounds. The zero bytes the engine writes after the text are not part of it.
+    */
+    std::unique_ptr<juce::XmlElement> parseSettings (const juce::MemoryBlock& bytes)
+    {
+        return XmlScan::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), settingsFileBounds);
+    }
+}
+
+//==============================================================================
+ScopedInterProcessLock::ScopedInterProcessLock (const juce::String& lockName, int timeoutMs,
+                                                const std::function<void()>& callback)
+    : name (lockName)
+{
+    entered = LockRegistry::getInstance().acquire (name).enter (timeoutMs);
+
+    if (entered && callback != nullptr)
+        callback();
+}
+
+ScopedInterProcessLock::~ScopedInterProcessLock()
+{
+    LockRegistry::getInstance().release (name, entered);
+}
+
+//==============================================================================
+ApplicationSettings::ApplicationSettings()
+{
+    settings.addListener (this);
+}
+
+ApplicationSettings::~ApplicationSettings()
+{
+    settings.removeListener (this);
+    stopTimer();
+}
+
+void ApplicationSettings::setSettingsFile (const juce::File& file)
+{
+    settingsFile = file;
+    lastHash.clear();
+}
+
+juce::String ApplicationSettings::getLockName() const
+{
+    return settingsFile.getFileName() + ".lock";
+}
+
+void ApplicationSettings::reload()
+{
+    if (settingsFile == juce::File())
+        return;
+
+    const ScopedInterProcessLock lock (getLockName(), reloadTimeoutMs, [this]
+    {
+        // Only a regular file is read, and without waiting: a FIFO in its place never blocks the caller.
+        juce::MemoryBlock bytes;
+
+        if (RegularFile::read (settingsFile, settingsFileBounds.textBytes, bytes) != RegularFile::Outcome::read)
+            return;
+
+        const auto digest = digestOf (bytes);
+
+        if (digest == lastHash)
+            return;
+
+        const auto xml = parseSettings (bytes);
+
+        if (xml == nullptr)
+            return;
+
+        const auto loaded = juce::ValueTree::fromXml (*xml);
+
+        if (! loaded.isValid())
+            return;
+
+        // Each change saves the file again; this thread already holds the lock, so those saves run at once.
+        settings.copyPropertiesAndChildrenFrom (loaded, nullptr);
+
+        lastHash = digest;
+        sendChangeMessage();
+    });
+}
+
+void ApplicationSettings::save()
+{
+    if (settingsFile == juce::File())
+        return;
+
+    const ScopedInterProcessLock lock (getLockName(), saveTimeoutMs, [this]
+    {
+        settingsFile.getParentDirectory().createDirectory();
+        juce::MemoryBlock written;
+
+        {
+            juce::FileOutputStream output (settingsFile, writeBufferSize);
+
+            if (output.failedToOpen())
+                return;
+
+            output.setPosition (0);
+            output.truncate();
+
+            const auto xml = settings.createXml();
+            const auto text = xml != nullptr ? xml->toString() : juce::String();
+
+            written.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            written.append ("", 1);
+            output.write (written.getData(), written.getSize());
+        }
+
+        lastHash = digestOf (written);
+    });
+}
+
+void ApplicationSettings::timerCallback()
+{
+    reload();
+}
+
+void ApplicationSettings::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
+{
+    save();
+}
+
+void ApplicationSettings::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&)
+{
+    save();
+}
+
+void ApplicationSettings::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int)
+{
+    save();
+}
+
+} // namespace vantor

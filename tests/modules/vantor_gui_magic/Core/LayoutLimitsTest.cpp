@@ -1,0 +1,292 @@
+#include "../EngineFixture.h"
+
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
+
+#include <string>
+#include <vector>
+
+namespace IDs = vantor::IDs;
+using Limits = vantor::LayoutText;
+
+namespace
+{
+
+const char* const goodLayout = R"(<magic><View id="root"><TestItem id="a"/></View></magic>)";
+
+std::string repeated (const std::string& part, int times)
+{
+    std::string result;
+    result.reserve (part.size() * static_cast<size_t> (std::max (times, 0)));
+
+    for (int i = 0; i < times; ++i)
+        result += part;
+
+    return result;
+}
+
+/** A layout whose root "magic" holds views nested to the given depth (the root counting as one). */
+std::string nestedViews (int depth, const std::string& viewAttributes = {})
+{
+    const auto views = depth - 1;
+    return "<magic>" + repeated ("<View" + viewAttributes + ">", views) + repeated ("</View>", views) + "</magic>";
+}
+
+/** One view with the given number of children of the given element. */
+std::string wideView (int children, const std::string& display = "flexbox", const std::string& child = "<Label/>")
+{
+    return "<magic><View display=\"" + display + "\">" + repeated (child, children) + "</View></magic>";
+}
+
+/** As many elements as a layout may hold (and some more): views of the most children in one view. */
+std::string mostElements (int more)
+{
+    const auto belowTheView = Limits::maxElements - 2 + more;
+    const auto fullViews = belowTheView / Limits::maxChildren;
+    const auto rest = belowTheView % Limits::maxChildren;
+    const auto fullView = "<View>" + repeated ("<Label/>", Limits::maxChildren - 1) + "</View>";
+
+    return "<magic><View>" + repeated (fullView, fullViews)
+           + (rest > 0 ? "<View>" + repeated ("<Label/>", rest - 1) + "</View>" : std::string())
+           + "</View></magic>";
+}
+
+std::string labelWithCaption (size_t bytes)
+{
+    return "<magic><View><Label caption=\"" + std::string (bytes, 'W') + "\"/></View></magic>";
+}
+
+std::string propertyPath (int parts)
+{
+    std::string path;
+
+    for (int i = 0; i < parts; ++i)
+        path += (i > 0 ? ":" : "") + std::string ("p");
+
+    return path;
+}
+
+std::string sliderBoundTo (const std::string& path)
+{
+    return "<magic><View><Slider value=\"" + path + "\"/></View></magic>";
+}
+
+/** Recursive style classes on every one of the nested views. */
+std::string recursiveClasses (int depth)
+{
+    std::string classes;
+
+    for (int i = 0; i < depth; ++i)
+        classes += "<c" + std::to_string (i) + " border=\"1\" recursive=\"1\"/>";
+
+    std::string open, close;
+
+    for (int i = 0; i < depth - 3; ++i)
+    {
+        open += "<View class=\"c" + std::to_string (i) + "\">";
+        close += "</View>";
+    }
+
+    return "<magic><Styles selected=\"s\"><Style name=\"s\"><Classes>" + classes + "</Classes></Style></Styles>"
+           + open + close + "</magic>";
+}
+
+struct LayoutCase
+{
+    const char* name;
+    std::string text;
+    bool accepted;
+};
+
+/** Each shape the loader must refuse beside the largest of it that it must still take. */
+std::vector<LayoutCase> limitCases()
+{
+    return {
+        { "views nested to the deepest level", nestedViews (Limits::maxDepth), true },
+        { "one level deeper", nestedViews (Limits::maxDepth + 1), false },
+        { "1 000 nested views", nestedViews (1000), false },
+        { "30 000 nested views (overflowed the parser's stack)", nestedViews (30000), false },
+        { "the most children of one view", wideView (Limits::maxChildren), true },
+        { "one child more", wideView (Limits::maxChildren + 1), false },
+        { "46 341 flexbox children (overflowed FlexBox's arithmetic)", wideView (46341), false },
+        { "the most tabs", wideView (Limits::maxChildren, "tabbed", "<View/>"), true },
+        { "10 000 tabs", wideView (10000, "tabbed", "<View/>"), false },
+        { "the most elements, in views of the most children", mostElements (0), true },
+        { "one element more", mostElements (1), false },
+        { "the longest caption", labelWithCaption (Limits::maxAttributeBytes), true },
+        { "one byte longer", labelWithCaption (Limits::maxAttributeBytes + 1), false },
+        { "a 50 MB caption", labelWithCaption (50u << 20), false },
+        { "a 2 MB text between elements", "<magic><View>" + std::string (2u << 20, 'x') + "</View></magic>", false },
+        { "a property path of the most parts", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts)), true },
+        { "one part more", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts + 1)), false },
+        { "a 10 000-part visibility path", "<magic><View visibility=\"" + propertyPath (10000) + "\"/></magic>", false },
+        { "recursive classes on the deepest views", recursiveClasses (Limits::maxDepth), true },
+        { "3 000 levels of recursive classes", recursiveClasses (3000), false },
+    };
+}
+
+/** Markup that hides elements from a careless scan, or that JUCE's parser would expand. */
+std::vector<LayoutCase> evasionCases()
+{
+    // Deep enough to leave the bounds, short enough to fit in one attribute value.
+    const auto deep = repeated ("<View>", 4 * Limits::maxDepth);
+
+    return {
+        { "a quote inside a comment between attributes hides nothing",
+          "<magic><View <!-- \" --> >" + deep + "\" ></View></magic>", false },
+        { "a comment closed right after it opened is not closed",
+          "<magic><View <!--> \" --> >" + deep + "\" ></View></magic>", false },
+        { "a processing instruction between attributes", "<magic><View <?x \"?> >" + deep + "\" ></View></magic>", false },
+        { "elements after character data", "<magic><View><![CDATA[ \" ]]>" + deep + "</View></magic>", false },
+        { "elements after a comment", "<magic><!-- \" -->" + deep + "</magic>", false },
+        { "a document type declaration",
+          "<!DOCTYPE magic [<!ENTITY a \"<View/>\">]><magic><View>&a;</View></magic>", false },
+        { "nested entities",
+          "<!DOCTYPE magic [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><magic><View caption=\"&c;&c;&c;\"/></magic>", false },
+        { "a self-referring entity", "<!DOCTYPE magic [<!ENTITY a \"&a;\">]><magic><View caption=\"&a;\"/></magic>", false },
+        { "an unclosed comment", "<magic><View/><!-- </magic>", false },
+        { "an unclosed quote", "<magic><View caption=\"x/></magic>", false },
+        { "a stray close tag", "<magic/></View>", false },
+        { "a header, comments and character data in their places",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a layout -->\n<magic><View caption='a \"quoted\" &amp; &lt;b&gt;'>"
+          "<![CDATA[<View><View>]]><Label/><!-- <View> --></View></magic>", true },
+    };
+}
+
+} // namespace
+
+//==============================================================================
+TEST (LayoutLimitsTest, TextBeyondABoundIsRefusedAndTheLargestWithinIsTaken)
+{
+    for (const auto& cases : { limitCases(), evasionCases() })
+    {
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ (Limits::parse (c.text.data(), c.text.size()) != nullptr, c.accepted) << c.name;
+
+            vantor::MagicGUIState state;
+            state.setGuiValueTree (goodLayout);
+            const auto before = state.getGuiTree().toXmlString();
+
+            state.setGuiValueTree (c.text.c_str());
+
+            EXPECT_EQ (state.getGuiTree().toXmlString() == before, ! c.accepted) << c.name;
+        }
+    }
+}
+
+TEST (LayoutLimitsTest, TheScanBeforeParsingFindsWhatMarkupHides)
+{
+    // The parsed tree is measured again, so this is what keeps a hostile text from the parser's stack.
+    for (const auto& c : evasionCases())
+        EXPECT_EQ (Limits::scanIsWithinLimits (c.text.data(), c.text.size()), c.accepted) << c.name;
+}
+
+TEST (LayoutLimitsTest, EveryAcceptedShapeBuildsLaysOutAndPaintsWithTheEngineItems)
+{
+    for (const auto& c : limitCases())
+    {
+        if (! c.accepted)
+            continue;
+
+        EngineHarness engine;
+        engine.builder->registerJUCELookAndFeels();
+        engine.builder->registerJUCEFactories();
+        engine.build (c.text.c_str(), 640, 480);
+        ASSERT_NE (engine.builder->getRootItem(), nullptr) << c.name;
+
+        juce::Image image (juce::Image::ARGB, 640, 480, true);
+        juce::Graphics g (image);
+        engine.parent.paintEntireComponent (g, false);
+
+        engine.parent.setSize (37, 23);
+        engine.builder->updateLayout();
+        engine.parent.paintEntireComponent (g, false);
+    }
+}
+
+TEST (LayoutLimitsTest, APathOfTooManyPartsGivesADetachedValue)
+{
+    vantor::MagicGUIState state;
+    const auto longest = juce::String (propertyPath (Limits::maxPropertyPathParts));
+
+    state.getPropertyAsValue (longest).setValue (5);
+    EXPECT_EQ (static_cast<int> (state.getPropertyAsValue (longest).getValue()), 5);
+
+    auto detached = state.getPropertyAsValue (juce::String (propertyPath (10000)));
+    detached.setValue (7);
+    EXPECT_EQ (state.getPropertyRoot().getChildWithName ("p").getNumChildren(), 1) << "only the accepted path made nodes";
+}
+
+TEST (LayoutLimitsTest, MeasuresTheShapeOfATree)
+{
+    const auto tree = juce::ValueTree::fromXml ("<a><b><c/><c/><c/></b><b/></a>");
+    const auto extent = Limits::measure (tree);
+
+    EXPECT_EQ (extent.depth, 3);
+    EXPECT_EQ (extent.nodes, 6);
+    EXPECT_EQ (extent.widestNode, 3);
+    EXPECT_EQ (Limits::measure ({}).nodes, 0);
+}
+
+//==============================================================================
+TEST_F (EngineFixture, DroppedXmlBeyondTheBoundsChangesNothing)
+{
+    build (goodLayout);
+    builder->setEditMode (true);
+    const auto before = state.getGuiTree().toXmlString();
+
+    // The second is within the bounds as text, but under the root view it would be a level too deep.
+    const auto levels = Limits::maxDepth - 1;
+
+    for (const auto& dropped : std::vector<std::string> { repeated ("<View>", 30000), repeated ("<View>", levels) + repeated ("</View>", levels),
+                                 "<View>" + repeated ("<TestItem/>", Limits::maxChildren + 1) + "</View>",
+                                 "<!DOCTYPE View [<!ENTITY a \"&a;\">]><View caption=\"&a;\"/>" })
+    {
+        const juce::DragAndDropTarget::SourceDetails details (juce::String (dropped), nullptr, {});
+        builder->findGuiItemWithId ("a")->itemDropped (details);
+
+        EXPECT_EQ (state.getGuiTree().toXmlString(), before) << dropped.substr (0, 40);
+    }
+}
+
+TEST_F (EngineFixture, MovesAndDropsNeverMakeALayoutTheLoaderWouldRefuse)
+{
+    // The deepest layout the loader takes: a test item at the bottom of nested views, and beside
+    // them a view holding another.
+    const auto views = Limits::maxDepth - 3;
+    const auto deepest = R"(<magic><View id="top">)" + repeated ("<View>", views) + R"(<TestItem id="bottom"/>)"
+                         + repeated ("</View>", views) + R"(<View id="side"><TestItem id="a"/></View></View></magic>)";
+    build (deepest.c_str());
+    ASSERT_NE (builder->findGuiItemWithId ("bottom"), nullptr);
+
+    auto tree = state.getGuiTree();
+    const auto before = tree.toXmlString();
+    const auto bottom = builder->findGuiItemWithId ("bottom")->getConfigNode();
+    auto side = builder->findGuiItemWithId ("side")->getConfigNode();
+    const auto a = side.getChild (0);
+
+    // The side view moved beside the bottom item, or a new view holding an item, would be a level too deep.
+    builder->draggedItemOnto (side, bottom);
+    builder->draggedItemOnto (juce::ValueTree (IDs::view).getOrCreateChildWithName ("TestItem", nullptr).getParent(), bottom);
+    EXPECT_EQ (tree.toXmlString(), before);
+
+    // Its item fits there; and a node beside a node without a parent has nowhere to go and stays.
+    builder->draggedItemOnto (a, bottom);
+    EXPECT_EQ (a.getParent(), bottom.getParent());
+    builder->draggedItemOnto (bottom, tree);
+    EXPECT_TRUE (bottom.getParent().isValid());
+
+    // A view full of children takes none more, but its own children still move within it.
+    auto full = juce::ValueTree (IDs::view);
+
+    for (int i = 0; i < Limits::maxChildren; ++i)
+        full.appendChild (juce::ValueTree ("TestItem", { { IDs::id, juce::String (i) } }), nullptr);
+
+    side.appendChild (full, nullptr);
+    builder->draggedItemOnto (juce::ValueTree ("TestItem"), full);
+    EXPECT_EQ (full.getNumChildren(), Limits::maxChildren);
+    builder->draggedItemOnto (full.getChild (0), full.getChild (5));
+    EXPECT_EQ (full.getChild (4)[IDs::id].toString(), "0");
+}
