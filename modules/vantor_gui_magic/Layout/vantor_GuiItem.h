@@ -116,7 +116,7 @@ public:
     juce::Font getPlainFontProperty (const juce::Identifier& heightProperty) const;
 
     MagicGUIState& getMagicState() const;
-    LayoutContext& getMagicBuilder() const noexcept       { return magicBuilder; }
+    LayoutContext& getMagicBuilder() const noexcept         { return magicBuilder; }
     const juce::ValueTree& getConfigNode() const noexcept   { return configNode; }
 
     /** The decorator's client area of the local bounds. */
