@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <utility>
-
 namespace vantor
 {
 
@@ -13,24 +11,6 @@ FileDescriptor::~FileDescriptor()
 {
     if (descriptor >= 0)
         ::close (descriptor);
-}
-
-FileDescriptor::FileDescriptor (FileDescriptor&& other) noexcept
-    : descriptor (std::exchange (other.descriptor, -1))
-{
-}
-
-FileDescriptor& FileDescriptor::operator= (FileDescriptor&& other) noexcept
-{
-    if (this != &other)
-    {
-        if (descriptor >= 0)
-            ::close (descriptor);
-
-        descriptor = std::exchange (other.descriptor, -1);
-    }
-
-    return *this;
 }
 
 FileDescriptor FileDescriptor::openForReading (const juce::File& file)

@@ -19,9 +19,6 @@ public:
     explicit FileDescriptor (int descriptorToOwn = -1) noexcept : descriptor (descriptorToOwn) {}
     ~FileDescriptor();
 
-    FileDescriptor (FileDescriptor&& other) noexcept;
-    FileDescriptor& operator= (FileDescriptor&& other) noexcept;
-
     /** Opens the file read-only without blocking, never as a controlling terminal, closed on exec.
         Invalid when the open fails, with errno telling why.
     */
