@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -161,6 +162,182 @@ namespace
 
 namespace
 {
+    /** A picture of a window: its size and its pixels, three bytes each, row by row. */
+    struct Picture
+    {
+        int width = 0, height = 0;
+        juce::MemoryBlock rgb;
+
+        /** Reads a binary PPM ("P6", 255 levels) as ImageMagick writes it; anything else gives an
+            empty picture. */
+        static Picture fromPpm (const juce::MemoryBlock& bytes)
+        {
+            const auto* data = static_cast<const char*> (bytes.getData());
+            std::istringstream header (std::string (data, std::min<size_t> (bytes.getSize(), 64)));
+            std::string magic;
+            int width = 0, height = 0, levels = 0;
+            header >> magic >> width >> height >> levels;
+
+            const auto start = (size_t) header.tellg() + 1;
+            const auto size = (size_t) width * (size_t) height * 3;
+
+            if (magic != "P6" || levels != 255 || width <= 0 || height <= 0 || start + size > bytes.getSize())
+                return {};
+
+            return { width, height, juce::MemoryBlock (data + start, size) };
+        }
+
+        bool operator== (const Picture& other) const   { return width == other.width && height == other.height && rgb == other.rgb; }
+        bool operator!= (const Picture& other) const   { return ! operator== (other); }
+
+        /** True for an empty picture or one of a single colour, as a window shows before it paints. */
+        bool isBlank() const
+        {
+            const auto* bytes = static_cast<const uint8_t*> (rgb.getData());
+
+            for (size_t i = 3; i < rgb.getSize(); ++i)
+                if (bytes[i] != bytes[i % 3])
+                    return false;
+
+            return true;
+        }
+
+        /** True where the pixel at (x, y) is the orange of the program's main buttons. */
+        bool isOrangeAt (int x, int y) const
+        {
+            const auto* pixel = pixelAt (x, y);
+            return pixel != nullptr && pixel[0] > 200 && pixel[1] > 120 && pixel[1] < 210 && pixel[2] < 110;
+        }
+
+        /** True where the pixel at (x, y) is the dark grey of a disabled button. */
+        bool isDarkGreyAt (int x, int y) const
+        {
+            const auto* pixel = pixelAt (x, y);
+            return pixel != nullptr && std::max ({ pixel[0], pixel[1], pixel[2] }) < 100
+                && std::max ({ pixel[0], pixel[1], pixel[2] }) - std::min ({ pixel[0], pixel[1], pixel[2] }) < 24;
+        }
+
+    private:
+        const uint8_t* pixelAt (int x, int y) const
+        {
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                return nullptr;
+
+            return static_cast<const uint8_t*> (rgb.getData()) + ((size_t) y * (size_t) width + (size_t) x) * 3;
+        }
+    };
+
+    /** Drives the program's window with the X pointer, watches its pixels and saves pictures of it.
+        The gestures do not wait: what a gesture does is waited for in the window's pixels (or the
+        wire log), each wait bounded at 30 s.
+    */
+    struct Screen
+    {
+        explicit Screen (juce::String windowId) : window (std::move (windowId)) {}
+
+        void moveTo (int x, int y) const
+        {
+            run ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y) });
+        }
+
+        void click (int x, int y) const
+        {
+            moveTo (x, y);
+            run ({ "xdotool", "click", "1" });
+        }
+
+        /** Moves the pointer onto the panel's empty area (nothing there reacts to it). */
+        void rest() const   { moveTo (contentX + 480, contentY + 30); }
+
+        /** The window's pixels now. */
+        Picture grab() const
+        {
+            grabbed.getFile().deleteFile();
+            run ({ "timeout", "20", "import", "-window", window, "-depth", "8", "ppm:" + grabbed.getFile().getFullPathName() });
+
+            juce::MemoryBlock bytes;
+            grabbed.getFile().loadFileAsData (bytes);
+            return Picture::fromPpm (bytes);
+        }
+
+        /** Waits for the first picture that satisfies the predicate and returns it; none within
+            the bound fails the test with the given reason. */
+        template <typename Predicate>
+        Picture waitFor (Predicate&& holds, const char* reason) const
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) boundMs;
+
+            for (;;)
+            {
+                auto picture = grab();
+
+                if (holds (picture))
+                    return picture;
+
+                if (juce::Time::getMillisecondCounter() > deadline)
+                {
+                    ADD_FAILURE() << "the window never showed " << reason;
+                    return picture;
+                }
+
+                juce::Thread::sleep (100);
+            }
+        }
+
+        /** Waits until the window is painted and shows the same pixels for half a second. */
+        Picture settled() const
+        {
+            auto last = grab();
+            auto since = juce::Time::getMillisecondCounter();
+
+            return waitFor ([&] (const Picture& picture)
+                            {
+                                const auto now = juce::Time::getMillisecondCounter();
+
+                                if (picture != last || picture.isBlank())
+                                {
+                                    last = picture;
+                                    since = now;
+                                    return false;
+                                }
+
+                                return now - since >= 500;
+                            },
+                            "steady pixels");
+        }
+
+        /** Runs the gesture once the window is steady, and waits until the window has changed and
+            is steady again. */
+        template <typename Gesture>
+        Picture after (Gesture&& gesture) const
+        {
+            const auto before = settled();
+            gesture();
+            waitFor ([&before] (const Picture& picture) { return picture != before; }, "what the gesture changes");
+            return settled();
+        }
+
+        void save (const char* name, const Picture& picture) const
+        {
+            const auto target = testOutputFolder ("screenshots").getChildFile (name);
+            target.deleteFile();
+
+            juce::MemoryOutputStream ppm;
+            ppm << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+            ppm.write (picture.rgb.getData(), picture.rgb.getSize());
+            grabbed.getFile().replaceWithData (ppm.getData(), ppm.getDataSize());
+            run ({ "timeout", "20", "convert", "ppm:" + grabbed.getFile().getFullPathName(), "png:" + target.getFullPathName() });
+            EXPECT_TRUE (target.existsAsFile()) << name;
+        }
+
+        static constexpr int boundMs = 30000;
+        const juce::String window;
+        const juce::TemporaryFile grabbed { ".ppm" };
+    };
+}
+
+namespace
+{
     /** JUCE's machine-wide lock of the program, as another user's copy would leave and hold it: the
         file in /var/tmp (handed to "nobody" when the test runs as root, so it is another user's), held
         by this process for the object's life. A file that was not there before is removed again.
@@ -211,9 +388,8 @@ TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
 
     // The window itself, once it has painted: its pixels are its own (it is not opaque), so a picture
     // of the root window would show none of them.
-    juce::Thread::sleep (1000);
-    const auto screenshots = testOutputFolder ("screenshots");
-    run ({ "timeout", "20", "import", "-window", windows[0], screenshots.getChildFile ("start-up.png").getFullPathName() });
+    const Screen screen { windows[0] };
+    screen.save ("start-up.png", screen.settled());
 
     ASSERT_TRUE (second.start (juce::StringArray { VRX50_PROGRAM }, 0));
     EXPECT_TRUE (second.waitForProcessToFinish (30000)) << "a second instance kept running";
@@ -258,36 +434,6 @@ namespace
         for (const auto& r : reportsOf (reports, kCmdHeartbeat))
             EXPECT_GE (r.milliseconds - modelQuery.milliseconds, 700) << "a heartbeat came before the sequence armed it";
     }
-
-    /** Drives the program's window with the X pointer and saves pictures of it. */
-    struct Screen
-    {
-        juce::String window;
-
-        void moveTo (int x, int y) const
-        {
-            run ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y) });
-            juce::Thread::sleep (300);
-        }
-
-        void click (int x, int y) const
-        {
-            moveTo (x, y);
-            run ({ "xdotool", "click", "1" });
-            juce::Thread::sleep (300);
-        }
-
-        /** Moves the pointer onto the panel's empty area (nothing there reacts to it). */
-        void rest() const   { moveTo (contentX + 480, contentY + 30); }
-
-        void save (const char* name) const
-        {
-            const auto target = testOutputFolder ("screenshots").getChildFile (name);
-            target.deleteFile();
-            run ({ "timeout", "20", "import", "-window", window, target.getFullPathName() });
-            EXPECT_TRUE (target.existsAsFile()) << name;
-        }
-    };
 }
 
 TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
@@ -306,8 +452,9 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     auto reports = readWireLog (log);
     expectConnectQueries (reports, 0);
 
-    // The simulated device reports gain 50, which the slider takes and writes back once.
-    juce::Thread::sleep (800);
+    // The simulated device reports gain 50, which the slider takes and writes back once: by the
+    // second heartbeat, a period after the first, nothing more has come.
+    ASSERT_TRUE (waitForLog (log, [] (const std::vector<LoggedReport>& logged) { return reportsOf (logged, kCmdHeartbeat).size() >= 2; }));
     reports = readWireLog (log);
     const auto gains = reportsOf (reports, kCmdGain);
     ASSERT_EQ (gains.size(), 1u);
@@ -319,7 +466,7 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     EXPECT_EQ (heartbeats[0].value, 700);
     EXPECT_GE (heartbeats[1].milliseconds - heartbeats[0].milliseconds, 650);
 
-    screen.save ("linked-chinese.png");
+    screen.save ("linked-chinese.png", screen.settled());
 
     // The switch's knob (on, at the right) turns noise cancelling off; the track turns it on again.
     screen.click (contentX + 93, contentY + 86);
@@ -333,55 +480,66 @@ TEST_F (ProgramFixture, DrivesTheSimulatedDeviceAndFollowsItsLink)
     ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdGain && r.value == 52; }));
     screen.rest();
 
-    // The language menu opens on hover; the help hint shows beside the open update page.
+    // The language menu opens on hover and closes when the pointer leaves it; the help hint shows
+    // beside the open update page.
     const auto saveMenuAndHelp = [&screen] (const juce::String& language)
     {
-        screen.moveTo (400, 30);
-        screen.save (("language-menu-" + language + ".png").toRawUTF8());
-        screen.rest();
-        screen.click (472, 30);
-        screen.moveTo (375, 113);
-        screen.save (("help-" + language + ".png").toRawUTF8());
-        screen.click (403, 113);
-        screen.rest();
+        screen.save (("language-menu-" + language + ".png").toRawUTF8(), screen.after ([&] { screen.moveTo (400, 30); }));
+        screen.after ([&] { screen.rest(); });
+        screen.after ([&] { screen.click (472, 30); });
+        screen.save (("help-" + language + ".png").toRawUTF8(), screen.after ([&] { screen.moveTo (375, 113); }));
+        screen.after ([&] { screen.click (403, 113); screen.rest(); });
+    };
+
+    // Choosing a language from the menu, which closes it.
+    const auto chooseLanguage = [&screen] (bool english)
+    {
+        screen.after ([&] { screen.moveTo (400, 30); });
+        return screen.after ([&] { screen.click (english ? 397 : 401, english ? 85 : 58); screen.rest(); });
     };
 
     saveMenuAndHelp ("chinese");
-
-    // Choosing English from the menu.
-    screen.moveTo (400, 30);
-    screen.click (397, 85);
-    screen.rest();
-    screen.save ("linked-english.png");
+    screen.save ("linked-english.png", chooseLanguage (true));
     saveMenuAndHelp ("english");
 
-    // Unplugged, the panel resets; plugged in again, the link-up runs once more.
-    file ("control").replaceWithText ("unplug");
-    juce::Thread::sleep (2500);
-    screen.save ("unlinked-english.png");
+    // Unplugged, the panel resets; plugged in again, the link-up runs once more, and the heartbeat
+    // comes a period after it.
+    const auto control = file ("control");
+    screen.save ("unlinked-english.png", screen.after ([&control] { control.replaceWithText ("unplug"); }));
 
     const auto before = readWireLog (log).size();
-    file ("control").replaceWithText ("plug");
-    ASSERT_TRUE (waitForLog (log, [before] (const std::vector<LoggedReport>& logged) { return logged.size() > before + 7; }));
-    juce::Thread::sleep (1500);
+    control.replaceWithText ("plug");
+    ASSERT_TRUE (waitForLog (log, [before] (const std::vector<LoggedReport>& logged)
+                             {
+                                 return logged.size() > before + 7
+                                     && std::any_of (logged.begin() + (std::ptrdiff_t) before + 7, logged.end(),
+                                                     [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; });
+                             }));
     expectConnectQueries (readWireLog (log), before);
 
     // Back to Chinese, unplugged.
-    screen.moveTo (400, 30);
-    screen.click (401, 58);
-    screen.rest();
-    file ("control").replaceWithText ("unplug");
-    juce::Thread::sleep (2500);
-    screen.save ("unlinked-chinese.png");
+    chooseLanguage (false);
+    screen.save ("unlinked-chinese.png", screen.after ([&control] { control.replaceWithText ("unplug"); }));
 
     EXPECT_TRUE (first.isRunning());
 }
 
 namespace
 {
-    /** Where the update page's controls lie in the window. */
+    /** Where the update page's controls lie in the window; a point of the upgrade button away
+        from its text, orange while it offers a run and dark grey during one; and the start of the
+        progress bar, orange once a run has made progress. */
     constexpr int upgradeButtonX = 149 + 137, upgradeButtonY = 93 + 173;
     constexpr int pageCloseX = 403, pageCloseY = 113;
+    constexpr int upgradeButtonEdgeX = upgradeButtonX - 90;
+    constexpr int progressStartX = 185, progressY = 212;
+
+    bool offersAnUpgrade (const Picture& picture)   { return picture.isOrangeAt (upgradeButtonEdgeX, upgradeButtonY); }
+
+    bool showsARunUnderWay (const Picture& picture)
+    {
+        return picture.isDarkGreyAt (upgradeButtonEdgeX, upgradeButtonY) && picture.isOrangeAt (progressStartX, progressY);
+    }
 
     /** The longest pause between two heartbeats, counting those logged from the given time on. */
     int longestHeartbeatPause (const juce::File& log, int fromMilliseconds)
@@ -424,8 +582,8 @@ namespace
     };
 
     /** Starts the fixture's first program and waits until its window is up, the link beats (in the
-        wire log given) and the update page has had time to open by itself; the window's id goes to
-        window.
+        wire log given) and the update page has opened by itself, offering the upgrade; the window's
+        id goes to window.
     */
     void startUntilThePageOpens (ProgramFixture& fixture, const juce::File& log, juce::String& window)
     {
@@ -433,10 +591,11 @@ namespace
         const auto windows = fixture.findProgramWindows (30000);
         ASSERT_EQ (windows.size(), 1);
         window = windows[0];
-        Screen { window }.rest();
+        const Screen screen { window };
+        screen.rest();
 
         ASSERT_TRUE (waitForReport (log, [] (const LoggedReport& r) { return r.command == kCmdHeartbeat; }));
-        juce::Thread::sleep (2500);
+        ASSERT_TRUE (offersAnUpgrade (screen.waitFor (offersAnUpgrade, "the update page's offer")));
     }
 }
 
@@ -452,14 +611,13 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
     // One upgrade from the open page: offered, running, then the updater's result.
     const auto upgrade = [&] (const Screen& screen, const juce::String& language, bool succeeds)
     {
-        screen.save (("update-offer-" + language + ".png").toRawUTF8());
+        screen.save (("update-offer-" + language + ".png").toRawUTF8(), screen.settled());
         const auto pressed = lastLoggedMilliseconds (log);
         screen.click (upgradeButtonX, upgradeButtonY);
 
         if (succeeds)
         {
-            juce::Thread::sleep (1200);
-            screen.save (("update-running-" + language + ".png").toRawUTF8());
+            screen.save (("update-running-" + language + ".png").toRawUTF8(), screen.waitFor (showsARunUnderWay, "the upgrade under way"));
         }
 
         // The heartbeat rests while the updater runs (a pause of two periods at least) and beats
@@ -467,19 +625,19 @@ TEST_F (ProgramFixture, UpdatesTheFirmwareFromALocalServer)
         EXPECT_TRUE (waitForReport (log, [pressed] (const LoggedReport& r) { return r.command == kCmdHeartbeat && r.value == 700 && r.milliseconds > pressed + 1400; }, 15000))
             << "no heartbeat after the run, " << language;
         EXPECT_GE (longestHeartbeatPause (log, pressed), 1400) << language;
-        juce::Thread::sleep (300);
-        screen.save (((succeeds ? "update-succeeded-" : "update-failed-") + language + ".png").toRawUTF8());
+        screen.save (((succeeds ? "update-succeeded-" : "update-failed-") + language + ".png").toRawUTF8(), screen.settled());
         EXPECT_FALSE (progressFile.exists()) << language;
     };
 
+    // The page closed, a language chosen from the menu, and the page opened again from the title bar.
     const auto chooseLanguage = [] (const Screen& screen, bool english)
     {
-        screen.click (pageCloseX, pageCloseY);
-        screen.moveTo (400, 30);
-        screen.click (english ? 397 : 401, english ? 85 : 58);
-        screen.rest();
+        screen.after ([&] { screen.click (pageCloseX, pageCloseY); });
+        screen.after ([&] { screen.moveTo (400, 30); });
+        screen.after ([&] { screen.click (english ? 397 : 401, english ? 85 : 58); screen.rest(); });
         screen.click (472, 30);
         screen.rest();
+        screen.waitFor (offersAnUpgrade, "the update page's offer");
     };
 
     for (const auto* mode : { "success", "failure" })

@@ -229,6 +229,9 @@ TEST_F (HidScannerFixture, ATimerStartedByItsOwnerScansUntilTheScannerIsDestroye
 
 TEST_F (HidScannerFixture, BothScannersEnumerateUnderTheOneProcessWideLock)
 {
+    // While the lock is held nothing may happen, and no event can show that: each check gives the
+    // scanner a window to do the wrong thing. A slow machine can only make the window too short
+    // to catch a fault, never fail a sound scanner.
     simulated_vrx50::plug();
     std::atomic<bool> enumerated { false };
 

@@ -1,5 +1,7 @@
 #include "ScreenGrab.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -36,6 +38,51 @@ juce::Image grab (juce::Rectangle<int> area)
 
     XCloseDisplay (display);
     return image;
+}
+
+static bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), (size_t) (a.getWidth() * first.pixelStride)) != 0)
+            return false;
+
+    return true;
+}
+
+juce::Image grabSettled (juce::Rectangle<int> area, int quietMs, int boundMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    auto last = grab (area);
+    auto since = start;
+
+    for (;;)
+    {
+        juce::Thread::sleep (100);
+        auto next = grab (area);
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (! samePixels (next, last))
+        {
+            last = next;
+            since = now;
+        }
+        else if (now - since >= (juce::uint32) quietMs)
+        {
+            return last;
+        }
+
+        if (now - start >= (juce::uint32) boundMs)
+        {
+            ADD_FAILURE() << "the screen kept changing for " << boundMs << " ms";
+            return last;
+        }
+    }
 }
 
 } // namespace ScreenGrab

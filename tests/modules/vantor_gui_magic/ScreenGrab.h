@@ -11,4 +11,9 @@ namespace ScreenGrab
         the area's size; black where nothing could be read (no display, or an area off the screen).
     */
     juce::Image grab (juce::Rectangle<int> area);
+
+    /** Grabs the area every 100 ms until it has shown the same pixels for quietMs, and returns
+        them; after boundMs without such a pause, the last grab and a test failure.
+    */
+    juce::Image grabSettled (juce::Rectangle<int> area, int quietMs = 500, int boundMs = 30000);
 }

@@ -462,7 +462,9 @@ namespace
             const auto menu = clickOnceUntil (read().rect ({ "button", "toolbox", button }).getCentre(), "the menu",
                                               [&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); });
 
-            // A menu takes no click in its first moments, so that the click that opened it cannot choose.
+            // JUCE lets a menu's item take a click only 250 ms after the menu opened (by its own clock),
+            // so that the click that opened it cannot choose. The report shows the menu, so it opened
+            // before this pause: a rule of time, not an event to wait for.
             juce::Thread::sleep (300);
             clickOnceUntil (menu.rect ({ "menuitem", item }).getCentre(), what, chosen);
         }
@@ -593,12 +595,11 @@ namespace
 
         void savePicture (const juce::String& fileName)
         {
-            juce::Thread::sleep (500);
             const auto report = read();
             const auto area = report.rect ({ "window" }).getUnion (report.rect ({ "toolbox" }))
                                                      .getUnion (report.rect ({ "callout" })).expanded (10);
             const ScopedEnvironmentVariable onOurServer ("DISPLAY", display.toRawUTF8());
-            saveTestPicture (ScreenGrab::grab (area), "editor", fileName);
+            saveTestPicture (ScreenGrab::grabSettled (area), "editor", fileName);
         }
 
         const TemporaryFolder temporary;
