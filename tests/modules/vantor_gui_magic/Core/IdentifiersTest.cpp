@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -21,17 +22,112 @@ static_assert (std::is_same_v<decltype (IDs::param), const juce::Identifier>);
 static_assert (std::is_same_v<decltype (IDs::mappings), const juce::String>);
 static_assert (std::is_same_v<decltype (IDs::sliderTypes), const juce::StringArray>);
 
-struct TextCase
+// Files as people have written them, with the format's names however they are spelt. Each case
+// below finds what a file holds through the engine's constant, so a constant whose text changed
+// would no longer read the files already written.
+
+// A layout file.
+const char* const writtenLayout = R"xml(<magic>
+  <Styles selected="default">
+    <Style name="default">
+      <Nodes/>
+      <Classes>
+        <group background-color="FF101010" background-gradient="repeating-radial-gradient(0.5,0.5,0.2,red,blue)"
+               backgroundimage-corner="4" image-placement="centred" display="contents" flex-wrap="nowrap"
+               flex-justify-content="center" flex-align-items="stretch" focus-container="focus-keyboard-container"
+               scroll-mode="no-scroll"/>
+        <panel image-placement="stretch" focus-container="focus-container" scroll-mode="scroll"/>
+        <quiet focus-container="focus-none"/>
+      </Classes>
+      <Types>
+        <Slider slider-type="rotary" max-value="100" font-size="12"/>
+      </Types>
+    </Style>
+  </Styles>
+  <View id="root" class="group" lookAndFeel="FoleysFinest" tabbed-orientation="tabs-botton" tabbed-removedistance="20">
+    <Dummy/>
+    <ImageButton text="Play" label-text="Play it" onClick="play" normal_image="up.png" disable_image="off.png"
+                 forenormal_image="icon.png" foredisable_image="icon-off.png" foreimage_position="left"
+                 text_position="right"/>
+    <Slider value="gain" thumbnormal_image="thumb.png" thumbdisable_image="thumb-off.png" onvalue-change="moved"/>
+    <ToggleButton text="Bypass" value="bypass" onClick="toggled"/>
+    <Label text="Gain" value="gain" justification="centred"/>
+    <ComboBox text="Mode"/>
+    <TextButton text="Reset"/>
+    <TextEditor editbox-topleft="4" ontext-change="typed"/>
+    <ProgressBar maxvalue="10" progress-bkcolor="FF202020" intertimeval="100" ontimer="tick" oncomplete="done"/>
+    <XYDragComponent/>
+    <DrumpadComponent/>
+    <EqComponent/>
+    <Properties/>
+  </View>
+</magic>)xml";
+
+// A plug-in's saved state: parameter values and MIDI controller mappings.
+const char* const savedState = R"xml(<state>
+  <PARAM id="gain" value="0.5"/>
+  <mappings><mapping cc="7" parameter="gain"/></mappings>
+</state>)xml";
+
+// The layout editor's settings.
+const char* const editorSettings = R"xml(<settings lastLocation="/home/me/layouts">
+  <swatches><colour value="FF00FF00"/></swatches>
+</settings>)xml";
+
+std::unique_ptr<juce::XmlElement> parse (const char* text)
+{
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text));
+    EXPECT_NE (xml, nullptr);
+    return xml;
+}
+
+/** The first element, depth first from root itself, for which the predicate holds. */
+template <typename Predicate>
+const juce::XmlElement* findElement (const juce::XmlElement& root, Predicate&& holds)
+{
+    if (holds (root))
+        return &root;
+
+    for (const auto* child : root.getChildIterator())
+        if (const auto* found = findElement (*child, holds))
+            return found;
+
+    return nullptr;
+}
+
+/** A name the file spells: an element's tag, or an attribute name (with the value the file gives
+    it when the constant is a value, too). */
+struct NameCase
 {
     const char* codeName;
-    juce::String actual;
-    const char* expected;
+    juce::String name;
+    juce::String value = {};
 };
 
-void expectTexts (const std::vector<TextCase>& cases)
+void expectAttributes (const char* file, const std::vector<NameCase>& cases)
 {
+    const auto xml = parse (file);
+    ASSERT_NE (xml, nullptr);
+
     for (const auto& c : cases)
-        EXPECT_EQ (c.actual.toStdString(), c.expected) << "IDs::" << c.codeName;
+    {
+        const auto* element = findElement (*xml, [&c] (const juce::XmlElement& e)
+                                           {
+                                               return e.hasAttribute (c.name)
+                                                   && (c.value.isEmpty() || e.getStringAttribute (c.name) == c.value);
+                                           });
+        EXPECT_NE (element, nullptr) << "IDs::" << c.codeName << " reads nothing of the file";
+    }
+}
+
+void expectTags (const char* file, const std::vector<NameCase>& cases)
+{
+    const auto xml = parse (file);
+    ASSERT_NE (xml, nullptr);
+
+    for (const auto& c : cases)
+        EXPECT_NE (findElement (*xml, [&c] (const juce::XmlElement& e) { return e.getTagName() == c.name; }), nullptr)
+            << "IDs::" << c.codeName << " finds no element of the file";
 }
 
 std::vector<std::string> toStd (const juce::StringArray& array)
@@ -48,98 +144,121 @@ std::vector<std::string> toStd (const juce::StringArray& array)
 
 TEST (IdentifiersTest, TextsKeepTheirExactSpelling)
 {
-    expectTexts ({
-        { "tabsBotton",            IDs::tabsBotton,                       "tabs-botton" },
-        { "maxvalue",              IDs::maxvalue.toString(),              "maxvalue" },
-        { "maxValue",              IDs::maxValue.toString(),              "max-value" },
-        { "intertimeval",          IDs::intertimeval.toString(),          "intertimeval" },
-        { "tabbedRemovedistance",  IDs::tabbedRemovedistance.toString(),  "tabbed-removedistance" },
-        { "backgroundimageCorner", IDs::backgroundimageCorner.toString(), "backgroundimage-corner" },
-        { "onvalueChange",         IDs::onvalueChange.toString(),         "onvalue-change" },
-        { "ontextChange",          IDs::ontextChange.toString(),          "ontext-change" },
-        { "editboxTopleft",        IDs::editboxTopleft.toString(),        "editbox-topleft" },
-        { "progressBkcolor",       IDs::progressBkcolor.toString(),       "progress-bkcolor" },
-        { "ontimer",               IDs::ontimer.toString(),               "ontimer" },
-        { "oncomplete",            IDs::oncomplete.toString(),            "oncomplete" },
-        { "flexWrapNowrap",        IDs::flexWrapNowrap,                   "nowrap" },
-        { "backgroundColor",       IDs::backgroundColor.toString(),       "background-color" },
-        { "flexCenter",            IDs::flexCenter,                       "center" },
-        { "imagePlacementCentred", IDs::imagePlacementCentred,            "centred" },
-        { "dummy",                 IDs::dummy.toString(),                 "Dummy" },
-        { "className",             IDs::className.toString(),             "class" },
+    expectAttributes (writtenLayout, {
+        { "tabsBotton",            IDs::tabbedOrientation.toString(), IDs::tabsBotton },
+        { "maxvalue",              IDs::maxvalue.toString() },
+        { "maxValue",              IDs::maxValue.toString() },
+        { "intertimeval",          IDs::intertimeval.toString() },
+        { "tabbedRemovedistance",  IDs::tabbedRemovedistance.toString() },
+        { "backgroundimageCorner", IDs::backgroundimageCorner.toString() },
+        { "onvalueChange",         IDs::onvalueChange.toString() },
+        { "ontextChange",          IDs::ontextChange.toString() },
+        { "editboxTopleft",        IDs::editboxTopleft.toString() },
+        { "progressBkcolor",       IDs::progressBkcolor.toString() },
+        { "ontimer",               IDs::ontimer.toString() },
+        { "oncomplete",            IDs::oncomplete.toString() },
+        { "flexWrapNowrap",        IDs::flexWrap.toString(),          IDs::flexWrapNowrap },
+        { "backgroundColor",       IDs::backgroundColor.toString() },
+        { "flexCenter",            IDs::flexJustifyContent.toString(), IDs::flexCenter },
+        { "imagePlacementCentred", IDs::imagePlacement.toString(),    IDs::imagePlacementCentred },
+        { "className",             IDs::className.toString() },
     });
+
+    expectTags (writtenLayout, { { "dummy", IDs::dummy.toString() } });
 }
 
 TEST (IdentifiersTest, ImagePropertiesUseUnderscores)
 {
-    expectTexts ({
-        { "normalImage",       IDs::normalImage.toString(),       "normal_image" },
-        { "disableImage",      IDs::disableImage.toString(),      "disable_image" },
-        { "forenormalImage",   IDs::forenormalImage.toString(),   "forenormal_image" },
-        { "foredisableImage",  IDs::foredisableImage.toString(),  "foredisable_image" },
-        { "foreimagePosition", IDs::foreimagePosition.toString(), "foreimage_position" },
-        { "textPosition",      IDs::textPosition.toString(),      "text_position" },
-        { "thumbnormalImage",  IDs::thumbnormalImage.toString(),  "thumbnormal_image" },
-        { "thumbdisableImage", IDs::thumbdisableImage.toString(), "thumbdisable_image" },
+    expectAttributes (writtenLayout, {
+        { "normalImage",       IDs::normalImage.toString() },
+        { "disableImage",      IDs::disableImage.toString() },
+        { "forenormalImage",   IDs::forenormalImage.toString() },
+        { "foredisableImage",  IDs::foredisableImage.toString() },
+        { "foreimagePosition", IDs::foreimagePosition.toString() },
+        { "textPosition",      IDs::textPosition.toString() },
+        { "thumbnormalImage",  IDs::thumbnormalImage.toString() },
+        { "thumbdisableImage", IDs::thumbdisableImage.toString() },
     });
 }
 
 TEST (IdentifiersTest, CamelCaseAndCapitalisedTexts)
 {
-    expectTexts ({
-        { "lookAndFeel",        IDs::lookAndFeel.toString(),        "lookAndFeel" },
-        { "imageButtonOnClick", IDs::imageButtonOnClick.toString(), "onClick" },
-        { "xyDragComponent",    IDs::xyDragComponent.toString(),    "XYDragComponent" },
-        { "drumpadComponent",   IDs::drumpadComponent.toString(),   "DrumpadComponent" },
-        { "eqComponent",        IDs::eqComponent.toString(),        "EqComponent" },
-        { "progressBar",        IDs::progressBar.toString(),        "ProgressBar" },
-        { "properties",         IDs::properties.toString(),         "Properties" },
-        { "param",              IDs::param.toString(),              "PARAM" },
-        { "lastLocation",       IDs::lastLocation,                  "lastLocation" },
+    expectAttributes (writtenLayout, {
+        { "lookAndFeel",        IDs::lookAndFeel.toString() },
+        { "imageButtonOnClick", IDs::imageButtonOnClick.toString() },
     });
+
+    expectTags (writtenLayout, {
+        { "xyDragComponent",  IDs::xyDragComponent.toString() },
+        { "drumpadComponent", IDs::drumpadComponent.toString() },
+        { "eqComponent",      IDs::eqComponent.toString() },
+        { "progressBar",      IDs::progressBar.toString() },
+        { "properties",       IDs::properties.toString() },
+    });
+
+    expectTags (savedState, { { "param", IDs::param.toString() } });
+    expectAttributes (editorSettings, { { "lastLocation", IDs::lastLocation } });
 }
 
 TEST (IdentifiersTest, PlainStringEntries)
 {
-    expectTexts ({
-        { "dragSelected",           IDs::dragSelected,           "selected" },
-        { "dragParameter",          IDs::dragParameter,          "parameter:" },
-        { "dragSource",             IDs::dragSource,             "source:" },
-        { "dragPlot",               IDs::dragPlot,               "plot:" },
-        { "dragCC",                 IDs::dragCC,                 "dragCC:" },
-        { "displayContents",        IDs::displayContents,        "contents" },
-        { "focusNone",              IDs::focusNone,              "focus-none" },
-        { "focusContainerValue",    IDs::focusContainerValue,    "focus-container" },
-        { "focusKeyboardContainer", IDs::focusKeyboardContainer, "focus-keyboard-container" },
-        { "scrollNoScroll",         IDs::scrollNoScroll,         "no-scroll" },
-        { "scroll",                 IDs::scroll,                 "scroll" },
-        { "root",                   IDs::root,                   "root" },
-        { "repeatingRadialGradient", IDs::repeatingRadialGradient, "repeating-radial-gradient" },
-        { "flexStretch",            IDs::flexStretch,            "stretch" },
-        { "imagePlacementStretch",  IDs::imagePlacementStretch,  "stretch" },
-        { "cc",                     IDs::cc,                     "cc" },
-        { "colour",                 IDs::colour,                 "colour" },
+    expectAttributes (writtenLayout, {
+        { "displayContents",         IDs::display.toString(),            IDs::displayContents },
+        { "focusNone",               IDs::focusContainer.toString(),     IDs::focusNone },
+        { "focusContainerValue",     IDs::focusContainer.toString(),     IDs::focusContainerValue },
+        { "focusKeyboardContainer",  IDs::focusContainer.toString(),     IDs::focusKeyboardContainer },
+        { "scrollNoScroll",          IDs::scrollMode.toString(),         IDs::scrollNoScroll },
+        { "scroll",                  IDs::scrollMode.toString(),         IDs::scroll },
+        { "root",                    IDs::id.toString(),                 IDs::root },
+        { "flexStretch",             IDs::flexAlignItems.toString(),     IDs::flexStretch },
+        { "imagePlacementStretch",   IDs::imagePlacement.toString(),     IDs::imagePlacementStretch },
     });
+
+    const auto layout = parse (writtenLayout);
+    ASSERT_NE (layout, nullptr);
+    const auto* gradient = findElement (*layout, [] (const juce::XmlElement& e) { return e.hasAttribute (IDs::backgroundGradient.toString()); });
+    ASSERT_NE (gradient, nullptr);
+    EXPECT_TRUE (gradient->getStringAttribute (IDs::backgroundGradient.toString()).startsWith (IDs::repeatingRadialGradient + "("));
+
+    expectTags (savedState, { { "mapping", IDs::mapping } });
+    expectAttributes (savedState, { { "cc", IDs::cc } });
+    expectTags (editorSettings, { { "swatches", IDs::swatches }, { "colour", IDs::colour } });
+
+    // A drag's description is told apart by its prefix: no prefix begins another, and none is the
+    // selection's whole text.
+    const juce::StringArray prefixes { IDs::dragParameter, IDs::dragSource, IDs::dragPlot, IDs::dragCC };
+
+    for (const auto& prefix : prefixes)
+    {
+        EXPECT_TRUE (prefix.endsWithChar (':')) << prefix;
+        EXPECT_FALSE (IDs::dragSelected.startsWith (prefix)) << prefix;
+
+        for (const auto& other : prefixes)
+            EXPECT_TRUE (other == prefix || ! other.startsWith (prefix)) << other << " begins with " << prefix;
+    }
 }
 
 TEST (IdentifiersTest, SharedTextsExistOncePerGroup)
 {
-    expectTexts ({
-        { "selected",             IDs::selected.toString(),             "selected" },
-        { "comboText",            IDs::comboText.toString(),            "text" },
-        { "imageButtonText",      IDs::imageButtonText.toString(),      "text" },
-        { "textButtonText",       IDs::textButtonText.toString(),       "text" },
-        { "toggleText",           IDs::toggleText.toString(),           "text" },
-        { "labelText",            IDs::labelText.toString(),            "text" },
-        { "imageButtonLabelText", IDs::imageButtonLabelText.toString(), "label-text" },
-        { "sliderValue",          IDs::sliderValue.toString(),          "value" },
-        { "toggleValue",          IDs::toggleValue.toString(),          "value" },
-        { "labelValue",           IDs::labelValue.toString(),           "value" },
-        { "paramValue",           IDs::paramValue.toString(),           "value" },
-        { "paramId",              IDs::paramId.toString(),              "id" },
-        { "sliderFontSize",       IDs::sliderFontSize.toString(),       "font-size" },
-        { "labelJustification",   IDs::labelJustification.toString(),   "justification" },
-        { "toggleOnClick",        IDs::toggleOnClick.toString(),        "onClick" },
+    expectAttributes (writtenLayout, {
+        { "selected",             IDs::selected.toString(),             "default" },
+        { "comboText",            IDs::comboText.toString(),            "Mode" },
+        { "imageButtonText",      IDs::imageButtonText.toString(),      "Play" },
+        { "textButtonText",       IDs::textButtonText.toString(),       "Reset" },
+        { "toggleText",           IDs::toggleText.toString(),           "Bypass" },
+        { "labelText",            IDs::labelText.toString(),            "Gain" },
+        { "imageButtonLabelText", IDs::imageButtonLabelText.toString(), "Play it" },
+        { "sliderValue",          IDs::sliderValue.toString(),          "gain" },
+        { "toggleValue",          IDs::toggleValue.toString(),          "bypass" },
+        { "labelValue",           IDs::labelValue.toString(),           "gain" },
+        { "sliderFontSize",       IDs::sliderFontSize.toString(),       "12" },
+        { "labelJustification",   IDs::labelJustification.toString(),   "centred" },
+        { "toggleOnClick",        IDs::toggleOnClick.toString(),        "toggled" },
+    });
+
+    expectAttributes (savedState, {
+        { "paramValue", IDs::paramValue.toString(), "0.5" },
+        { "paramId",    IDs::paramId.toString(),    "gain" },
     });
 
     // Pooled identifiers of one text are the same name, whichever group owns them.
