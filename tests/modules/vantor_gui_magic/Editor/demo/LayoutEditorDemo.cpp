@@ -147,8 +147,10 @@ namespace
             const auto text = describe();
             const auto temporary = reportFile.getSiblingFile (reportFile.getFileName() + ".part");
 
+            // replaceFileIn renames over the old report, so a reader always finds a whole one;
+            // moveFileTo would delete it first and leave a moment with no report at all.
             if (temporary.replaceWithText (text, false, false, "\n"))
-                temporary.moveFileTo (reportFile);
+                temporary.replaceFileIn (reportFile);
         }
 
         juce::String describe()
