@@ -1,9 +1,17 @@
 #include "vantor_Resources.h"
 
-#include "BinaryData.h"
+#if VANTOR_HAS_BINARY_DATA
+ #include "BinaryData.h"
+#endif
 
 namespace vantor::Resources
 {
+
+#if VANTOR_HAS_BINARY_DATA
+static const char* findResource (const juce::String& name, int& size)
+{
+    return BinaryData::getNamedResource (name.toRawUTF8(), size);
+}
 
 juce::StringArray getResourceFileNames()
 {
@@ -17,6 +25,18 @@ juce::StringArray getResourceFileNames()
 
     return names;
 }
+#else
+static const char* findResource (const juce::String&, int& size)
+{
+    size = 0;
+    return nullptr;
+}
+
+juce::StringArray getResourceFileNames()
+{
+    return {};
+}
+#endif
 
 juce::Image getImage (const juce::String& name)
 {
@@ -26,7 +46,7 @@ juce::Image getImage (const juce::String& name)
         return {};
 
     int size = 0;
-    const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+    const auto* data = findResource (name, size);
 
     if (data == nullptr || size <= 0)
         return {};

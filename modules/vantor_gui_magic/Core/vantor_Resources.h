@@ -4,7 +4,8 @@
 
 namespace vantor::Resources
 {
-    /** The names of all embedded resources, in table order. */
+    /** The names of all embedded resources, in table order: the table of the binary-data target the
+        engine was built with (VANTOR_BINARY_DATA_TARGET), or none. */
     juce::StringArray getResourceFileNames();
 
     /** The embedded image of that name, decoded through the image cache; a null image when there is none. */

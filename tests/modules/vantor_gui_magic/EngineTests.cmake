@@ -7,7 +7,7 @@ vrx50_add_test(vantor_engine_tests
         modules/vantor_gui_magic/Layout/EmbeddedLayoutsTest.cpp asan
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic vrx50_resources)
 
 # Edit mode through mouse events delivered to a window, as JUCE delivers them.
 vrx50_add_test(vantor_edit_mode_tests
@@ -21,4 +21,4 @@ vrx50_add_test(vantor_edit_mode_tests
 vrx50_add_test(vantor_render_tests
     TESTS
         modules/vantor_gui_magic/Items/EmbeddedLayoutsRenderTest.cpp
-    LIBRARIES vantor_gui_magic vrx50_platform)
+    LIBRARIES vantor_gui_magic vrx50_platform vrx50_resources)

@@ -5,4 +5,4 @@ vrx50_add_test(vantor_state_tests
         modules/vantor_gui_magic/State/ApplicationSettingsTest.cpp asan
         modules/vantor_gui_magic/Core/ResourcesTest.cpp asan
         modules/vantor_gui_magic/Core/ApplicationDataFolderTest.cpp asan
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic vrx50_resources)
