@@ -466,7 +466,13 @@ namespace
             // so that the click that opened it cannot choose. The report shows the menu, so it opened
             // before this pause: a rule of time, not an event to wait for.
             juce::Thread::sleep (300);
-            clickOnceUntil (menu.rect ({ "menuitem", item }).getCentre(), what, chosen);
+
+            // A menu chooses the item it highlights, which follows the pointer only as fast as the
+            // menu takes the pointer's moves: the click waits until the item is highlighted.
+            const auto target = menu.rect ({ "menuitem", item }).getCentre();
+            moveTo (target);
+            waitFor ("the menu to highlight the item", [&] (const Report& r) { return r.value ("highlighted") == item; });
+            clickOnceUntil (target, what, chosen);
         }
 
         static bool showsFileDialog (const Report& r, const juce::String& acceptText)

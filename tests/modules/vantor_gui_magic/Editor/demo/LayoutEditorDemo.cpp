@@ -19,6 +19,7 @@
 //     palette   TYPE  RECT                visible rows of the palette
 //     item      PATH  TYPE  RECT          built items
 //     menuitem  INDEX  RECT               items of an open popup menu, separators counted
+//     highlighted INDEX                   the item of that menu that a click would choose now
 //     properties OFFSET  RECT             how far down the properties editor is scrolled, and its scrolled area
 //     section   TITLE  OPEN  RECT         headers of the properties editor's sections shown; OPEN: "open"/"closed"
 //     property  NAME  TEXT  ORIGIN  RECT  style rows shown whole; ORIGIN: "node" (defined there)/"inherited";
@@ -191,7 +192,14 @@ namespace
             for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
                 if (auto* menu = juce::Desktop::getInstance().getComponent (i); menu != nullptr && menu->getName() == "menu" && menu->isShowing())
                     for (int index = 0; index < menu->getNumChildComponents(); ++index)
-                        lines.add ("menuitem\t" + juce::String (index) + "\t" + rectText (menu->getChildComponent (index)->getScreenBounds()));
+                    {
+                        auto* item = menu->getChildComponent (index);
+                        lines.add ("menuitem\t" + juce::String (index) + "\t" + rectText (item->getScreenBounds()));
+
+                        // JUCE gives the highlighted item the accessibility focus.
+                        if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->hasFocus (false))
+                            lines.add ("highlighted\t" + juce::String (index));
+                    }
 
             if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
             {
