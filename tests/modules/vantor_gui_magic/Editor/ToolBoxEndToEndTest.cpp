@@ -330,9 +330,10 @@ namespace
             const auto last = read();
             juce::StringArray shown;
 
-            // What the demo last reported, less the layout and the buttons, shows where the run stood.
+            // What the demo last reported, less the layout, the items and the tool box's buttons (a
+            // dialog's buttons stay), shows where the run stood.
             for (const auto& fields : last.lines)
-                if (fields[0] != "layout" && fields[0] != "button" && fields[0] != "item")
+                if (fields[0] != "layout" && fields[0] != "item" && ! (fields[0] == "button" && fields[1] == "toolbox"))
                     shown.add (fields.joinIntoString (" "));
 
             ADD_FAILURE() << "gave up waiting for " << what << "; the demo last reported:\n" << shown.joinIntoString ("\n");
