@@ -30,16 +30,11 @@ extern char** environ;
 
 namespace
 {
-    /** How long the outcome of a gesture that may be repeated without harm (focusing a field,
-        selecting a row, opening a tree row) may take to show before the gesture is made again.
+    /** How long a click that only hands the keyboard focus on, or a wheel notch, may take to show
+        its outcome before the click is made again, or the notch counts as having met the end of the
+        list (the search then turns the wheel the other way).
     */
-    constexpr int gestureLandsWithinMs = 12000;
-
-    /** How long a gesture whose repeat would act twice (a click on a button, an undo key, a drop) may
-        take to be seen on a starved machine before it counts as lost. Seen means JUCE has taken it
-        in, not that its outcome shows; that is waited for apart.
-    */
-    constexpr int gestureSeenWithinMs = 30000;
+    constexpr int gestureShowsWithinMs = 12000;
 
     /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
         when the object goes.
@@ -379,45 +374,37 @@ namespace
             xdotool (gesture);
         }
 
-        /** Clicks until the condition holds (at most three times), for targets a repeat does no harm
-            to (a field to focus, a row to select); see chooseFromMenu.
+        /** Clicks once and waits for the condition. A gesture is made once: X loses no input, and
+            a repeat of one that landed late would act twice.
         */
         template <typename Condition>
-        Report clickUntil (juce::Point<int> p, const char* what, Condition&& condition)
+        Report clickAndWaitFor (juce::Point<int> p, const char* what, Condition&& condition)
+        {
+            click (p);
+            return waitFor (what, condition);
+        }
+
+        /** Clicks a target that only takes the keyboard focus (a row already selected, a field, a
+            window's title) until the condition holds, at most three times: a click on a tree row
+            does not always hand the tree the focus (seen: the row selected, the focus left on the
+            tool box window), and a click on what has the focus does nothing more.
+        */
+        template <typename Condition>
+        Report focusByClicking (juce::Point<int> p, const char* what, Condition&& condition)
         {
             for (int attempt = 0; attempt < 3; ++attempt)
             {
                 click (p);
 
-                if (auto report = poll (condition, gestureLandsWithinMs))
+                if (auto report = poll (condition, gestureShowsWithinMs))
                     return *report;
             }
 
             return waitFor (what, condition);
         }
 
-        /** Clicks and waits for the condition, clicking again (at most three times) only while JUCE has
-            seen no click end: a click that landed but shows late must not act twice, and a target that
-            went (a button that closes its window) would hand the repeat to what lies below.
-        */
-        template <typename Condition>
-        Report clickOnceUntil (juce::Point<int> p, const char* what, Condition&& condition)
-        {
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                const auto clicks = read().value ("clicks");
-                click (p);
-
-                if (poll ([&] (const Report& r) { return r.value ("clicks") != clicks || condition (r); }, gestureSeenWithinMs))
-                    break;
-            }
-
-            return waitFor (what, condition);
-        }
-
-        /** Drags a palette entry onto the top band of the layout, until the band holds one more node
-            (a drag whose press was lost changes nothing and is made again, at most three times; one
-            whose release was lost is ended by a move).
+        /** Drags a palette entry onto the top band of the layout and waits until the band holds one
+            more node.
         */
         Report dropOntoTopBand (const juce::String& type)
         {
@@ -428,40 +415,19 @@ namespace
             EXPECT_FALSE (to.isEmpty());
 
             const auto count = topBandChildren (before).size();
-            const auto dropped = [&] (const Report& r) { return topBandChildren (r).size() == count + 1; };
-
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                drag (from.getCentre(), to.getCentre());
-
-                if (auto report = poll (dropped, gestureSeenWithinMs))
-                    return *report;
-
-                // A drag JUCE still holds has missed the release: the next motion, with no button
-                // down, ends it where it is. Dragging again would drop twice.
-                if (read().find ({ "mouse" })[2] == "dragging")
-                {
-                    moveTo (to.getCentre() + juce::Point<int> (1, 1));
-                    moveTo (to.getCentre());
-
-                    if (auto report = poll (dropped, gestureSeenWithinMs))
-                        return *report;
-                }
-            }
-
-            return waitFor ("the drop", dropped);
+            drag (from.getCentre(), to.getCentre());
+            return waitFor ("the drop", [&] (const Report& r) { return topBandChildren (r).size() == count + 1; });
         }
 
         /** Chooses an item of the menu a tool box button opens and waits until the condition shows it
-            was chosen. Under Xvfb without a window manager a click is at times lost, so each click is
-            made again while JUCE has seen it end nowhere (see clickOnceUntil).
+            was chosen.
         */
         template <typename Condition>
         void chooseFromMenu (const juce::String& button, int itemIndex, const char* what, Condition&& chosen)
         {
             const auto item = juce::String (itemIndex);
-            const auto menu = clickOnceUntil (read().rect ({ "button", "toolbox", button }).getCentre(), "the menu",
-                                              [&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); });
+            const auto menu = clickAndWaitFor (read().rect ({ "button", "toolbox", button }).getCentre(), "the menu",
+                                               [&] (const Report& r) { return ! r.rect ({ "menuitem", item }).isEmpty(); });
 
             // JUCE lets a menu's item take a click only 250 ms after the menu opened (by its own clock),
             // so that the click that opened it cannot choose. The report shows the menu, so it opened
@@ -473,7 +439,7 @@ namespace
             const auto target = menu.rect ({ "menuitem", item }).getCentre();
             moveTo (target);
             waitFor ("the menu to highlight the item", [&] (const Report& r) { return r.value ("highlighted") == item; });
-            clickOnceUntil (target, what, chosen);
+            clickAndWaitFor (target, what, chosen);
         }
 
         static bool showsFileDialog (const Report& r, const juce::String& acceptText)
@@ -481,30 +447,25 @@ namespace
             return ! r.rect ({ "editor", "0" }).isEmpty() && ! r.rect ({ "button", "edited", acceptText }).isEmpty();
         }
 
-        /** Clicks a text field until it has the keyboard focus, replaces its text with the typed one and
-            presses the key to finish (none for an empty one), again while the condition does not hold:
-            under load a typed key is at times lost (at most three times).
+        /** Clicks a text field, waits until it has the keyboard focus, replaces its text with the typed
+            one and presses the key to finish (none for an empty one), then waits for the condition.
+            The key is pressed only once the field shows the whole text, so that a wrong value is
+            never entered.
         */
         template <typename Condition>
         void typeInto (juce::Point<int> field, const juce::String& text, const juce::String& finishKey, const char* what,
                        Condition&& condition)
         {
-            for (int attempt = 0; attempt < 3; ++attempt)
+            focusByClicking (field, "the keyboard in the field", [] (const Report& r)
             {
-                clickUntil (field, "the focus in the field", [] (const Report& r) { return r.value ("focus").contains ("TextEditor"); });
-                xdotool ({ "key", "ctrl+a" });
-                xdotool ({ "type", "--delay", "30", text });
+                return r.value ("focus").contains ("TextEditor") && r.value ("keyboard") != "none";
+            });
+            xdotool ({ "key", "ctrl+a" });
+            xdotool ({ "type", "--delay", "30", text });
+            waitFor ("the typed text", [&] (const Report& r) { return r.find ({ "typed" })[1] == text; });
 
-                // Finished only once the whole text is in, so that a lost key never writes a wrong value.
-                if (! poll ([&] (const Report& r) { return r.find ({ "typed" })[1] == text; }, gestureLandsWithinMs))
-                    continue;
-
-                if (finishKey.isNotEmpty())
-                    xdotool ({ "key", finishKey });
-
-                if (poll (condition, gestureLandsWithinMs))
-                    return;
-            }
+            if (finishKey.isNotEmpty())
+                xdotool ({ "key", finishKey });
 
             waitFor (what, condition);
         }
@@ -517,8 +478,8 @@ namespace
             typeInto (report.rect ({ "editor", "0" }).getCentre(), fileName, {}, "the typed name",
                       [&] (const Report& r) { return r.find ({ "editor", "0" })[2] == fileName; });
             const juce::StringArray accept { "button", "edited", acceptText };
-            clickOnceUntil (report.rect (accept).getCentre(), "the dialog to close",
-                            [&] (const Report& r) { return r.rect (accept).isEmpty(); });
+            clickAndWaitFor (report.rect (accept).getCentre(), "the dialog to close",
+                             [&] (const Report& r) { return r.rect (accept).isEmpty(); });
         }
 
         /** The node at a path of child indices below the root View ("" for the root), or an invalid one. */
@@ -532,26 +493,25 @@ namespace
             return node;
         }
 
-        /** Presses an undo or redo key with the tool box in front (a click on its title first, which
-            does nothing else while it is docked) and waits for the condition. The key is pressed
-            again (at most three times) only while the number of undo steps has not moved: one that
-            landed but shows late must not undo twice.
+        /** Clicks the tool box's title and waits until the tool box has the keyboard and the program
+            is the active one (a call-out box closes itself while its program is not); the click does
+            nothing else while the tool box is docked.
         */
+        void giveTheKeyboardToTheToolBox()
+        {
+            const auto toolBox = read().rect ({ "toolbox" });
+            focusByClicking ({ toolBox.getCentreX(), toolBox.getY() + 8 }, "the keyboard in the tool box", [] (const Report& r)
+            {
+                return r.value ("keyboard") == "toolbox" && r.value ("foreground") == "yes";
+            });
+        }
+
+        /** Presses an undo or redo key once the tool box has the keyboard and waits for the condition. */
         template <typename Condition>
         Report pressInToolBox (const juce::String& key, const char* what, Condition&& condition)
         {
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                const auto before = read();
-                const auto steps = before.value ("undo");
-                const auto toolBox = before.rect ({ "toolbox" });
-                click ({ toolBox.getCentreX(), toolBox.getY() + 8 });
-                xdotool ({ "key", key });
-
-                if (poll ([&] (const Report& r) { return r.value ("undo") != steps || condition (r); }, gestureSeenWithinMs))
-                    break;
-            }
-
+            giveTheKeyboardToTheToolBox();
+            xdotool ({ "key", key });
             return waitFor (what, condition);
         }
 
@@ -559,7 +519,7 @@ namespace
             down to the bottom first, then back up to the top. Each notch is seen to land before the
             next is turned, so that the wheel never runs ahead of the reports; a row passed unseen all
             the same (the panel rebuilt and scrolled on its own) is met on the way back. A notch that
-            changes nothing was lost or met the end: after two of them in a row the wheel turns.
+            changes nothing has met the end: after two of them in a row the wheel turns.
         */
         template <typename Condition>
         Report scrollPropertiesUntil (const char* what, Condition&& condition)
@@ -577,7 +537,7 @@ namespace
                     moveTo (before.rect ({ "properties" }).getCentre());
                     xdotool ({ "click", button });
 
-                    const auto moved = poll ([&] (const Report& r) { return r.value ("properties") != offset; }, gestureLandsWithinMs);
+                    const auto moved = poll ([&] (const Report& r) { return r.value ("properties") != offset; }, gestureShowsWithinMs);
                     unmoved = moved ? 0 : unmoved + 1;
                 }
             }
@@ -629,16 +589,14 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     const auto rootRow = latest.rect ({ "row", "" }).getCentre();
     const auto opensRoot = [] (const Report& r) { return ! r.rect ({ "row", "1" }).isEmpty(); };
 
-    // Right opens the selected row and never closes it, so a repeat does no harm.
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (opensRoot, gestureLandsWithinMs)); ++attempt)
+    focusByClicking (rootRow, "the keyboard in the tree", [] (const Report& r)
     {
-        click (rootRow);
-        xdotool ({ "key", "Right" });
-    }
-
+        return r.value ("selected").isEmpty() && r.value ("focus").contains ("TreeView") && r.value ("keyboard") == "toolbox";
+    });
+    xdotool ({ "key", "Right" });
     const auto opened = waitFor ("the root row to open", opensRoot);
-    clickUntil (opened.rect ({ "row", "1" }).getCentre(), "the row's node to be selected",
-                [] (const Report& r) { return r.value ("selected") == "1"; });
+    clickAndWaitFor (opened.rect ({ "row", "1" }).getCentre(), "the row's node to be selected",
+                     [] (const Report& r) { return r.value ("selected") == "1"; });
     savePicture ("toolbox-docked.png");
 
     // Two entries of the palette dropped into the top band, then command+Z takes the second back.
@@ -686,9 +644,7 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     juce::Thread::sleep (300);
     const auto isBesideTheWindow = [&] (const Report& r) { return r.rect ({ "toolbox" }).getX() > window.getRight(); };
 
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || ! poll (isBesideTheWindow, gestureLandsWithinMs)); ++attempt)
-        drag ({ docked.getCentreX(), docked.getY() + 10 }, { window.getRight() + 20 + docked.getWidth() / 2, window.getY() + 40 });
-
+    drag ({ docked.getCentreX(), docked.getY() + 10 }, { window.getRight() + 20 + docked.getWidth() / 2, window.getY() + 40 });
     const auto moved = waitFor ("the tool box to move", isBesideTheWindow);
     EXPECT_EQ (moved.rect ({ "toolbox" }).getWidth(), docked.getWidth());
     savePicture ("toolbox-detached.png");
@@ -707,15 +663,15 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     const auto sliderOf = [&] (const Report& r) { return nodeAt (r.layout(), slider); };
 
     // A click on the slider in the layout selects it for the properties editor.
-    clickUntil (latest.rect ({ "item", slider }).getCentre(), "the slider to be selected",
-                [&] (const Report& r) { return r.value ("selected") == slider; });
+    clickAndWaitFor (latest.rect ({ "item", slider }).getCentre(), "the slider to be selected",
+                     [&] (const Report& r) { return r.value ("selected") == slider; });
 
     // A click on the triangle of the "Slider" header opens the section.
     const auto opensSection = [] (const Report& r) { return r.find ({ "section", "Slider" })[2] == "open"; };
     const auto header = waitFor ("the Slider section", [] (const Report& r) { return ! r.rect ({ "section", "Slider" }).isEmpty(); })
                             .rect ({ "section", "Slider" });
     ASSERT_FALSE (header.isEmpty());
-    clickUntil ({ header.getX() + header.getHeight() / 2, header.getCentreY() }, "the section to open", opensSection);
+    clickAndWaitFor ({ header.getX() + header.getHeight() / 2, header.getCentreY() }, "the section to open", opensSection);
 
     // The number: a click on the value of "min-value" edits it, the typed text goes in with Return.
     const auto minimumRow = scrollPropertiesUntil ("the min-value row", [] (const Report& r) { return ! propertyRow (r, "min-value").isEmpty(); });
@@ -730,24 +686,24 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     // the colour square picks a colour, "X" closes the panel.
     const auto trackRow = scrollPropertiesUntil ("the slider-track row", [] (const Report& r) { return ! propertyRow (r, "slider-track").isEmpty(); });
     EXPECT_EQ (propertyRow (trackRow, "slider-track")[2], "30333C");
-    // Pressed again once the box shows, the row would be a click outside the box, which closes it.
-    const auto panel = clickOnceUntil (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the colour panel",
-                                       [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); });
+    giveTheKeyboardToTheToolBox();
+    const auto panel = clickAndWaitFor (trackRow.rect ({ "property", "slider-track" }).getCentre(), "the colour panel",
+                                        [] (const Report& r) { return ! r.rect ({ "colourspace" }).isEmpty(); });
     EXPECT_TRUE (panel.rect ({ "callout" }).intersects (trackRow.rect ({ "property", "slider-track" }).expanded (80, 0)))
         << "the panel opens beside its row";
 
     const auto square = panel.rect ({ "colourspace" });
     const auto colourPicked = [&] (const Report& r) { return sliderOf (r)["slider-track"].toString() != "30333C"; };
-    const auto picked = clickOnceUntil ({ square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
-                                        "a colour to be picked", colourPicked);
+    const auto picked = clickAndWaitFor ({ square.getX() + square.getWidth() * 3 / 4, square.getY() + square.getHeight() / 4 },
+                                         "a colour to be picked", colourPicked);
     const auto pickedText = sliderOf (picked)["slider-track"].toString();
     EXPECT_EQ (pickedText.length(), 8) << pickedText;
     EXPECT_TRUE (pickedText.containsOnly ("0123456789ABCDEF")) << pickedText;
     EXPECT_TRUE (pickedText.startsWith ("FF")) << pickedText;
     savePicture ("colour-callout.png");
 
-    clickOnceUntil (picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
-                    [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
+    clickAndWaitFor (picked.rect ({ "button", "callout", "X" }).getCentre(), "the colour panel to close",
+                     [] (const Report& r) { return r.rect ({ "callout" }).isEmpty(); });
 
     // Each edit undoes on its own: first the colour, then the number, and the slider is as it was.
     const auto colourUndone = [&] (const Report& r)

@@ -28,7 +28,11 @@
 //     colourspace RECT                    the colour selector's saturation and brightness square in it
 //     focus     CLASS  RECT               the component with the keyboard focus
 //     typed     TEXT  .                   the text of that component when it is a text editor
-//     clicks    COUNT                     mouse buttons JUCE has seen released in any of the program's windows
+//     foreground YES/NO                   whether JUCE takes the program for the active one (a call-out
+//                                         box closes itself when it is not)
+//     keyboard  WINDOW                    where typed keys go now: "toolbox", "edited" or "other" (a
+//                                         call-out, say) when the focused component's window has the X
+//                                         input focus, "none" otherwise
 //     selected  PATH                      the builder's selected node ("none" for none)
 //     edited    PATH                      the properties editor's node ("none" for none)
 //     undo      COUNT  NEXT  .            the undo steps there are, and the name of the next one
@@ -107,18 +111,6 @@ namespace
 
         vantor::MagicGUIState state;
         vantor::MagicGUIBuilder builder { state };
-    };
-
-    /** Counts the clicks (button releases) JUCE delivers to any component of the program. */
-    class ClickCounter : public juce::MouseListener
-    {
-    public:
-        ClickCounter()              { juce::Desktop::getInstance().addGlobalMouseListener (this); }
-        ~ClickCounter() override    { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
-
-        void mouseUp (const juce::MouseEvent&) override    { ++clicks; }
-
-        int clicks = 0;
     };
 
     class EditedWindow : public juce::DocumentWindow,
@@ -201,16 +193,27 @@ namespace
                             lines.add ("highlighted\t" + juce::String (index));
                     }
 
+            juce::String keyboard ("none");
+
             if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
             {
                 lines.add ("focus\t" + juce::String (typeid (*focused).name()) + "\t" + rectText (focused->getScreenBounds()));
 
                 if (auto* typing = dynamic_cast<juce::TextEditor*> (focused))
                     lines.add ("typed\t" + typing->getText() + "\t.");
+
+                // Typed keys reach the focused component only while its window has the X input focus.
+                if (auto* peer = focused->getPeer(); peer != nullptr && peer->isFocused())
+                {
+                    const auto* top = focused->getTopLevelComponent();
+                    keyboard = top == this ? "edited" : top == dynamic_cast<juce::Component*> (builder.getToolbox()) ? "toolbox" : "other";
+                }
             }
 
+            lines.add ("keyboard\t" + keyboard);
+            lines.add ("foreground\t" + juce::String (juce::Process::isForegroundProcess() ? "yes" : "no"));
+
             const auto& selected = builder.getSelectedNode();
-            lines.add ("clicks\t" + juce::String (clickCounter.clicks));
             lines.add ("selected\t" + (selected.isValid() ? pathOf (selected, rootView) : juce::String ("none")));
 
             auto& undo = builder.getUndoManager();
@@ -354,7 +357,6 @@ namespace
 
         EditedComponent* edited = nullptr;
         const juce::File reportFile;
-        ClickCounter clickCounter;
     };
 
     class LayoutEditorDemo : public juce::JUCEApplication
