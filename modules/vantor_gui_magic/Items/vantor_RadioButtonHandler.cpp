@@ -31,6 +31,10 @@ RadioButtonHandler::~RadioButtonHandler()
 
 void RadioButtonHandler::setRadioGroupValue (const juce::var& value, juce::RangedAudioParameter* newParameter)
 {
+    // A button that stands for no value binds its parameter through an attachment of its own.
+    if (value.isVoid())
+        newParameter = nullptr;
+
     if (newParameter != parameter)
     {
         if (parameter != nullptr)

@@ -12,7 +12,7 @@ class RadioButtonManager;
 
 /** True when a button item binds its "parameter" through a parameter attachment: it names one and the
     button stands for no radio value ("button-radio-value" void). A radio member is driven through its
-    RadioButtonHandler instead, which is handed the parameter in either case.
+    RadioButtonHandler instead.
 */
 bool bindsParameterByAttachment (const juce::String& parameterId, const juce::var& radioValue) noexcept;
 
@@ -36,6 +36,7 @@ public:
 
     /** Sets the value this button stands for and the parameter the group controls (null for none);
         with a parameter, the button is on exactly when the parameter has that value (no notification).
+        Without a value (void) the handler takes no parameter: the button's attachment binds it.
     */
     void setRadioGroupValue (const juce::var& value, juce::RangedAudioParameter* parameter);
 

@@ -18,6 +18,7 @@ const char* const boundLayout = R"(<magic>
     <Slider id="gain" parameter="gain"/>
     <Slider id="zoom" value="ui:zoom" min-value="0" max-value="100"/>
     <MidiLearn id="learn"/>
+    <ToggleButton id="bypass" parameter="bypass"/>
   </View>
 </magic>)";
 
@@ -473,4 +474,26 @@ TEST (MagicProcessorState, ThePlayHeadPositionFromTheAudioThreadReachesTheLayout
     EXPECT_TRUE (static_cast<bool> (playhead["isPlaying"]));
     EXPECT_FALSE (static_cast<bool> (playhead["isRecording"]));
     EXPECT_TRUE (pumpUntil ([&] { return static_cast<double> (bpm.getValue()) == 128.0; }));
+}
+
+TEST (MagicProcessorState, AToggleBoundToABoolParameterFollowsItBothWays)
+{
+    // A toggle in no radio group binds its parameter through its attachment alone: the host's
+    // changes either way set the toggle, and a click sets the parameter. The radio handler once took
+    // the missing radio value for 0 and turned the toggle on whenever the parameter went to 0, while
+    // the attachment turned it off: in a plug-in host the two called each other without end.
+    PluginHarness harness;
+    auto* toggle = harness.widget<juce::Button> ("bypass");
+    ASSERT_NE (toggle, nullptr);
+    auto* bypass = harness.processor.bypass;
+
+    for (const auto value : { 1.0f, 0.0f, 1.0f, 0.0f })
+    {
+        bypass->setValueNotifyingHost (value);
+        EXPECT_EQ (toggle->getToggleState(), value > 0.5f) << "after the host set " << value;
+        EXPECT_EQ (bypass->get(), value > 0.5f);
+    }
+
+    toggle->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (bypass->get());
 }

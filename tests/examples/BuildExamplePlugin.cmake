@@ -1,0 +1,63 @@
+# Configures and builds examples/plugin as a project of its own, in a fresh folder, with the given
+# compilers and nothing of this project but the engine's folder; then checks what the plug-in holds.
+# It fails unless:
+#   - the VST3, LV2 and Standalone formats build, the LV2 under the URI the example sets;
+#   - the VST3's dynamic symbol table offers its entry points and nothing of JUCE or the engine;
+#   - the VST3 holds the example's own layout and none of the program's resources.
+# Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DC_COMPILER=... -DCXX_COMPILER=... -DNM=<nm>.
+file(REMOVE_RECURSE "${BINARY}")
+
+execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G Ninja
+            "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the example plug-in does not configure on its own")
+endif()
+
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BINARY}" --parallel ${cores} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the example plug-in does not build on its own")
+endif()
+
+set(artefacts "${BINARY}/VantorExample_artefacts")
+set(vst3 "${artefacts}/VST3/Vantor Example.vst3/Contents/x86_64-linux/Vantor Example.so")
+foreach(binary "${vst3}" "${artefacts}/LV2/Vantor Example.lv2/libVantor Example.so" "${artefacts}/Standalone/Vantor Example")
+    if(NOT EXISTS "${binary}")
+        message(FATAL_ERROR "the build made no ${binary}")
+    endif()
+endforeach()
+
+file(READ "${artefacts}/LV2/Vantor Example.lv2/manifest.ttl" manifest)
+if(NOT manifest MATCHES "<https://vantor.works/plugins/example>")
+    message(FATAL_ERROR "the LV2 manifest names another URI:\n${manifest}")
+endif()
+
+execute_process(COMMAND "${NM}" -D -C --defined-only "${vst3}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read ${vst3}")
+endif()
+
+foreach(entryPoint GetPluginFactory ModuleEntry ModuleExit)
+    if(NOT symbols MATCHES " T ${entryPoint}\n")
+        message(FATAL_ERROR "the VST3 does not export ${entryPoint}:\n${symbols}")
+    endif()
+endforeach()
+
+if(symbols MATCHES "juce::|vantor::")
+    message(FATAL_ERROR "the VST3 exports JUCE's or the engine's symbols:\n${symbols}")
+endif()
+
+# Resources are found by their names in the binary data's name table.
+file(STRINGS "${vst3}" ownLayout REGEX "layout_xml")
+if(NOT ownLayout)
+    message(FATAL_ERROR "the VST3 holds no layout_xml, so the check of resources below sees nothing")
+endif()
+
+foreach(programResource magic_xml update_xml Sliderbutton_png)
+    file(STRINGS "${vst3}" found REGEX "${programResource}")
+    if(found)
+        message(FATAL_ERROR "the VST3 holds the program's resource ${programResource}")
+    endif()
+endforeach()
