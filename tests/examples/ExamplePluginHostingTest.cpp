@@ -14,6 +14,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
+#include "../support/MessagePump.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,23 +26,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-
-    /** Runs the host's message loop until the predicate holds or the time is up. */
-    template <typename Predicate>
-    bool pumpUntil (Predicate&& done, int timeoutMs)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return true;
-    }
 
     /** The screen area of the top-level X window of that title, or none. */
     std::optional<juce::Rectangle<int>> findTopLevelWindow (const char* title)
@@ -211,11 +195,13 @@ TEST_F (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
     {
         auto window = openEditor (*plugin);
         ASSERT_NE (window, nullptr);
-        pumpUntil ([] { return false; }, 500);
 
+        // The tool box docks on the editor's left.
+        const auto editorX = window->getContentComponent()->getScreenX();
+        EXPECT_TRUE (pumpUntil ([&] { return findTopLevelWindow (toolBoxTitle).value_or (juce::Rectangle<int>()).getRight() == editorX; },
+                                30000));
         const auto toolBox = findTopLevelWindow (toolBoxTitle);
         ASSERT_TRUE (toolBox.has_value());
-        EXPECT_EQ (toolBox->getRight(), window->getContentComponent()->getScreenX()) << "the tool box docks on the editor's left";
 
         const auto picture = ScreenGrab::grabSettled (window->getScreenBounds().getUnion (*toolBox).expanded (10));
         const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("plugin");
@@ -244,5 +230,10 @@ TEST_F (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
 
     juce::MemoryBlock savedAgain;
     restored->getStateInformation (savedAgain);
-    EXPECT_EQ (savedAgain, saved);
+    const auto text = [] (const juce::MemoryBlock& block)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        return xml != nullptr ? xml->toString() : juce::String ("(not XML)");
+    };
+    EXPECT_EQ (savedAgain, saved) << text (saved) << "\n" << text (savedAgain);
 }

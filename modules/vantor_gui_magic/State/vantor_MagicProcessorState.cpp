@@ -142,11 +142,29 @@ bool MagicProcessorState::restoreState (const void* data, int sizeInBytes, juce:
     // the processor's active editor (held by the processor's safe pointer) is resized instead.
     parameterLookup.restoreValues (restored);
 
+    // A save from the host's thread reads the snapshot: until the message thread has merged the
+    // restored tree, every snapshot holds it, so that such a save loses nothing of the restore.
+    {
+        const juce::ScopedLock lock (snapshotLock);
+        pendingRestore = restored;
+        auto merged = snapshot.createCopy();
+        StateBytes::mergeInto (merged, restored);
+        std::swap (snapshot, merged);
+    }
+
     juce::MessageManager::callAsync ([self = juce::WeakReference<MagicProcessorState> (this), restored,
                                       resize = editor != nullptr]
     {
         if (self == nullptr)
             return;
+
+        {
+            const juce::ScopedLock lock (self->snapshotLock);
+
+            // A later restore may be waiting already.
+            if (self->pendingRestore == restored)
+                self->pendingRestore = {};
+        }
 
         self->merging = true;
         StateBytes::mergeInto (self->liveTree, restored);
@@ -215,6 +233,10 @@ void MagicProcessorState::takeSnapshot()
 
     auto copy = liveTree.createCopy();
     const juce::ScopedLock lock (snapshotLock);
+
+    if (pendingRestore.isValid())
+        StateBytes::mergeInto (copy, pendingRestore);
+
     std::swap (snapshot, copy);
 }
 

@@ -115,6 +115,7 @@ private:
     juce::ValueTree liveTree;
     juce::CriticalSection snapshotLock;
     juce::ValueTree snapshot;
+    juce::ValueTree pendingRestore;
     bool merging = false;
 
     std::atomic<double> bpm { 0.0 }, timeInSeconds { 0.0 };

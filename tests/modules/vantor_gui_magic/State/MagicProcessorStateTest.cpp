@@ -292,6 +292,16 @@ TEST (MagicProcessorState, SaveAndRestoreFromAnotherThreadTouchTheTreeOnlyOnTheM
     const auto saved = vantor::StateBytes::read (savedOffThread.getData(), savedOffThread.getSize());
     ASSERT_TRUE (saved.isValid());
     EXPECT_DOUBLE_EQ (static_cast<double> (saved.getChildWithProperty ("id", "gain")["value"]), 7.5);
+
+    // The save made on the host's thread right after the restore, before the message thread had
+    // merged it, holds all of the restored state, not only the parameters: a host that restores and
+    // saves at once (a project loaded and saved again) loses nothing.
+    PluginHarness reloaded;
+    reloaded.processor.setStateInformation (savedOffThread.getData(), static_cast<int> (savedOffThread.getSize()));
+    EXPECT_EQ (static_cast<int> (reloaded.state().getPropertyAsValue ("ui:zoom").getValue()), 9);
+    int width = 0, height = 0;
+    EXPECT_TRUE (reloaded.state().getLastEditorSize (width, height));
+    EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (320, 240));
 }
 
 TEST (MagicProcessorState, ARestorePostedFromAnotherThreadOutlivesNeitherTheEditorNorTheState)
