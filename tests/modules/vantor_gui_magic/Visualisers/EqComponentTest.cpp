@@ -410,12 +410,18 @@ TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
     producer.join();
 
     // The last blocks reach the outlines on the analysis thread's next pass; wait for it, not for ever.
+    // The thread makes one analyser's outline after the other, so a tick can take the first alone:
+    // wait for both.
     const auto plot = view.getPlotArea();
     const auto peakOf = [&view, &plot] (int index) { return xOfPeak (view.getAnalyser (index).getCurrentPath(), (float) plot.getHeight()); };
     const auto expectedX = [&plot] (double frequency) { return EqComponent::xForFrequency (plot, frequency) - (float) plot.getX(); };
+    const auto bothShown = [&]
+    {
+        return std::abs (peakOf (0) - expectedX (3000.0)) <= 4.0f && std::abs (peakOf (1) - expectedX (1000.0)) <= 4.0f;
+    };
     const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
 
-    while (std::abs (peakOf (0) - expectedX (3000.0)) > 4.0f && juce::Time::getMillisecondCounter() < giveUp)
+    while (! bothShown() && juce::Time::getMillisecondCounter() < giveUp)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
         view.timerCallback();
