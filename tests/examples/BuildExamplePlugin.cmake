@@ -1,10 +1,11 @@
 # Configures and builds examples/plugin as a project of its own, in a fresh folder, with the given
 # compilers and nothing of this project but the engine's folder; then checks what the plug-in holds.
 # It fails unless:
-#   - the VST3, LV2 and Standalone formats build, the LV2 under the URI the example sets;
+#   - the VST3, LV2 and Standalone formats build, the LV2 under the URI the example sets (LV2_URI);
 #   - the VST3's dynamic symbol table offers its entry points and nothing of JUCE or the engine;
 #   - the VST3 holds the example's own layout and none of the program's resources.
-# Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DC_COMPILER=... -DCXX_COMPILER=... -DNM=<nm>.
+# Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DLV2_URI=<uri> -DC_COMPILER=...
+# -DCXX_COMPILER=... -DNM=<nm>.
 file(REMOVE_RECURSE "${BINARY}")
 
 execute_process(
@@ -30,7 +31,8 @@ foreach(binary "${vst3}" "${artefacts}/LV2/Vantor Example.lv2/libVantor Example.
 endforeach()
 
 file(READ "${artefacts}/LV2/Vantor Example.lv2/manifest.ttl" manifest)
-if(NOT manifest MATCHES "<https://vantor.works/plugins/example>")
+string(FIND "${manifest}" "<${LV2_URI}>" uriAt)
+if(uriAt EQUAL -1)
     message(FATAL_ERROR "the LV2 manifest names another URI:\n${manifest}")
 endif()
 

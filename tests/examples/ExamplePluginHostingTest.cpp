@@ -1,14 +1,15 @@
-// The example plug-in's VST3 in a host made with JUCE's own plug-in hosting, in this process, as a
-// plug-in developer's host would load it: found and made by the format manager, fed audio blocks,
-// its editor opened in a window of the host (with the layout editor's tool box beside it, a window
-// the plug-in's own JUCE puts on the desktop), closed and opened again, and its state saved and
-// restored into a new instance. The host has a JUCE of its own and exports its symbols, as hosts
-// that load gmodule do: a plug-in whose JUCE were visible would bind to it. It takes X errors as
-// JUCE's own applications and GTK hosts do, without ending: on an X server where no window manager
-// ever ran (Xvfb here) JUCE names every top-level window's WM_PROTOCOLS property by an atom that
-// does not exist, and Xlib's default handler would end the process on that error. The picture
-// hosted-editor.png (the editor and its tool box) goes to test-output/plugin. Needs the VST3 that
-// the test ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints builds, and a display.
+// The example plug-in, as its VST3 and as its LV2, in a host made with JUCE's own plug-in hosting,
+// in this process, as a plug-in developer's host would load it: found and made by the format
+// manager, fed audio blocks, its editor opened in a window of the host (with the layout editor's
+// tool box beside it, a window the plug-in's own JUCE puts on the desktop), closed and opened again,
+// and its state saved and restored into a new instance. The host has a JUCE of its own and exports
+// its symbols, as hosts that load gmodule do: a plug-in whose JUCE were visible would bind to it.
+// Like most hosts that are not JUCE applications it keeps Xlib's default error handler, so any X
+// error either JUCE causes ends the test: on a server where no window manager ever ran (Xvfb here)
+// JUCE once named every window's WM_PROTOCOLS property by an atom that did not exist. The picture
+// hosted-editor.png (the VST3's editor and its tool box; hosted-editor-lv2.png the LV2's) goes to
+// test-output/plugin. Needs the plug-in that the test
+// ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints builds, and a display.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,15 +68,6 @@ namespace
 
     const char* const toolBoxTitle = "vantor GUI magic";
 
-    int xErrors = 0;
-
-    /** Counts an X error and goes on, as JUCE's applications do. */
-    int countXError (Display*, XErrorEvent*)
-    {
-        ++xErrors;
-        return 0;
-    }
-
     /** A stereo block of a 1 kHz sine at half scale, continuing from the given sample. */
     juce::AudioBuffer<float> sineBlock (int firstSample)
     {
@@ -128,7 +120,30 @@ namespace
         }
     };
 
-    class ExamplePluginHost : public ::testing::Test
+    /** One of the example's formats as a host finds it. */
+    struct HostedFormat
+    {
+        const char* name;
+        juce::AudioPluginFormat* (*make)();
+        const char* bundle;
+
+        /** What the format's findAllTypesForFile takes: the bundle itself, or the URI of the plug-in
+            in it once the bundle's folder has been searched. */
+        const char* identifier;
+
+        /** The file in test-output/plugin that shows the hosted editor. */
+        const char* picture;
+
+        friend std::ostream& operator<< (std::ostream& out, const HostedFormat& format) { return out << format.name; }
+    };
+
+    const HostedFormat hostedFormats[]
+    {
+        { "VST3", [] () -> juce::AudioPluginFormat* { return new juce::VST3PluginFormat(); }, EXAMPLE_PLUGIN_VST3, EXAMPLE_PLUGIN_VST3,    "hosted-editor.png" },
+        { "LV2",  [] () -> juce::AudioPluginFormat* { return new juce::LV2PluginFormat(); },  EXAMPLE_PLUGIN_LV2,  EXAMPLE_PLUGIN_LV2_URI, "hosted-editor-lv2.png" },
+    };
+
+    class ExamplePluginHost : public ::testing::TestWithParam<HostedFormat>
     {
     protected:
         void SetUp() override
@@ -136,12 +151,15 @@ namespace
             if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
                 GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
 
-            ASSERT_TRUE (juce::File (EXAMPLE_PLUGIN_VST3).isDirectory()) << EXAMPLE_PLUGIN_VST3 << " was not built";
-            XSetErrorHandler (countXError);
-            formats.addFormat (new juce::VST3PluginFormat());
+            const auto& hosted = GetParam();
+            const juce::File bundle (hosted.bundle);
+            ASSERT_TRUE (bundle.isDirectory()) << hosted.bundle << " was not built";
+            formats.addFormat (hosted.make());
+            auto& format = *formats.getFormat (0);
+            format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false);
 
             juce::OwnedArray<juce::PluginDescription> found;
-            formats.getFormat (0)->findAllTypesForFile (found, EXAMPLE_PLUGIN_VST3);
+            format.findAllTypesForFile (found, hosted.identifier);
             ASSERT_EQ (found.size(), 1);
             description = *found[0];
             EXPECT_EQ (description.name, "Vantor Example");
@@ -180,7 +198,7 @@ namespace
     };
 }
 
-TEST_F (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRestoresItsState)
+TEST_P (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRestoresItsState)
 {
     auto plugin = makeInstance();
     ASSERT_NE (plugin, nullptr);
@@ -206,7 +224,7 @@ TEST_F (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
         const auto picture = ScreenGrab::grabSettled (window->getScreenBounds().getUnion (*toolBox).expanded (10));
         const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("plugin");
         ASSERT_TRUE (folder.createDirectory());
-        const auto file = folder.getChildFile ("hosted-editor.png");
+        const auto file = folder.getChildFile (GetParam().picture);
         file.deleteFile();
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk());
@@ -237,3 +255,6 @@ TEST_F (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
     };
     EXPECT_EQ (savedAgain, saved) << text (saved) << "\n" << text (savedAgain);
 }
+
+INSTANTIATE_TEST_SUITE_P (Formats, ExamplePluginHost, ::testing::ValuesIn (hostedFormats),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -51,7 +51,11 @@ void ComboBoxItem::update()
         }
     }
 
-    comboBox.setText (getProperty (IDs::comboText).toString(), juce::sendNotificationAsync);
+    // An empty text would clear the choice of a parameter's box until the parameter next moves.
+    const auto text = getProperty (IDs::comboText).toString();
+
+    if (text.isNotEmpty() || attachment == nullptr)
+        comboBox.setText (text, juce::sendNotificationAsync);
 
     const auto itemText = getProperty (IDs::itemText).toString();
 

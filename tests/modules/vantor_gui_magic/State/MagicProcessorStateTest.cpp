@@ -19,6 +19,7 @@ const char* const boundLayout = R"(<magic>
     <Slider id="zoom" value="ui:zoom" min-value="0" max-value="100"/>
     <MidiLearn id="learn"/>
     <ToggleButton id="bypass" parameter="bypass"/>
+    <ComboBox id="mode" parameter="mode"/>
   </View>
 </magic>)";
 
@@ -507,3 +508,22 @@ TEST (MagicProcessorState, AToggleBoundToABoolParameterFollowsItBothWays)
     toggle->setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (bypass->get());
 }
+
+TEST (MagicProcessorState, AComboBoxBoundToAChoiceParameterShowsItsChoiceFromTheStart)
+{
+    // Without a "text" the box shows the parameter's choice as soon as it is built and after every
+    // update, not only once the parameter moves: an empty text once cleared it, and a host that sends
+    // no values when the editor opens (JUCE's LV2 hosting) showed a blank box.
+    PluginHarness harness;
+    auto* comboBox = harness.widget<juce::ComboBox> ("mode");
+    ASSERT_NE (comboBox, nullptr);
+    EXPECT_EQ (comboBox->getText(), "soft");
+
+    harness.processor.mode->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (pumpUntil ([comboBox] { return comboBox->getText() == "hard"; }));
+
+    harness.builder->findGuiItemWithId ("mode")->updateInternal();
+    EXPECT_EQ (comboBox->getText(), "hard");
+    EXPECT_EQ (comboBox->getSelectedId(), 2);
+}
+
