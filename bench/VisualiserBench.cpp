@@ -1,24 +1,23 @@
 // Measures the visualisers' message-thread cost of one frame: each plot source's buildPaths for a
 // 600 x 200 plot, the spectrum's analysis of one block of 2048 samples (on the visualiser thread);
-// the floor, what JUCE's software renderer costs for the bare drawing of a 600 x 200 view (an opaque
-// fill, a 2 px stroke of a 600-point curve, a translucent area under it, the fade and blit of an
-// afterglow image); then a layout built as the program builds one, holding a "Plot" of each source
-// kind, a "Meter" and an "EqComponent", each 600 pixels wide: one frame of each view (its new audio
-// pushed first, untimed), a plot with a gradient fill and with an afterglow, and the whole frame (the
-// equaliser's tick and one paint of the layout) against the goal of 1 ms of message-thread time per
-// 33 ms frame, with the floors beside it.
+// the pieces of the floor, what JUCE's software renderer costs for bare drawing on a 600 x 200 image
+// (an opaque fill, a 2 px stroke of a 600-point curve, a translucent area under it, the fade and blit
+// of an afterglow image); then a layout built as the program builds one, holding a "Plot" of each
+// source kind, a "Meter" and an "EqComponent", each 600 pixels wide: one frame of each view (its new
+// audio pushed first, untimed), a plot with a gradient fill and with an afterglow, and whole frames
+// against their floors. A frame's floor is the same areas filled and the same paths filled and
+// stroked, in the views' own colours and taken from the views themselves (the equaliser's cached
+// picture drawn as it is), by bare JUCE calls: what is left of a frame once our code does nothing
+// but draw. Two frames: the whole layout, and a plug-in editor's as the example's (a waveform plot,
+// a level meter and an equaliser), against the goal of 1 ms of message-thread time per 33 ms frame.
 //
-// Medians on this 8-core machine while other builds ran (load about 7), before -> after this round:
-//   waveform Plot paint 367 -> 440 us, spectrum Plot 396 -> 400 us, response Plot 184 -> 200 us,
-//   Meter 155 -> 197 us (these four unchanged in what they draw; the spread is the machine's noise),
-//   EqComponent tick with 3 blocks 1303 -> 5 us (its analysis now runs on the visualiser thread),
-//   EqComponent paint 1985 -> 630 us, whole frame 6818 -> 2083 us (max 10 -> 15 ms, scheduling),
-//   afterglow repaint without new audio 761 -> 321 us.
-// Floor: opaque fill 38 us, 2 px stroke 81 us, translucent area 167 us, fill + stroke 128 us, so five
-// views' fill + stroke 578 us; what the five views draw at least (three plots' fill, area and stroke,
-// the meter's three fills, the equaliser's image, two areas and strokes) 1439 us. That floor is above
-// the goal itself: the whole frame cannot get under 1 ms with these pictures in JUCE's software
-// renderer, and stands at about 1.4 x the floor of what it draws.
+// Medians on this 8-core machine pinned to one core while two test runs used four others:
+//   whole frame 1779 us, its floor 1614 us (1.1 x);
+//   plug-in frame 1267 us, its floor 1048 us (1.2 x).
+// The floor of the plug-in frame is itself above the goal: three 600 x 200 views with these pictures
+// cost more than 1 ms in JUCE's software renderer here, whatever the views do around their drawing.
+// The pieces show where it goes: a translucent area under a curve 154 us, a 2 px stroke 101 us, an
+// opaque fill 41 us, the blit of a 600 x 200 image 317 us (ARGB; the equaliser's picture is RGB).
 
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>
@@ -33,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -129,18 +129,58 @@ namespace
         return curve;
     }
 
-    /** The floor's pieces: medians and worst cases of a bare opaque fill, a 2 px stroke and a
-        translucent area fill of one view, and of fill + stroke together.
+    /** What one view of a layout draws, as bare JUCE calls in the same place and colours: its
+        area filled (or its cached picture drawn), then the areas and bars it fills and the paths it
+        strokes, taken from the view itself.
     */
-    struct Floor
+    struct BareView
     {
-        StepFigures fill, stroke, area, oneView;
+        juce::Rectangle<int> area;
+        juce::Colour background;
+        juce::Image picture;
+        std::vector<std::pair<juce::Path, juce::Colour>> fills;
+        std::vector<std::pair<juce::Rectangle<float>, juce::Colour>> bars;
+        std::vector<std::tuple<juce::Path, float, juce::Colour>> strokes;
     };
 
-    /** The floor: what JUCE's software renderer costs for the bare drawing one view of the layout
-        needs at least, into the same kind of image the frames paint into.
+    /** Draws the views as bare fills and strokes, each in its own area. */
+    void drawBare (juce::Graphics& g, const std::vector<BareView>& views)
+    {
+        for (const auto& view : views)
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (view.area);
+            g.setOrigin (view.area.getPosition());
+            g.setColour (view.background);
+            g.fillRect (view.area.withZeroOrigin());
+
+            if (view.picture.isValid())
+                g.drawImageAt (view.picture, 0, 0);
+
+            for (const auto& [fill, colour] : view.fills)
+            {
+                g.setColour (colour);
+                g.fillPath (fill);
+            }
+
+            for (const auto& [bar, colour] : view.bars)
+            {
+                g.setColour (colour);
+                g.fillRect (bar);
+            }
+
+            for (const auto& [stroke, width, colour] : view.strokes)
+            {
+                g.setColour (colour);
+                g.strokePath (stroke, juce::PathStrokeType (width));
+            }
+        }
+    }
+
+    /** The pieces of the floor: what JUCE's software renderer costs for the bare drawing of one view,
+        into the same kind of image the frames paint into.
     */
-    Floor measureFloor()
+    void measureFloorPieces()
     {
         juce::Image frame (juce::Image::ARGB, plotWidth, plotHeight, true);
         const juce::Rectangle<float> area (0.0f, 0.0f, (float) plotWidth, (float) plotHeight);
@@ -151,19 +191,18 @@ namespace
         underCurve.closeSubPath();
 
         std::printf ("\nthe floor, JUCE's software renderer alone on a %dx%d image:\n", plotWidth, plotHeight);
-        Floor floor;
-        floor.fill = measureStep ("floor: opaque fill 600x200", 1000, [] {}, [&]
+        measureStep ("floor: opaque fill 600x200", 1000, [] {}, [&]
         {
             juce::Graphics g (frame);
             g.fillAll (juce::Colours::black);
         });
-        floor.stroke = measureStep ("floor: 2 px stroke of a 600-point curve", 1000, [] {}, [&]
+        measureStep ("floor: 2 px stroke of a 600-point curve", 1000, [] {}, [&]
         {
             juce::Graphics g (frame);
             g.setColour (juce::Colours::orange);
             g.strokePath (curve, juce::PathStrokeType (2.0f));
         });
-        floor.area = measureStep ("floor: translucent fill under that curve", 1000, [] {}, [&]
+        measureStep ("floor: translucent fill under that curve", 1000, [] {}, [&]
         {
             juce::Graphics g (frame);
             g.setColour (juce::Colours::orange.withAlpha (0.5f));
@@ -182,14 +221,13 @@ namespace
             g.drawImageAt (glow, 0, 0);
         });
 
-        floor.oneView = measureStep ("floor of one view: fill + stroke", 1000, [] {}, [&]
+        measureStep ("floor of one view: fill + stroke", 1000, [] {}, [&]
         {
             juce::Graphics g (frame);
             g.fillAll (juce::Colours::black);
             g.setColour (juce::Colours::orange);
             g.strokePath (curve, juce::PathStrokeType (2.0f));
         });
-        return floor;
     }
 
     const char* const layout = R"(<magic><View id="root" flex-direction="column" padding="0" margin="0" border="0">
@@ -201,7 +239,7 @@ namespace
       </View></magic>)";
 
     /** One frame of each visualiser of a layout, and their sum. */
-    void measureLayout (const Floor& bare)
+    void measureLayout()
     {
         vantor::MagicGUIState state;
         auto* wave = state.createAndAddObject<vantor::MagicWaveformSource> ("wave");
@@ -318,36 +356,100 @@ namespace
             sum.max += figures.max;
         }
 
+        std::printf ("%-44s median %9.1f us, max %9.1f us\n", "sum: one frame of the five visualisers", sum.median, sum.max);
+
+        // The floor of a frame: the same areas filled and the same paths filled and stroked, the
+        // views' own paths as they stand now, by bare JUCE calls into the same image.
+        const auto areaOf = [&parent, &builder] (const char* id)
+        {
+            auto* widget = builder.findWidgetWithId (id);
+            return parent.getLocalArea (widget, widget->getLocalBounds());
+        };
+        const auto plotView = [&] (const char* id, vantor::MagicPlotSource& source)
+        {
+            auto* widget = builder.findWidgetWithId (id);
+            BareView view { areaOf (id), juce::Colours::black, {}, {}, {}, {} };
+            juce::Path stroked, filled;
+            source.buildPaths (stroked, filled, view.area.withZeroOrigin().toFloat(), *widget);
+
+            if (const auto fill = widget->findColour (vantor::MagicPlotComponent::plotFillColourId); fill.getAlpha() != 0)
+                view.fills.emplace_back (filled, fill);
+
+            view.strokes.emplace_back (stroked, 2.0f, widget->findColour (vantor::MagicPlotComponent::plotColourId));
+            return view;
+        };
+
+        auto* meter = builder.findWidgetWithId ("meter");
+        BareView meterView { areaOf ("meter"), juce::Colours::black, {}, {}, {}, {} };
+
+        for (const auto& [bar, inner] : vantor::MagicLevelMeter::barAreas (meterView.area.withZeroOrigin().toFloat(), 2))
+        {
+            juce::Path outline;
+            outline.addRectangle (bar);
+            meterView.bars.emplace_back (bar, meter->findColour (vantor::MagicLevelMeter::barBackgroundColourId));
+            meterView.bars.emplace_back (inner.withTrimmedTop (0.3f * inner.getHeight()), meter->findColour (vantor::MagicLevelMeter::barFillColourId));
+            meterView.strokes.emplace_back (outline, 1.0f, meter->findColour (vantor::MagicLevelMeter::outlineColourId));
+        }
+
+        // The equaliser: its cached picture of the grid and response curve, then both analysers'
+        // outlines filled and stroked in its translucent analyser colour.
+        BareView eqView { areaOf ("eq"), juce::Colours::black, eq->getBackground(), {}, {}, {} };
+        const auto eqPlot = eq->getPlotArea().toFloat();
+        const juce::Colour analyserColour (0x6687ceeb);
+
+        for (int index = 0; index < 2; ++index)
+        {
+            auto outline = eq->getAnalyser (index).getCurrentPath();
+            outline.applyTransform (juce::AffineTransform::translation (eqPlot.getX(), eqPlot.getY()));
+            eqView.fills.emplace_back (outline, analyserColour);
+            eqView.strokes.emplace_back (outline, 1.0f, analyserColour);
+        }
+
+        const std::vector<BareView> fiveViews { plotView ("wave", *wave), plotView ("spectrum", *spectrum),
+                                                plotView ("response", *response), meterView, eqView };
+        const std::vector<BareView> pluginViews { fiveViews[0], meterView, eqView };
+
         // The whole frame as the screen gets it: the equaliser's tick, then one paint of the layout.
         juce::Image wholeFrame (juce::Image::ARGB, parent.getWidth(), parent.getHeight(), true);
+        const auto drawFloor = [&wholeFrame] (const std::vector<BareView>& views)
+        {
+            juce::Graphics g (wholeFrame);
+            drawBare (g, views);
+        };
+
+        std::printf ("\nwhole frames against their floors (the same areas and paths, bare fills and strokes):\n");
         const auto whole = measureStep ("whole frame: EQ tick + paint of the layout", 1000, pushFrameOfAudio, [&]
         {
             eq->timerCallback();
             juce::Graphics g (wholeFrame);
             parent.paintEntireComponent (g, true);
         });
+        const auto wholeFloor = measureStep ("floor of the whole frame", 1000, [] {}, [&] { drawFloor (fiveViews); });
+
+        // A plug-in editor's frame as the example's: a waveform plot, a level meter and an equaliser.
+        const auto paintInPlace = [&wholeFrame, &parent] (juce::Component& component)
+        {
+            juce::Graphics g (wholeFrame);
+            g.setOrigin (parent.getLocalPoint (&component, juce::Point<int>()));
+            component.paintEntireComponent (g, true);
+        };
+        const auto plugin = measureStep ("plug-in frame: EQ tick + plot, meter, EQ", 1000, pushFrameOfAudio, [&]
+        {
+            eq->timerCallback();
+
+            for (const auto* id : { "wave", "meter", "eq" })
+                paintInPlace (item (id));
+        });
+        const auto pluginFloor = measureStep ("floor of the plug-in frame", 1000, [] {}, [&] { drawFloor (pluginViews); });
 
         constexpr double goalMicroseconds = 1000.0;
-        constexpr int numViews = 5;
-        const auto floorOfFive = numViews * bare.oneView.median;
-
-        // What the five views draw at least, from the floor's pieces: three plots of a fill, an area
-        // and a stroke; a meter of three fills; the equaliser's image (as a fill) and two areas and
-        // strokes.
-        const auto contentFloor = 3.0 * (bare.fill.median + bare.area.median + bare.stroke.median)
-                                + 3.0 * bare.fill.median
-                                + bare.fill.median + 2.0 * (bare.area.median + bare.stroke.median);
-
-        std::printf ("%-44s median %9.1f us, max %9.1f us\n", "sum: one frame of the five visualisers", sum.median, sum.max);
-        std::printf ("%-44s median %9.1f us\n", "floor: five views' fill + stroke", floorOfFive);
-        std::printf ("%-44s median %9.1f us\n", "floor: what the five views draw at least", contentFloor);
-        std::printf ("goal: under %.0f us per 33 ms frame; the whole frame is %.1f us at the median (%.1f x the fill + stroke floor, "
-                     "%.1f x what they draw at least), %.1f us at worst\n",
-                     goalMicroseconds, whole.median, whole.median / floorOfFive, whole.median / contentFloor, whole.max);
-        std::printf ("the goal %s for the median and %s for the worst case; the floor of what they draw %s under it\n",
-                     whole.median < goalMicroseconds ? "holds" : "does not hold",
-                     whole.max < goalMicroseconds ? "holds" : "does not hold",
-                     contentFloor < goalMicroseconds ? "lies" : "does not lie");
+        std::printf ("whole frame %.1f us at the median, %.1f x its floor of %.1f us\n",
+                     whole.median, whole.median / wholeFloor.median, wholeFloor.median);
+        std::printf ("plug-in frame %.1f us at the median (%.1f us at worst), %.1f x its floor of %.1f us; "
+                     "the goal of under %.0f us per 33 ms frame %s for the median and %s for the worst case\n",
+                     plugin.median, plugin.max, plugin.median / pluginFloor.median, pluginFloor.median, goalMicroseconds,
+                     plugin.median < goalMicroseconds ? "holds" : "does not hold",
+                     plugin.max < goalMicroseconds ? "holds" : "does not hold");
     }
 }
 
@@ -357,6 +459,7 @@ int main()
     EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
 
     measureSources();
-    measureLayout (measureFloor());
+    measureFloorPieces();
+    measureLayout();
     return 0;
 }
