@@ -6,6 +6,7 @@
 
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_EqComponentItem.h>
+#include <vantor_gui_magic/Visualisers/vantor_EqAnalyser.h>
 
 #include "EmbeddedTypefaces.h"
 
@@ -68,53 +69,92 @@ namespace
         vantor::MagicGUIBuilder builder { state };
     };
 
-    /** Three seconds of a stereo programme, in blocks of 480 as a 10 ms audio callback would
-        deliver them: channel 0 a 440 Hz tone over quiet noise, channel 1 a 3 kHz tone.
+    /** A quarter second of a stereo programme in blocks of 480, as a 10 ms audio callback would
+        deliver them. The blocks fit the view's queues, so none is dropped however the view's ticks
+        fall, and its analysers end on the programme's last 2048 samples.
     */
-    void produceAudio (EqComponent& view)
+    class Programme
     {
-        juce::Random random (7);
-        std::vector<float> left (480), right (480);
-        const float* channels[] { left.data(), right.data() };
-        int position = 0;
+    public:
+        static constexpr int blockSize = 480, numBlocks = 25;
+        static_assert (numBlocks < vantor::EqAudioSource::numSlots);
 
-        view.setSampleRate (sampleRate);
-
-        for (int block = 0; block < 300; ++block)
+        /** Channel 0 a 440 Hz tone over quiet noise, channel 1 a 3 kHz tone. */
+        static Programme tones()
         {
-            for (size_t i = 0; i < left.size(); ++i, ++position)
+            juce::Random random (7);
+            return Programme ([&random] (int i, float& leftSample, float& rightSample)
             {
-                const auto phase = juce::MathConstants<double>::twoPi * position / sampleRate;
-                left[i] = 0.5f * (float) std::sin (440.0 * phase) + 0.05f * (random.nextFloat() - 0.5f);
-                right[i] = 0.25f * (float) std::sin (3000.0 * phase);
-            }
-
-            view.pushBlock (channels, 2, 480);
+                const auto phase = juce::MathConstants<double>::twoPi * i / sampleRate;
+                leftSample = 0.5f * (float) std::sin (440.0 * phase) + 0.05f * (random.nextFloat() - 0.5f);
+                rightSample = 0.25f * (float) std::sin (3000.0 * phase);
+            });
         }
-    }
 
-    /** Three seconds of white noise, uniform between -0.1 and 0.1 (-24.8 dB RMS), on both channels,
-        in blocks of 480.
-    */
-    void produceNoise (EqComponent& view)
-    {
-        juce::Random random (11);
-        std::vector<float> left (480), right (480);
-        const float* channels[] { left.data(), right.data() };
-
-        view.setSampleRate (sampleRate);
-
-        for (int block = 0; block < 300; ++block)
+        /** White noise, uniform between -0.1 and 0.1 (-24.8 dB RMS), on both channels. */
+        static Programme noise()
         {
-            for (size_t i = 0; i < left.size(); ++i)
+            juce::Random random (11);
+            return Programme ([&random] (int, float& leftSample, float& rightSample)
             {
-                left[i] = 0.2f * random.nextFloat() - 0.1f;
-                right[i] = 0.2f * random.nextFloat() - 0.1f;
-            }
-
-            view.pushBlock (channels, 2, 480);
+                leftSample = 0.2f * random.nextFloat() - 0.1f;
+                rightSample = 0.2f * random.nextFloat() - 0.1f;
+            });
         }
-    }
+
+        /** Feeds the view from a producer thread, as an audio callback would, and waits for it. */
+        void feedFromAnotherThread (EqComponent& view) const
+        {
+            view.setSampleRate (sampleRate);
+            std::thread producer ([this, &view]
+            {
+                feed ([&view] (const float* const* channels) { view.pushBlock (channels, 2, blockSize); });
+            });
+            producer.join();
+        }
+
+        /** Whether both of the view's analysers show the whole programme: the outlines an analysis of
+            the same blocks outside the view gives (analyser 0 shows channel 1, analyser 1 channel 0).
+        */
+        bool isShownWhole (const EqComponent& view) const
+        {
+            const auto plot = view.getPlotArea();
+            vantor::EqAudioSource channelOne (1), channelZero (0);
+            vantor::EqAnalyser first (channelOne), second (channelZero);
+            feed ([&] (const float* const* channels)
+            {
+                channelOne.push (channels, 2, blockSize);
+                channelZero.push (channels, 2, blockSize);
+            });
+            first.analyse (plot.getWidth(), plot.getHeight(), sampleRate);
+            second.analyse (plot.getWidth(), plot.getHeight(), sampleRate);
+            first.takeNewestOutline();
+            second.takeNewestOutline();
+            return view.getAnalyser (0).getCurrentPath() == first.getCurrentPath()
+                && view.getAnalyser (1).getCurrentPath() == second.getCurrentPath();
+        }
+
+    private:
+        template <typename Sample>
+        explicit Programme (Sample&& sample)
+        {
+            for (int i = 0; i < blockSize * numBlocks; ++i)
+                sample (i, left.emplace_back(), right.emplace_back());
+        }
+
+        /** Pushes the blocks in order, as the producer of the view or of its own queues. */
+        template <typename Destination>
+        void feed (Destination&& push) const
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                const float* channels[] { left.data() + block * blockSize, right.data() + block * blockSize };
+                push (channels);
+            }
+        }
+
+        std::vector<float> left, right;
+    };
 
     struct EqRenderTest : public ::testing::Test
     {
@@ -149,13 +189,10 @@ TEST_F (EqRenderTest, BandsAndAudioOnAWindow)
     screen.parent.addToDesktop (0);
     ASSERT_TRUE (view.isTimerRunning()) << "on a window the view runs its own timer";
 
-    std::thread producer ([&view] { produceAudio (view); });
-    producer.join();
-
-    // The view's own ticks drain the queues; the last block decides what the analysers show.
-    ASSERT_TRUE (pumpUntil ([&view] { return ! view.getAnalyser (0).getCurrentPath().isEmpty()
-                                          && ! view.getAnalyser (1).getCurrentPath().isEmpty(); }, 10000));
-    pump (200);
+    // The view's own ticks drain the queues: wait until both analysers show the whole programme.
+    const auto programme = Programme::tones();
+    programme.feedFromAnotherThread (view);
+    ASSERT_TRUE (pumpUntil ([&] { return programme.isShownWhole (view); }, 30000)) << "the analysers never showed the whole programme";
 
     const auto image = screen.render();
     write (image, "eq_bands_audio.png");
@@ -219,12 +256,9 @@ TEST_F (EqRenderTest, NoiseOnTheItem)
     screen.parent.setVisible (true);
     screen.parent.addToDesktop (0);
 
-    std::thread producer ([&view] { produceNoise (view); });
-    producer.join();
-
-    ASSERT_TRUE (pumpUntil ([&view] { return ! view.getAnalyser (0).getCurrentPath().isEmpty()
-                                          && ! view.getAnalyser (1).getCurrentPath().isEmpty(); }, 10000));
-    pump (200);
+    const auto programme = Programme::noise();
+    programme.feedFromAnotherThread (view);
+    ASSERT_TRUE (pumpUntil ([&] { return programme.isShownWhole (view); }, 30000)) << "the analysers never showed the whole programme";
 
     const auto image = screen.render();
     write (image, "EqComponent.png", "items");
