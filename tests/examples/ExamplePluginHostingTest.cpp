@@ -257,4 +257,4 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ExamplePluginHost, ::testing::ValuesIn (hostedFormats),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
