@@ -51,9 +51,7 @@ MagicProcessorState::MagicProcessorState (juce::AudioProcessor& processorToUse)
       midiMapper (*this),
       liveTree (getStateTree())
 {
-    // The weak reference's shared part is made here, once: restores from other threads then only copy it.
-    masterReference.getSharedPointer (this);
-
+    mergeTarget->state = this;
     midiMapper.rebuildTable();
     takeSnapshot();
     liveTree.addListener (this);
@@ -61,8 +59,12 @@ MagicProcessorState::MagicProcessorState (juce::AudioProcessor& processorToUse)
 
 MagicProcessorState::~MagicProcessorState()
 {
+    {
+        const std::lock_guard<std::mutex> hold (mergeTarget->lock);
+        mergeTarget->state = nullptr;
+    }
+
     liveTree.removeListener (this);
-    masterReference.clear();
 }
 
 //==============================================================================
@@ -152,9 +154,11 @@ bool MagicProcessorState::restoreState (const void* data, int sizeInBytes, juce:
         std::swap (snapshot, merged);
     }
 
-    juce::MessageManager::callAsync ([self = juce::WeakReference<MagicProcessorState> (this), restored,
-                                      resize = editor != nullptr]
+    juce::MessageManager::callAsync ([target = mergeTarget, restored, resize = editor != nullptr]
     {
+        const std::lock_guard<std::mutex> hold (target->lock);
+        auto* self = target->state;
+
         if (self == nullptr)
             return;
 

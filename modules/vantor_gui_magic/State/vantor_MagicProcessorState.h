@@ -5,6 +5,8 @@
 #include "vantor_ParameterLookup.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace vantor
 {
@@ -122,7 +124,20 @@ private:
     std::atomic<int> timeSigNumerator { 4 }, timeSigDenominator { 4 };
     std::atomic<bool> isPlaying { false }, isRecording { false };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (MagicProcessorState)
+    /** What a merge posted to the message thread reaches the state through. Hosts may destroy the
+        processor on a thread of their own while the plug-in's message thread runs (an LV2 in a host
+        does): the state clears the pointer under the lock when it goes, and a merge holds the lock
+        while it runs, so a merge under way finishes before the state goes and a later one finds it
+        gone.
+    */
+    struct MergeTarget
+    {
+        std::mutex lock;
+        MagicProcessorState* state = nullptr;
+    };
+
+    const std::shared_ptr<MergeTarget> mergeTarget { std::make_shared<MergeTarget>() };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MagicProcessorState)
 };
 

@@ -333,6 +333,33 @@ TEST (MagicProcessorState, ARestorePostedFromAnotherThreadOutlivesNeitherTheEdit
     }
 }
 
+// An LV2 host makes and destroys the plug-in on its own thread while the plug-in's message thread
+// runs: a restore's merge, posted there, may be under way when the processor goes. The merge must
+// finish before the state goes, and one still waiting must find it gone.
+TEST (MagicProcessorState, AStateDestroyedOffTheMessageThreadWhileItsRestoreMergesIsLeftWhole)
+{
+    const auto restored = savedStateWith (3.0f, 5, 320, 240);
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            auto processor = std::make_unique<TestProcessor>();
+            processor->setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
+            processor.reset();
+        }
+
+        done = true;
+    });
+
+    while (! done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+    host.join();
+    pump();
+}
+
 TEST (MagicProcessorState, TheEditorSizeHeldInTheStateIsTakenOnlyWhenWindowSized)
 {
     TestProcessor processor;
