@@ -3,14 +3,21 @@
 # It fails unless:
 #   - the VST3, LV2 and Standalone formats build, the LV2 under the URI the example sets (LV2_URI);
 #   - the VST3's dynamic symbol table offers its entry points and nothing of JUCE or the engine;
-#   - the VST3 holds the example's own layout and none of the program's resources.
+#   - the VST3 holds the example's own layout and none of the program's resources;
+#   - the VST3 holds the layout editor's code, or with -DWITH_EDITOR=OFF (the release build a
+#     plug-in ships) none of it.
 # Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DLV2_URI=<uri> -DC_COMPILER=...
-# -DCXX_COMPILER=... -DNM=<nm>.
+# -DCXX_COMPILER=... -DNM=<nm> [-DWITH_EDITOR=OFF].
+if(NOT DEFINED WITH_EDITOR)
+    set(WITH_EDITOR ON)
+endif()
+
 file(REMOVE_RECURSE "${BINARY}")
 
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G Ninja
             "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+            "-DVANTOR_WITH_EDITOR=${WITH_EDITOR}"
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the example plug-in does not configure on its own")
@@ -63,3 +70,16 @@ foreach(programResource magic_xml update_xml Sliderbutton_png)
         message(FATAL_ERROR "the VST3 holds the program's resource ${programResource}")
     endif()
 endforeach()
+
+# The editor's classes are in the binary's own symbol table (hidden, so not in the dynamic one).
+execute_process(COMMAND "${NM}" -C --defined-only "${vst3}" OUTPUT_VARIABLE allSymbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read the symbol table of ${vst3}")
+endif()
+
+string(REGEX MATCH "vantor::(ToolBoxWindow|PropertiesEditor|GUITreeEditor|Palette)::" editorSymbol "${allSymbols}")
+if(WITH_EDITOR AND NOT editorSymbol)
+    message(FATAL_ERROR "the VST3 holds no code of the layout editor, so the check without it sees nothing")
+elseif(NOT WITH_EDITOR AND editorSymbol)
+    message(FATAL_ERROR "built without the layout editor, the VST3 still holds ${editorSymbol}")
+endif()

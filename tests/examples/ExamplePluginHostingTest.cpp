@@ -1,14 +1,15 @@
 // The example plug-in, as its VST3 and as its LV2, in a host made with JUCE's own plug-in hosting,
 // in this process, as a plug-in developer's host would load it: found and made by the format
 // manager, fed audio blocks, its editor opened in a window of the host (with the layout editor's
-// tool box beside it, a window the plug-in's own JUCE puts on the desktop), closed and opened again,
-// and its state saved and restored into a new instance. The host has a JUCE of its own and exports
-// its symbols, as hosts that load gmodule do: a plug-in whose JUCE were visible would bind to it.
-// Like most hosts that are not JUCE applications it keeps Xlib's default error handler, so any X
-// error either JUCE causes ends the test: on a server where no window manager ever ran (Xvfb here)
-// JUCE once named every window's WM_PROTOCOLS property by an atom that did not exist. The picture
-// hosted-editor.png (the VST3's editor and its tool box; hosted-editor-lv2.png the LV2's) goes to
-// test-output/plugin. Needs the plug-in that the test
+// tool box beside it, a window the plug-in's own JUCE puts on the desktop), a node selected and its
+// caption changed in the tool box with real X input, the editor closed and opened again (showing
+// the edit), and its state saved and restored into a new instance. The host has a JUCE of its own
+// and exports its symbols, as hosts that load gmodule do: a plug-in whose JUCE were visible would
+// bind to it. Like most hosts that are not JUCE applications it keeps Xlib's default error handler,
+// so any X error either JUCE causes ends the test: on a server where no window manager ever ran
+// (Xvfb here) JUCE once named every window's WM_PROTOCOLS property by an atom that did not exist.
+// The pictures hosted-editor.png (the VST3's editor and its tool box) and hosted-editor-edited.png
+// (after the edit), and their -lv2 twins, go to test-output/plugin. Needs the plug-in that the test
 // ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints builds, and a display.
 
 #include <gtest/gtest.h>
@@ -19,8 +20,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace
@@ -67,6 +70,193 @@ namespace
     }
 
     const char* const toolBoxTitle = "vantor GUI magic";
+
+    /** Real input through the X server (the XTest extension), as a user's: the plug-in's JUCE is
+        hidden from the host, so its tool box is reached only the way a user reaches it.
+    */
+    class XInput
+    {
+    public:
+        XInput() : connection (XOpenDisplay (nullptr)) {}
+        ~XInput()
+        {
+            if (connection != nullptr)
+                XCloseDisplay (connection);
+        }
+
+        bool isOpen() const     { return connection != nullptr; }
+
+        void moveTo (juce::Point<int> p)
+        {
+            XTestFakeMotionEvent (connection, -1, p.x, p.y, CurrentTime);
+            send();
+        }
+
+        /** Moves there, lets the window see the pointer arrive, and clicks the left button. */
+        void click (juce::Point<int> p)
+        {
+            moveTo (p);
+            juce::Thread::sleep (100);
+            XTestFakeButtonEvent (connection, 1, True, CurrentTime);
+            XTestFakeButtonEvent (connection, 1, False, CurrentTime);
+            send();
+        }
+
+        /** Presses the left button at one point, moves to the other in steps and releases it there. */
+        void drag (juce::Point<int> from, juce::Point<int> to)
+        {
+            moveTo (from);
+            juce::Thread::sleep (100);
+            XTestFakeButtonEvent (connection, 1, True, CurrentTime);
+            send();
+
+            for (int step = 1; step <= 10; ++step)
+            {
+                juce::Thread::sleep (30);
+                moveTo (from + (to - from) * step / 10);
+            }
+
+            juce::Thread::sleep (100);
+            XTestFakeButtonEvent (connection, 1, False, CurrentTime);
+            send();
+        }
+
+        /** Presses and releases the key, with Control held when asked. */
+        void key (KeySym symbol, bool withControl = false)
+        {
+            const auto control = XKeysymToKeycode (connection, XK_Control_L);
+
+            if (withControl)
+                XTestFakeKeyEvent (connection, control, True, CurrentTime);
+
+            const auto code = XKeysymToKeycode (connection, symbol);
+            XTestFakeKeyEvent (connection, code, True, CurrentTime);
+            XTestFakeKeyEvent (connection, code, False, CurrentTime);
+
+            if (withControl)
+                XTestFakeKeyEvent (connection, control, False, CurrentTime);
+
+            send();
+        }
+
+        /** Types lower-case letters, one key each. */
+        void type (const char* letters)
+        {
+            for (auto* c = letters; *c != 0; ++c)
+            {
+                key ((KeySym) *c);
+                juce::Thread::sleep (20);
+            }
+        }
+
+    private:
+        void send()     { XSync (connection, False); }
+
+        Display* connection;
+    };
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), (size_t) (a.getWidth() * pa.pixelStride)) != 0)
+                return false;
+
+        return true;
+    }
+
+    void savePicture (const juce::Image& picture, const juce::String& name)
+    {
+        const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("plugin");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+
+    /** Makes the gesture and waits, pumping the host's messages, until the screen area shows other
+        pixels than before it; false when it still shows the same after a generous bound.
+    */
+    template <typename Gesture>
+    bool gestureShows (juce::Rectangle<int> area, Gesture&& gesture)
+    {
+        const auto before = ScreenGrab::grab (area);
+        gesture();
+        return pumpUntil ([&] { return ! samePixels (ScreenGrab::grab (area), before); }, 30000);
+    }
+
+    /** What the area shows once it has kept the same pixels for half a second, pumping the host's
+        messages meanwhile (a VST3 draws only when its host runs its loop).
+    */
+    juce::Image settledPicture (juce::Rectangle<int> area)
+    {
+        auto last = ScreenGrab::grab (area);
+        auto since = juce::Time::getMillisecondCounter();
+
+        EXPECT_TRUE (pumpUntil ([&]
+        {
+            auto next = ScreenGrab::grab (area);
+
+            if (! samePixels (next, last))
+            {
+                last = next;
+                since = juce::Time::getMillisecondCounter();
+            }
+
+            return juce::Time::getMillisecondCounter() - since >= 500;
+        }, 30000)) << "the screen kept changing";
+
+        return last;
+    }
+
+    /** Where the docked tool box shows what the test works, from the top-left of its window: its title
+        and button rows, then the GUI tree (40 % of the rest), the properties editor (30 %) and the
+        palette, parted by resizer bars; in the properties editor the node selector above a panel of
+        sections, whose titles open them at their left.
+    */
+    namespace ToolBoxLayout
+    {
+        constexpr int titleHeight = 24, buttonRowHeight = 24, edge = 2, resizerHeight = 6;
+        constexpr int stackTop = titleHeight + buttonRowHeight;
+        constexpr int sectionHeight = 22, rowHeight = 25, sectionOpener = 13;
+
+        /** From the resizer's middle to the top of the first section of the properties panel. */
+        constexpr int panelBelowResizer = resizerHeight / 2 + 1 + 24 + 2;
+
+        /** Where the test drags the resizer under the GUI tree to, leaving its title. */
+        constexpr int draggedResizerY = stackTop + 32;
+
+        inline juce::Rectangle<int> editSwitch (juce::Rectangle<int> toolBox)
+        {
+            const auto column = (toolBox.getWidth() - 2 * edge) / 5;
+            return { toolBox.getX() + edge + 3 * column, toolBox.getY() + titleHeight, column, buttonRowHeight };
+        }
+
+        inline int resizerY (juce::Rectangle<int> toolBox)
+        {
+            const auto stack = toolBox.getHeight() - stackTop - edge - 2 * resizerHeight;
+            return toolBox.getY() + stackTop + stack * 2 / 5 + resizerHeight / 2;
+        }
+
+        inline juce::Rectangle<int> treeArea (juce::Rectangle<int> toolBox)
+        {
+            return { toolBox.getX(), toolBox.getY() + stackTop, toolBox.getWidth(), resizerY (toolBox) - toolBox.getY() - stackTop };
+        }
+    }
+
+    /** The caption strip above the example's gain knob: its controls take the lower 2/5 of the
+        editor, the knob the left third of them, with a margin of 4.
+    */
+    juce::Rectangle<int> captionOfGain (juce::Rectangle<int> editor)
+    {
+        return { editor.getX() + 4, editor.getY() + editor.getHeight() * 3 / 5 + 4, editor.getWidth() / 3 - 8, 20 };
+    }
 
     /** A stereo block of a 1 kHz sine at half scale, continuing from the given sample. */
     juce::AudioBuffer<float> sineBlock (int firstSample)
@@ -131,16 +321,18 @@ namespace
             in it once the bundle's folder has been searched. */
         const char* identifier;
 
-        /** The file in test-output/plugin that shows the hosted editor. */
-        const char* picture;
+        /** The name in test-output/plugin of the pictures of the hosted editor: as it opened, and
+            after the edit ("-edited").
+        */
+        const char* pictureStem;
 
         friend std::ostream& operator<< (std::ostream& out, const HostedFormat& format) { return out << format.name; }
     };
 
     const HostedFormat hostedFormats[]
     {
-        { "VST3", [] () -> juce::AudioPluginFormat* { return new juce::VST3PluginFormat(); }, EXAMPLE_PLUGIN_VST3, EXAMPLE_PLUGIN_VST3,    "hosted-editor.png" },
-        { "LV2",  [] () -> juce::AudioPluginFormat* { return new juce::LV2PluginFormat(); },  EXAMPLE_PLUGIN_LV2,  EXAMPLE_PLUGIN_LV2_URI, "hosted-editor-lv2.png" },
+        { "VST3", [] () -> juce::AudioPluginFormat* { return new juce::VST3PluginFormat(); }, EXAMPLE_PLUGIN_VST3, EXAMPLE_PLUGIN_VST3,    "hosted-editor" },
+        { "LV2",  [] () -> juce::AudioPluginFormat* { return new juce::LV2PluginFormat(); },  EXAMPLE_PLUGIN_LV2,  EXAMPLE_PLUGIN_LV2_URI, "hosted-editor-lv2" },
     };
 
     class ExamplePluginHost : public ::testing::TestWithParam<HostedFormat>
@@ -198,7 +390,7 @@ namespace
     };
 }
 
-TEST_P (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRestoresItsState)
+TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEditorAndRestoresItsState)
 {
     auto plugin = makeInstance();
     ASSERT_NE (plugin, nullptr);
@@ -209,6 +401,10 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
     ASSERT_NE (gain, nullptr);
     gain->setValueNotifyingHost (0.25f);
     EXPECT_NEAR (peakOfProcessedSine (*plugin), 0.25f, 0.01f);
+
+    XInput input;
+    ASSERT_TRUE (input.isOpen());
+    juce::Image captionEdited;
 
     {
         auto window = openEditor (*plugin);
@@ -221,19 +417,68 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioOpensTheEditorWithItsToolBoxTwiceAndRes
         const auto toolBox = findTopLevelWindow (toolBoxTitle);
         ASSERT_TRUE (toolBox.has_value());
 
-        const auto picture = ScreenGrab::grabSettled (window->getScreenBounds().getUnion (*toolBox).expanded (10));
-        const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("plugin");
-        ASSERT_TRUE (folder.createDirectory());
-        const auto file = folder.getChildFile (GetParam().picture);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        const auto whole = window->getScreenBounds().getUnion (*toolBox).expanded (10);
+        savePicture (ScreenGrab::grabSettled (whole), GetParam().pictureStem + juce::String (".png"));
+
+        // The layout editor at work, as a user works it: the Edit switch on, a click on the gain
+        // knob selects its node, the properties editor made taller by its resizer bar, and a new
+        // caption typed into the node's Decorator section shows on the knob. Each gesture is made
+        // once and waits for what it changes on the screen.
+        const auto content = window->getContentComponent()->getScreenBounds();
+        const auto gainArea = content.withWidth (content.getWidth() / 3).withTrimmedTop (content.getHeight() * 3 / 5);
+        const auto captionArea = captionOfGain (content);
+        const auto captionBefore = settledPicture (captionArea);
+        const auto panelTop = toolBox->getY() + ToolBoxLayout::draggedResizerY + ToolBoxLayout::panelBelowResizer;
+
+        EXPECT_TRUE (gestureShows (ToolBoxLayout::editSwitch (*toolBox), [&] { input.click (ToolBoxLayout::editSwitch (*toolBox).getCentre()); }))
+            << "the Edit switch did not turn on";
+        EXPECT_TRUE (gestureShows (gainArea, [&] { input.click (gainArea.getCentre()); })) << "the knob was not selected";
+        EXPECT_TRUE (gestureShows (ToolBoxLayout::treeArea (*toolBox), [&]
+        {
+            input.drag ({ toolBox->getCentreX(), ToolBoxLayout::resizerY (*toolBox) },
+                        { toolBox->getCentreX(), toolBox->getY() + ToolBoxLayout::draggedResizerY });
+        })) << "the resizer bar did not move";
+
+        const auto decorator = juce::Rectangle<int> (toolBox->getX(), panelTop + ToolBoxLayout::sectionHeight,
+                                                     toolBox->getWidth(), ToolBoxLayout::sectionHeight);
+        EXPECT_TRUE (gestureShows (decorator.withHeight (3 * ToolBoxLayout::sectionHeight), [&]
+        {
+            input.click ({ toolBox->getX() + ToolBoxLayout::sectionOpener, decorator.getCentreY() });
+        })) << "the Decorator section did not open";
+
+        // Under the section's title: its first row (visibility), then the caption.
+        const auto caption = decorator.withY (decorator.getBottom() + ToolBoxLayout::rowHeight).withHeight (ToolBoxLayout::rowHeight);
+        EXPECT_TRUE (gestureShows (caption, [&] { input.click ({ caption.getRight() - 80, caption.getCentreY() }); }))
+            << "the caption field took no keyboard";
+        EXPECT_TRUE (gestureShows (gainArea, [&]
+        {
+            input.key (XK_a, true);
+            input.type ("volume");
+            input.key (XK_Return);
+        })) << "the typed caption did not show";
+
+        // Edit mode off, the knob shows its new caption as a user of the plug-in sees it.
+        EXPECT_TRUE (gestureShows (captionArea, [&] { input.click (ToolBoxLayout::editSwitch (*toolBox).getCentre()); }))
+            << "the Edit switch did not turn off";
+        captionEdited = settledPicture (captionArea);
+        EXPECT_FALSE (samePixels (captionEdited, captionBefore));
+
+        savePicture (ScreenGrab::grabSettled (whole), GetParam().pictureStem + juce::String ("-edited.png"));
     }
 
-    // Closed, the editor takes its tool box with it; opened again, it brings one back.
+    // Closed, the editor takes its tool box with it; opened again, it brings one back, and shows the
+    // layout as the tool box left it (the layout is the processor's): the new caption.
     EXPECT_TRUE (pumpUntil ([] { return ! findTopLevelWindow (toolBoxTitle).has_value(); }, 30000));
-    EXPECT_NE (openEditor (*plugin), nullptr);
+
+    {
+        auto window = openEditor (*plugin);
+        ASSERT_NE (window, nullptr);
+        input.moveTo (window->getScreenBounds().getBottomRight() + juce::Point<int> (20, 20));
+        const auto caption = captionOfGain (window->getContentComponent()->getScreenBounds());
+        EXPECT_TRUE (pumpUntil ([&] { return samePixels (ScreenGrab::grab (caption), captionEdited); }, 30000))
+            << "the editor opened again does not show the edited caption";
+    }
+
     EXPECT_TRUE (pumpUntil ([] { return ! findTopLevelWindow (toolBoxTitle).has_value(); }, 30000));
 
     // The state, saved and restored into a new instance, brings the gain back and saves the same again.
