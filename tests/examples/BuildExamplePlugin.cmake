@@ -3,11 +3,13 @@
 # It fails unless:
 #   - the VST3, LV2 and Standalone formats build, the LV2 under the URI the example sets (LV2_URI);
 #   - the VST3's dynamic symbol table offers its entry points and nothing of JUCE or the engine;
+#   - the VST3 and the LV2 need no WebKitGTK library (its threads outlive an unload, and then crash
+#     the host that unloaded the plug-in);
 #   - the VST3 holds the example's own layout and none of the program's resources;
 #   - the VST3 holds the layout editor's code, or with -DWITH_EDITOR=OFF (the release build a
 #     plug-in ships) none of it.
 # Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DLV2_URI=<uri> -DC_COMPILER=...
-# -DCXX_COMPILER=... -DNM=<nm> [-DWITH_EDITOR=OFF].
+# -DCXX_COMPILER=... -DNM=<nm> -DREADELF=<readelf> [-DWITH_EDITOR=OFF].
 if(NOT DEFINED WITH_EDITOR)
     set(WITH_EDITOR ON)
 endif()
@@ -57,6 +59,18 @@ endforeach()
 if(symbols MATCHES "juce::|vantor::")
     message(FATAL_ERROR "the VST3 exports JUCE's or the engine's symbols:\n${symbols}")
 endif()
+
+foreach(plugin "${vst3}" "${artefacts}/LV2/Vantor Example.lv2/libVantor Example.so")
+    execute_process(COMMAND "${READELF}" -d "${plugin}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${READELF} could not read ${plugin}")
+    endif()
+
+    string(REGEX MATCH "NEEDED[^\n]*(webkit2gtk|javascriptcoregtk)[^\n]*" needed "${dynamic}")
+    if(needed)
+        message(FATAL_ERROR "${plugin} needs WebKitGTK: ${needed}")
+    endif()
+endforeach()
 
 # Resources are found by their names in the binary data's name table.
 file(STRINGS "${vst3}" ownLayout REGEX "layout_xml")
