@@ -23,7 +23,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace
@@ -155,20 +154,6 @@ namespace
         Display* connection;
     };
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), (size_t) (a.getWidth() * pa.pixelStride)) != 0)
-                return false;
-
-        return true;
-    }
-
     void savePicture (const juce::Image& picture, const juce::String& name)
     {
         const auto folder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("plugin");
@@ -188,7 +173,7 @@ namespace
     {
         const auto before = ScreenGrab::grab (area);
         gesture();
-        return pumpUntil ([&] { return ! samePixels (ScreenGrab::grab (area), before); }, 30000);
+        return pumpUntil ([&] { return ! ScreenGrab::samePixels (ScreenGrab::grab (area), before); }, 30000);
     }
 
     /** What the area shows once it has kept the same pixels for half a second, pumping the host's
@@ -203,7 +188,7 @@ namespace
         {
             auto next = ScreenGrab::grab (area);
 
-            if (! samePixels (next, last))
+            if (! ScreenGrab::samePixels (next, last))
             {
                 last = next;
                 since = juce::Time::getMillisecondCounter();
@@ -224,26 +209,29 @@ namespace
     {
         constexpr int titleHeight = 24, buttonRowHeight = 24, edge = 2, resizerHeight = 6;
         constexpr int stackTop = titleHeight + buttonRowHeight;
-        constexpr int sectionHeight = 22, rowHeight = 25, sectionOpener = 13;
+        constexpr int sectionHeight = 22, rowHeight = 25, sectionOpener = 13, nodeSelectorHeight = 24;
 
         /** From the resizer's middle to the top of the first section of the properties panel. */
-        constexpr int panelBelowResizer = resizerHeight / 2 + 1 + 24 + 2;
+        constexpr int panelBelowResizer = resizerHeight / 2 + 1 + nodeSelectorHeight + 2;
 
         /** Where the test drags the resizer under the GUI tree to, leaving its title. */
         constexpr int draggedResizerY = stackTop + 32;
 
+        /** The fourth of the five columns of the button row. */
         inline juce::Rectangle<int> editSwitch (juce::Rectangle<int> toolBox)
         {
             const auto column = (toolBox.getWidth() - 2 * edge) / 5;
             return { toolBox.getX() + edge + 3 * column, toolBox.getY() + titleHeight, column, buttonRowHeight };
         }
 
+        /** The middle of the resizer bar under the GUI tree, as the tool box opens. */
         inline int resizerY (juce::Rectangle<int> toolBox)
         {
             const auto stack = toolBox.getHeight() - stackTop - edge - 2 * resizerHeight;
             return toolBox.getY() + stackTop + stack * 2 / 5 + resizerHeight / 2;
         }
 
+        /** The GUI tree above that resizer bar. */
         inline juce::Rectangle<int> treeArea (juce::Rectangle<int> toolBox)
         {
             return { toolBox.getX(), toolBox.getY() + stackTop, toolBox.getWidth(), resizerY (toolBox) - toolBox.getY() - stackTop };
@@ -461,7 +449,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
         EXPECT_TRUE (gestureShows (captionArea, [&] { input.click (ToolBoxLayout::editSwitch (*toolBox).getCentre()); }))
             << "the Edit switch did not turn off";
         captionEdited = settledPicture (captionArea);
-        EXPECT_FALSE (samePixels (captionEdited, captionBefore));
+        EXPECT_FALSE (ScreenGrab::samePixels (captionEdited, captionBefore));
 
         savePicture (ScreenGrab::grabSettled (whole), GetParam().pictureStem + juce::String ("-edited.png"));
     }
@@ -475,7 +463,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
         ASSERT_NE (window, nullptr);
         input.moveTo (window->getScreenBounds().getBottomRight() + juce::Point<int> (20, 20));
         const auto caption = captionOfGain (window->getContentComponent()->getScreenBounds());
-        EXPECT_TRUE (pumpUntil ([&] { return samePixels (ScreenGrab::grab (caption), captionEdited); }, 30000))
+        EXPECT_TRUE (pumpUntil ([&] { return ScreenGrab::samePixels (ScreenGrab::grab (caption), captionEdited); }, 30000))
             << "the editor opened again does not show the edited caption";
     }
 

@@ -40,7 +40,7 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-static bool samePixels (const juce::Image& a, const juce::Image& b)
+bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
         return false;

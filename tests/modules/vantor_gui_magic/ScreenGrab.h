@@ -12,6 +12,9 @@ namespace ScreenGrab
     */
     juce::Image grab (juce::Rectangle<int> area);
 
+    /** Whether the two images have the same size and the same pixels. */
+    bool samePixels (const juce::Image& a, const juce::Image& b);
+
     /** Grabs the area every 100 ms until it has shown the same pixels for quietMs, and returns
         them; after boundMs without such a pause, the last grab and a test failure.
     */
