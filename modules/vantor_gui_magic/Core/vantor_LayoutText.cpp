@@ -1,6 +1,7 @@
 #include "vantor_LayoutText.h"
 
 #include "vantor_Identifiers.h"
+#include "vantor_TextHelpers.h"
 #include "vantor_XmlScan.h"
 
 namespace vantor
@@ -21,22 +22,37 @@ namespace
             removeTextElements (*child);
     }
 
-    /** Measures a parsed tree and checks the property paths it names. */
-    bool elementIsWithinLimits (const juce::XmlElement& element, int level, int& elements)
+    /** Measures a parsed tree and checks the property paths it names: empty when it keeps the
+        bounds, else the first reason it does not.
+    */
+    juce::String findRefusal (const juce::XmlElement& element, int level, int& elements)
     {
-        if (level > LayoutText::maxDepth || ++elements > LayoutText::maxElements
-            || element.getNumChildElements() > LayoutText::maxChildren)
-            return false;
+        const auto name = element.getTagName();
 
-        for (const auto* name : { &IDs::sliderValue, &IDs::visibility, &IDs::active })
-            if (LayoutText::countPropertyPathParts (element.getStringAttribute (*name)) > LayoutText::maxPropertyPathParts)
-                return false;
+        if (level > LayoutText::maxDepth)
+            return name + " at depth " + juce::String (level) + ", at most " + juce::String (LayoutText::maxDepth);
+
+        if (++elements > LayoutText::maxElements)
+            return "element " + groupedNumber (static_cast<size_t> (elements)) + " of at most " + groupedNumber (static_cast<size_t> (LayoutText::maxElements));
+
+        if (element.getNumChildElements() > LayoutText::maxChildren)
+            return groupedNumber (static_cast<size_t> (element.getNumChildElements())) + " children under " + name + " at depth " + juce::String (level)
+                   + ", at most " + groupedNumber (static_cast<size_t> (LayoutText::maxChildren));
+
+        for (const auto* property : { &IDs::sliderValue, &IDs::visibility, &IDs::active })
+        {
+            const auto parts = LayoutText::countPropertyPathParts (element.getStringAttribute (*property));
+
+            if (parts > LayoutText::maxPropertyPathParts)
+                return "a property path of " + groupedNumber (static_cast<size_t> (parts)) + " parts in " + property->toString() + " of " + name
+                       + ", at most " + juce::String (LayoutText::maxPropertyPathParts);
+        }
 
         for (const auto* child : element.getChildIterator())
-            if (! elementIsWithinLimits (*child, level + 1, elements))
-                return false;
+            if (auto refusal = findRefusal (*child, level + 1, elements); refusal.isNotEmpty())
+                return refusal;
 
-        return true;
+        return {};
     }
 
     void measureInto (const juce::ValueTree& tree, int level, LayoutText::Extent& extent)
@@ -55,21 +71,26 @@ bool LayoutText::Extent::isWithinLimits() const noexcept
     return depth <= maxDepth && nodes <= maxElements && widestNode <= maxChildren;
 }
 
-std::unique_ptr<juce::XmlElement> LayoutText::parse (const char* utf8, size_t numBytes)
+XmlScan::Reading LayoutText::read (const char* utf8, size_t numBytes)
 {
-    auto xml = XmlScan::parse (utf8, numBytes, scanBounds);
+    auto reading = XmlScan::read (utf8, numBytes, scanBounds);
 
-    if (xml == nullptr)
-        return {};
+    if (reading.xml == nullptr)
+        return reading;
 
-    removeTextElements (*xml);
+    removeTextElements (*reading.xml);
 
     int elements = 0;
 
-    if (! elementIsWithinLimits (*xml, 1, elements))
-        return {};
+    if (auto refusal = findRefusal (*reading.xml, 1, elements); refusal.isNotEmpty())
+        return { {}, refusal };
 
-    return xml;
+    return reading;
+}
+
+std::unique_ptr<juce::XmlElement> LayoutText::parse (const char* utf8, size_t numBytes)
+{
+    return read (utf8, numBytes).xml;
 }
 
 bool LayoutText::scanIsWithinLimits (const char* utf8, size_t numBytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vantor_XmlScan.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
@@ -61,10 +63,14 @@ struct LayoutText
         bool isWithinLimits() const noexcept;
     };
 
-    /** Parses layout text (UTF-8; zero bytes only at its end, which are dropped) into an element
-        tree without text elements, or gives null when the text is not readable UTF-8, is
-        malformed, or leaves any bound (XmlScan::parse, then the parsed tree's bounds).
+    /** Reads layout text (UTF-8; zero bytes only at its end, which are dropped) into an element
+        tree without text elements; when the text is not readable UTF-8, is malformed, or leaves any
+        bound (XmlScan::read, then the parsed tree's bounds), no tree and the reason, naming the
+        bound and the place.
     */
+    static XmlScan::Reading read (const char* utf8, size_t numBytes);
+
+    /** The tree of read, null when it refuses. */
     static std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes);
 
     /** True when the raw text keeps the size, depth, element, children and attribute bounds (see

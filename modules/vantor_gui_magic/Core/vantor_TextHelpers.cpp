@@ -103,4 +103,14 @@ bool isReadableUtf8 (const char* bytes, size_t numBytes) noexcept
     return juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (numBytes));
 }
 
+juce::String groupedNumber (size_t number)
+{
+    auto digits = juce::String (static_cast<juce::uint64> (number));
+
+    for (auto at = digits.length() - 3; at > 0; at -= 3)
+        digits = digits.substring (0, at) + " " + digits.substring (at);
+
+    return digits;
+}
+
 } // namespace vantor

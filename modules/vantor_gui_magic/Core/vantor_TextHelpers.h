@@ -44,6 +44,9 @@ juce::StringArray splitTokens (const juce::String& text, const char* breakCharac
 */
 double limitedNumber (const juce::var& value, double minimum, double maximum, double fallback) noexcept;
 
+/** A count with its thousands set apart by blanks, as refusals quote counts and sizes: "1 025". */
+juce::String groupedNumber (size_t number);
+
 /** True when the bytes are UTF-8 that JUCE's strings can take safely: no zero byte among them, no
     stray continuation byte, no sequence cut short and no 5- or 6-byte lead. Text from outside is
     checked with this before it becomes a juce::String or reaches the XML parser.

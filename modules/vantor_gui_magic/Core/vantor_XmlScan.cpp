@@ -13,19 +13,21 @@ namespace
     /** Walks raw XML bytes the way JUCE's XML parser reads markup, counting what the bounds limit.
         Where the parser would skip something the scan skips it too (comments and processing
         instructions, also between attributes, quoted values, character data); where the parser would
-        fail, the scan refuses. It may count more than the parser finds, never less.
+        fail, the scan refuses, and says why and where. It may count more than the parser finds,
+        never less.
     */
     class LimitScan
     {
     public:
         LimitScan (const char* text, size_t size, const XmlScan::Bounds& boundsToKeep)
-            : position (text), end (text + size), bounds (boundsToKeep)
+            : start (text), position (text), end (text + size), bounds (boundsToKeep)
         {
             childrenAtLevel.reserve (static_cast<size_t> (juce::jmax (0, bounds.depth)) + 1);
             childrenAtLevel.push_back (0);
         }
 
-        bool run()
+        /** Empty when the text keeps the bounds, else the first reason it does not. */
+        juce::String run()
         {
             while (position < end)
             {
@@ -35,19 +37,37 @@ namespace
                     continue;
                 }
 
-                if (! (startsWith ("<!--") ? skipPast ("<!--", "-->")
-                     : startsWith ("<?") ? skipPast ("<?", "?>")
-                     : startsWith ("<![CDATA[") ? skipPast ("<![CDATA[", "]]>")
-                     : startsWith ("<!") ? false
+                if (! (startsWith ("<!--") ? skipPast ("<!--", "-->", "a comment")
+                     : startsWith ("<?") ? skipPast ("<?", "?>", "a processing instruction")
+                     : startsWith ("<![CDATA[") ? skipPast ("<![CDATA[", "]]>", "a CDATA section")
+                     : startsWith ("<!") ? refuse ("a document type declaration")
                      : startsWith ("</") ? closeElement()
                      : openElement()))
-                    return false;
+                    return refusal;
             }
 
-            return true;
+            return {};
         }
 
     private:
+        /** Keeps the reason; false, so that a failing step can return it. */
+        bool refuse (const juce::String& reason)
+        {
+            refusal = reason;
+            return false;
+        }
+
+        juce::String atByte() const     { return " at byte " + groupedNumber (static_cast<size_t> (position - start)); }
+
+        /** The element's name as the reasons show it: its own when that is readable, else a stand-in. */
+        static juce::String nameOf (const std::pair<const char*, size_t>& name)
+        {
+            if (name.second == 0 || name.second > 64 || ! isReadableUtf8 (name.first, name.second))
+                return "an element";
+
+            return juce::String::fromUTF8 (name.first, static_cast<int> (name.second));
+        }
+
         bool startsWith (const char* marker) const noexcept
         {
             const auto length = std::strlen (marker);
@@ -55,7 +75,7 @@ namespace
         }
 
         /** Moves past the first closing marker after the opening one, as the parser looks for it. */
-        bool skipPast (const char* opening, const char* marker) noexcept
+        bool skipPast (const char* opening, const char* marker, const char* what)
         {
             const auto length = std::strlen (marker);
 
@@ -68,27 +88,44 @@ namespace
                 }
             }
 
-            return false;
+            return refuse (juce::String (what) + " never closed" + atByte());
         }
 
-        bool closeElement() noexcept
+        bool closeElement()
         {
             if (childrenAtLevel.size() <= 1)
-                return false;
+                return refuse ("a close tag with no element open" + atByte());
 
             childrenAtLevel.pop_back();
-            return skipPast ("</", ">");
+            names.pop_back();
+            return skipPast ("</", ">", "a close tag");
         }
 
         bool openElement()
         {
-            if (++elements > bounds.elements || ++childrenAtLevel.back() > bounds.children)
-                return false;
+            const auto* nameStart = position + 1;
+            auto* nameEnd = nameStart;
 
-            if (static_cast<int> (childrenAtLevel.size()) > bounds.depth)
-                return false;
+            while (nameEnd < end && ! juce::CharacterFunctions::isWhitespace (*nameEnd) && *nameEnd != '/' && *nameEnd != '>')
+                ++nameEnd;
+
+            const std::pair<const char*, size_t> name { nameStart, static_cast<size_t> (nameEnd - nameStart) };
+            const auto depth = static_cast<int> (childrenAtLevel.size());
+
+            if (++elements > bounds.elements)
+                return refuse ("element " + groupedNumber (static_cast<size_t> (elements)) + " of at most "
+                               + groupedNumber (static_cast<size_t> (bounds.elements)));
+
+            if (++childrenAtLevel.back() > bounds.children)
+                return refuse (groupedNumber (static_cast<size_t> (childrenAtLevel.back())) + " children under "
+                               + (names.empty() ? juce::String ("the document") : nameOf (names.back()) + " at depth " + juce::String (depth - 1))
+                               + ", at most " + groupedNumber (static_cast<size_t> (bounds.children)));
+
+            if (depth > bounds.depth)
+                return refuse (nameOf (name) + " at depth " + juce::String (depth) + ", at most " + juce::String (bounds.depth));
 
             childrenAtLevel.push_back (0);
+            names.push_back (name);
 
             for (++position; position < end; ++position)
             {
@@ -96,14 +133,16 @@ namespace
 
                 if (c == '"' || c == '\'')
                 {
-                    if (! skipQuoted (c))
+                    if (! skipQuoted (c, name))
                         return false;
 
                     --position;
                 }
                 else if (c == '<')
                 {
-                    if (! (startsWith ("<!--") ? skipPast ("<!--", "-->") : startsWith ("<?") ? skipPast ("<?", "?>") : false))
+                    if (! (startsWith ("<!--") ? skipPast ("<!--", "-->", "a comment")
+                         : startsWith ("<?") ? skipPast ("<?", "?>", "a processing instruction")
+                         : refuse ("a '<' inside the tag of " + nameOf (name) + atByte())))
                         return false;
 
                     --position;
@@ -111,43 +150,61 @@ namespace
                 else if (c == '>')
                 {
                     if (position[-1] == '/')
+                    {
                         childrenAtLevel.pop_back();
+                        names.pop_back();
+                    }
 
                     ++position;
                     return true;
                 }
             }
 
-            return false;
+            return refuse ("the tag of " + nameOf (name) + " never closed" + atByte());
         }
 
         /** Moves past the closing quote; false when there is none or the value is too long. */
-        bool skipQuoted (char quote) noexcept
+        bool skipQuoted (char quote, const std::pair<const char*, size_t>& element)
         {
             const auto* valueStart = position + 1;
             const auto* closing = static_cast<const char*> (std::memchr (valueStart, quote, static_cast<size_t> (end - valueStart)));
 
-            if (closing == nullptr || closing - valueStart > bounds.attributeBytes)
-                return false;
+            if (closing == nullptr)
+                return refuse ("a quoted value in " + nameOf (element) + " never closed" + atByte());
+
+            if (closing - valueStart > bounds.attributeBytes)
+                return refuse ("a value of " + groupedNumber (static_cast<size_t> (closing - valueStart)) + " bytes in "
+                               + nameOf (element) + ", at most " + groupedNumber (static_cast<size_t> (bounds.attributeBytes)));
 
             position = closing + 1;
             return true;
         }
 
+        const char* const start;
         const char* position;
         const char* const end;
         const XmlScan::Bounds bounds;
         int elements = 0;
         std::vector<int> childrenAtLevel;
+        std::vector<std::pair<const char*, size_t>> names;
+        juce::String refusal;
     };
+}
+
+juce::String XmlScan::findRefusal (const char* utf8, size_t numBytes, const Bounds& bounds)
+{
+    if (utf8 == nullptr)
+        return numBytes == 0 ? juce::String() : juce::String ("no text");
+
+    if (numBytes > bounds.textBytes)
+        return "a text of " + groupedNumber (numBytes) + " bytes, at most " + groupedNumber (bounds.textBytes);
+
+    return LimitScan (utf8, numBytes, bounds).run();
 }
 
 bool XmlScan::isWithinBounds (const char* utf8, size_t numBytes, const Bounds& bounds)
 {
-    if (utf8 == nullptr || numBytes > bounds.textBytes)
-        return utf8 == nullptr && numBytes == 0;
-
-    return LimitScan (utf8, numBytes, bounds).run();
+    return findRefusal (utf8, numBytes, bounds).isEmpty();
 }
 
 size_t XmlScan::lengthWithoutTrailingZeros (const char* utf8, size_t numBytes) noexcept
@@ -161,14 +218,31 @@ size_t XmlScan::lengthWithoutTrailingZeros (const char* utf8, size_t numBytes) n
     return numBytes;
 }
 
-std::unique_ptr<juce::XmlElement> XmlScan::parse (const char* utf8, size_t numBytes, const Bounds& bounds)
+XmlScan::Reading XmlScan::read (const char* utf8, size_t numBytes, const Bounds& bounds)
 {
     const auto size = lengthWithoutTrailingZeros (utf8, numBytes);
 
-    if (size == 0 || ! isReadableUtf8 (utf8, size) || ! isWithinBounds (utf8, size, bounds))
-        return {};
+    if (size == 0)
+        return { {}, "an empty text" };
 
-    return juce::parseXML (juce::String::fromUTF8 (utf8, static_cast<int> (size)));
+    if (! isReadableUtf8 (utf8, size))
+        return { {}, "text that is not readable UTF-8" };
+
+    if (auto refusal = findRefusal (utf8, size, bounds); refusal.isNotEmpty())
+        return { {}, refusal };
+
+    juce::XmlDocument document (juce::String::fromUTF8 (utf8, static_cast<int> (size)));
+    auto xml = document.getDocumentElement();
+
+    if (xml == nullptr)
+        return { {}, "XML that does not parse: " + document.getLastParseError() };
+
+    return { std::move (xml), {} };
+}
+
+std::unique_ptr<juce::XmlElement> XmlScan::parse (const char* utf8, size_t numBytes, const Bounds& bounds)
+{
+    return read (utf8, numBytes, bounds).xml;
 }
 
 } // namespace vantor

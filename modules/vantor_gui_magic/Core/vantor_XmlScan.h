@@ -26,9 +26,14 @@ struct XmlScan
         size_t textBytes;       ///< bytes of the whole text
     };
 
-    /** True when the bytes keep every bound and hold no document type declaration. Malformed markup
-        the scan cannot follow (an unclosed comment, tag or quote, a stray close tag) is refused too.
+    /** Empty when the bytes keep every bound and hold no document type declaration; else the first
+        reason they do not, naming the bound and where ("element 1 025 of at most 1 024", "129
+        children under View at depth 3, at most 128"). Malformed markup the scan cannot follow (an
+        unclosed comment, tag or quote, a stray close tag) is refused too, with its byte offset.
     */
+    static juce::String findRefusal (const char* utf8, size_t numBytes, const Bounds& bounds);
+
+    /** True when findRefusal finds nothing. */
     static bool isWithinBounds (const char* utf8, size_t numBytes, const Bounds& bounds);
 
     /** The number of bytes before the zero bytes that end them, if any: files written with a
@@ -36,9 +41,20 @@ struct XmlScan
     */
     static size_t lengthWithoutTrailingZeros (const char* utf8, size_t numBytes) noexcept;
 
+    /** XML read from outside, or why it was refused. */
+    struct Reading
+    {
+        std::unique_ptr<juce::XmlElement> xml;     ///< null when refused
+        juce::String refusal;                       ///< empty when read
+    };
+
     /** Bytes from outside to XML: the trailing zero bytes dropped, the rest checked to be readable
-        UTF-8 (isReadableUtf8) within the bounds, and only then parsed. Null when any step refuses.
+        UTF-8 (isReadableUtf8) within the bounds, and only then parsed. When any step refuses, no XML
+        and that step's reason.
     */
+    static Reading read (const char* utf8, size_t numBytes, const Bounds& bounds);
+
+    /** The XML of read, null when it refuses. */
     static std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes, const Bounds& bounds);
 };
 

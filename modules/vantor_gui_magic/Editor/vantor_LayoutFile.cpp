@@ -39,12 +39,12 @@ LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
     if (! isReadableUtf8 (text, size))
         return { {}, Problem::notUtf8 };
 
-    const auto xml = LayoutText::parse (text, size);
+    const auto reading = LayoutText::read (text, size);
 
-    if (xml == nullptr)
-        return { {}, Problem::notLayoutText };
+    if (reading.xml == nullptr)
+        return { {}, Problem::notLayoutText, reading.refusal };
 
-    auto layout = juce::ValueTree::fromXml (*xml);
+    auto layout = juce::ValueTree::fromXml (*reading.xml);
 
     if (! layout.hasType (IDs::magic))
         return { {}, Problem::notALayout };
@@ -52,17 +52,18 @@ LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
     return { layout, Problem::none };
 }
 
-juce::String LayoutFile::describe (Problem problem, const juce::File& file)
+juce::String LayoutFile::describe (const ReadResult& result, const juce::File& file)
 {
     const auto name = file.getFullPathName();
 
-    switch (problem)
+    switch (result.problem)
     {
         case Problem::none:          return {};
         case Problem::unreadable:    return TRANS ("The file FLNM could not be read.").replace ("FLNM", name);
         case Problem::tooLarge:      return TRANS ("The file FLNM is too large for a layout.").replace ("FLNM", name);
         case Problem::notUtf8:       return TRANS ("The file FLNM is not UTF-8 text.").replace ("FLNM", name);
-        case Problem::notLayoutText: return TRANS ("The file FLNM is not well-formed XML or goes beyond what a layout may hold.").replace ("FLNM", name);
+        case Problem::notLayoutText: return TRANS ("The file FLNM is not well-formed XML or goes beyond what a layout may hold.").replace ("FLNM", name)
+                                            + (result.refusal.isNotEmpty() ? " (" + result.refusal + ")" : juce::String());
         case Problem::notALayout:    return TRANS ("The file FLNM holds no layout: its root element is not \"magic\".").replace ("FLNM", name);
     }
 

@@ -6,7 +6,7 @@ namespace vantor
 {
 
 /** Reads and writes the layout files the editor loads and saves. A layout file comes from anyone: it
-    reaches the engine only through LayoutText::parse, so a file beyond the layout bounds is refused
+    reaches the engine only through LayoutText::read, so a file beyond the layout bounds is refused
     before anything is built from it.
 */
 struct LayoutFile
@@ -22,11 +22,14 @@ struct LayoutFile
         notALayout      ///< well-formed, but its root element is not "magic"
     };
 
-    /** A layout read from a file: a valid tree, or an invalid one and the problem. */
+    /** A layout read from a file: a valid tree, or an invalid one and the problem (with the
+        reason the layout text was refused, for notLayoutText).
+    */
     struct ReadResult
     {
         juce::ValueTree layout;
         Problem problem = Problem::none;
+        juce::String refusal;
 
         bool wasRead() const noexcept   { return problem == Problem::none; }
     };
@@ -34,8 +37,10 @@ struct LayoutFile
     /** Reads a layout file. The zero bytes a saved layout ends with are not part of its text. */
     static ReadResult read (const juce::File& file);
 
-    /** A sentence for the user, naming the file, that says why it could not be loaded (empty for none). */
-    static juce::String describe (Problem problem, const juce::File& file);
+    /** A sentence for the user, naming the file, that says why it could not be loaded (empty for none),
+        with the bound or the place where the text was refused.
+    */
+    static juce::String describe (const ReadResult& result, const juce::File& file);
 
     /** Writes the tree as XML text with a declaration, followed by one zero byte, through a temporary
         file that then replaces the target. False when the target is a folder or any step fails; the

@@ -173,7 +173,7 @@ bool ToolBoxWindow::loadLayout (const juce::File& file)
 
     if (! result.wasRead())
     {
-        report (TRANS ("Load XML"), LayoutFile::describe (result.problem, file));
+        report (TRANS ("Load XML"), LayoutFile::describe (result, file));
         return false;
     }
 

@@ -115,18 +115,21 @@ juce::AudioProcessor* MagicGUIState::getProcessor() const
 }
 
 //==============================================================================
-void MagicGUIState::setGuiValueTree (const char* utf8Text)
+juce::Result MagicGUIState::setGuiValueTree (const char* utf8Text)
 {
-    if (utf8Text == nullptr)
-        return;
+    const auto reading = LayoutText::read (utf8Text != nullptr ? utf8Text : "", utf8Text != nullptr ? std::strlen (utf8Text) : 0);
+    auto tree = reading.xml != nullptr ? juce::ValueTree::fromXml (*reading.xml) : juce::ValueTree();
 
-    if (const auto xml = LayoutText::parse (utf8Text, std::strlen (utf8Text)))
+    if (! tree.isValid())
     {
-        auto tree = juce::ValueTree::fromXml (*xml);
-
-        if (tree.isValid())
-            setGuiTree (tree);
+        lastLayoutRefusal = "layout refused: " + (reading.refusal.isNotEmpty() ? reading.refusal : juce::String ("no layout in it"));
+        juce::Logger::writeToLog ("vantor: " + lastLayoutRefusal);
+        return juce::Result::fail (lastLayoutRefusal);
     }
+
+    lastLayoutRefusal = {};
+    setGuiTree (tree);
+    return juce::Result::ok();
 }
 
 void MagicGUIState::setGuiTree (const juce::ValueTree& newTree)

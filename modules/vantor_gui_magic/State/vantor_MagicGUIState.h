@@ -53,9 +53,14 @@ public:
     //==============================================================================
     /** Parses zero-terminated UTF-8 layout XML (null reads as empty) and, when it yields a valid tree,
         makes that tree the GUI tree. Malformed or empty text, text that is not valid UTF-8 and text
-        beyond the layout bounds (see LayoutText) leave the GUI tree as it was. Builds nothing.
+        beyond the layout bounds (see LayoutText) leave the GUI tree as it was: the result then holds
+        the reason ("layout refused: element 1 025 of at most 1 024"), which JUCE's logger is also
+        given and getLastLayoutRefusal keeps. Builds nothing.
     */
-    void setGuiValueTree (const char* utf8Text);
+    juce::Result setGuiValueTree (const char* utf8Text);
+
+    /** Why the last layout setGuiValueTree was given was refused; empty when it was taken. */
+    const juce::String& getLastLayoutRefusal() const noexcept    { return lastLayoutRefusal; }
 
     /** The layout tree. */
     juce::ValueTree& getGuiTree() noexcept                { return guiTree; }
@@ -148,6 +153,8 @@ public:
     juce::TimeSliceThread& getVisualiserThread() noexcept { return visualiserThread; }
 
 private:
+    juce::String lastLayoutRefusal;
+
     struct IdentifierOrder
     {
         bool operator() (const juce::Identifier& a, const juce::Identifier& b) const noexcept

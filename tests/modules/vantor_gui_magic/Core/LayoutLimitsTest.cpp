@@ -91,37 +91,43 @@ std::string recursiveClasses (int depth)
            + open + close + "</magic>";
 }
 
+/** A layout text and what the loader says of it: nothing when it takes it, else its reason, or the
+    end of its reason when the start quotes a number the case does not spell out. */
 struct LayoutCase
 {
     const char* name;
     std::string text;
-    bool accepted;
+    const char* refusal;
+
+    bool accepted() const noexcept    { return refusal == nullptr; }
 };
 
 /** Each shape the loader must refuse beside the largest of it that it must still take. */
 std::vector<LayoutCase> limitCases()
 {
     return {
-        { "views nested to the deepest level", nestedViews (Limits::maxDepth), true },
-        { "one level deeper", nestedViews (Limits::maxDepth + 1), false },
-        { "1 000 nested views", nestedViews (1000), false },
-        { "30 000 nested views (overflowed the parser's stack)", nestedViews (30000), false },
-        { "the most children of one view", wideView (Limits::maxChildren), true },
-        { "one child more", wideView (Limits::maxChildren + 1), false },
-        { "46 341 flexbox children (overflowed FlexBox's arithmetic)", wideView (46341), false },
-        { "the most tabs", wideView (Limits::maxChildren, "tabbed", "<View/>"), true },
-        { "10 000 tabs", wideView (10000, "tabbed", "<View/>"), false },
-        { "the most elements, in views of the most children", mostElements (0), true },
-        { "one element more", mostElements (1), false },
-        { "the longest caption", labelWithCaption (Limits::maxAttributeBytes), true },
-        { "one byte longer", labelWithCaption (Limits::maxAttributeBytes + 1), false },
-        { "a 50 MB caption", labelWithCaption (50u << 20), false },
-        { "a 2 MB text between elements", "<magic><View>" + std::string (2u << 20, 'x') + "</View></magic>", false },
-        { "a property path of the most parts", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts)), true },
-        { "one part more", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts + 1)), false },
-        { "a 10 000-part visibility path", "<magic><View visibility=\"" + propertyPath (10000) + "\"/></magic>", false },
-        { "recursive classes on the deepest views", recursiveClasses (Limits::maxDepth), true },
-        { "3 000 levels of recursive classes", recursiveClasses (3000), false },
+        { "views nested to the deepest level", nestedViews (Limits::maxDepth), nullptr },
+        { "one level deeper", nestedViews (Limits::maxDepth + 1), "View at depth 25, at most 24" },
+        { "1 000 nested views", nestedViews (1000), "View at depth 25, at most 24" },
+        { "30 000 nested views (overflowed the parser's stack)", nestedViews (30000), "View at depth 25, at most 24" },
+        { "the most children of one view", wideView (Limits::maxChildren), nullptr },
+        { "one child more", wideView (Limits::maxChildren + 1), "129 children under View at depth 2, at most 128" },
+        { "46 341 flexbox children (overflowed FlexBox's arithmetic)", wideView (46341), "129 children under View at depth 2, at most 128" },
+        { "the most tabs", wideView (Limits::maxChildren, "tabbed", "<View/>"), nullptr },
+        { "10 000 tabs", wideView (10000, "tabbed", "<View/>"), "129 children under View at depth 2, at most 128" },
+        { "the most elements, in views of the most children", mostElements (0), nullptr },
+        { "one element more", mostElements (1), "element 1 025 of at most 1 024" },
+        { "the longest caption", labelWithCaption (Limits::maxAttributeBytes), nullptr },
+        { "one byte longer", labelWithCaption (Limits::maxAttributeBytes + 1), "a value of 16 385 bytes in Label, at most 16 384" },
+        { "a 50 MB caption", labelWithCaption (50u << 20), "bytes, at most 1 048 576" },
+        { "a 2 MB text between elements", "<magic><View>" + std::string (2u << 20, 'x') + "</View></magic>", "bytes, at most 1 048 576" },
+        { "a property path of the most parts", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts)), nullptr },
+        { "one part more", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts + 1)),
+          "a property path of 33 parts in value of Slider, at most 32" },
+        { "a 10 000-part visibility path", "<magic><View visibility=\"" + propertyPath (10000) + "\"/></magic>",
+          "a value of 19 999 bytes in View, at most 16 384" },
+        { "recursive classes on the deepest views", recursiveClasses (Limits::maxDepth), nullptr },
+        { "3 000 levels of recursive classes", recursiveClasses (3000), "129 children under Classes at depth 4, at most 128" },
     };
 }
 
@@ -133,45 +139,61 @@ std::vector<LayoutCase> evasionCases()
 
     return {
         { "a quote inside a comment between attributes hides nothing",
-          "<magic><View <!-- \" --> >" + deep + "\" ></View></magic>", false },
+          "<magic><View <!-- \" --> >" + deep + "\" ></View></magic>", "View at depth 25, at most 24" },
         { "a comment closed right after it opened is not closed",
-          "<magic><View <!--> \" --> >" + deep + "\" ></View></magic>", false },
-        { "a processing instruction between attributes", "<magic><View <?x \"?> >" + deep + "\" ></View></magic>", false },
-        { "elements after character data", "<magic><View><![CDATA[ \" ]]>" + deep + "</View></magic>", false },
-        { "elements after a comment", "<magic><!-- \" -->" + deep + "</magic>", false },
+          "<magic><View <!--> \" --> >" + deep + "\" ></View></magic>", "View at depth 25, at most 24" },
+        { "a processing instruction between attributes", "<magic><View <?x \"?> >" + deep + "\" ></View></magic>",
+          "View at depth 25, at most 24" },
+        { "elements after character data", "<magic><View><![CDATA[ \" ]]>" + deep + "</View></magic>",
+          "View at depth 25, at most 24" },
+        { "elements after a comment", "<magic><!-- \" -->" + deep + "</magic>", "View at depth 25, at most 24" },
         { "a document type declaration",
-          "<!DOCTYPE magic [<!ENTITY a \"<View/>\">]><magic><View>&a;</View></magic>", false },
+          "<!DOCTYPE magic [<!ENTITY a \"<View/>\">]><magic><View>&a;</View></magic>", "a document type declaration" },
         { "nested entities",
           "<!DOCTYPE magic [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><magic><View caption=\"&c;&c;&c;\"/></magic>", false },
-        { "a self-referring entity", "<!DOCTYPE magic [<!ENTITY a \"&a;\">]><magic><View caption=\"&a;\"/></magic>", false },
-        { "an unclosed comment", "<magic><View/><!-- </magic>", false },
-        { "an unclosed quote", "<magic><View caption=\"x/></magic>", false },
-        { "a stray close tag", "<magic/></View>", false },
+          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><magic><View caption=\"&c;&c;&c;\"/></magic>",
+          "a document type declaration" },
+        { "a self-referring entity", "<!DOCTYPE magic [<!ENTITY a \"&a;\">]><magic><View caption=\"&a;\"/></magic>",
+          "a document type declaration" },
+        { "an unclosed comment", "<magic><View/><!-- </magic>", "a comment never closed at byte 14" },
+        { "an unclosed quote", "<magic><View caption=\"x/></magic>", "a quoted value in View never closed at byte 21" },
+        { "a stray close tag", "<magic/></View>", "a close tag with no element open at byte 8" },
         { "a header, comments and character data in their places",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a layout -->\n<magic><View caption='a \"quoted\" &amp; &lt;b&gt;'>"
-          "<![CDATA[<View><View>]]><Label/><!-- <View> --></View></magic>", true },
+          "<![CDATA[<View><View>]]><Label/><!-- <View> --></View></magic>", nullptr },
     };
 }
 
 } // namespace
 
 //==============================================================================
-TEST (LayoutLimitsTest, TextBeyondABoundIsRefusedAndTheLargestWithinIsTaken)
+TEST (LayoutLimitsTest, TextBeyondABoundIsRefusedWithItsReasonAndTheLargestWithinIsTaken)
 {
     for (const auto& cases : { limitCases(), evasionCases() })
     {
         for (const auto& c : cases)
         {
-            EXPECT_EQ (Limits::parse (c.text.data(), c.text.size()) != nullptr, c.accepted) << c.name;
+            const auto reading = Limits::read (c.text.data(), c.text.size());
+            EXPECT_EQ (reading.xml != nullptr, c.accepted()) << c.name;
 
+            if (c.accepted())
+                EXPECT_EQ (reading.refusal, juce::String()) << c.name;
+            else
+                EXPECT_TRUE (reading.refusal.endsWith (c.refusal)) << c.name << ": " << reading.refusal;
+
+            // The state keeps the layout it had, and says why it refused the new one.
             vantor::MagicGUIState state;
-            state.setGuiValueTree (goodLayout);
+            ASSERT_TRUE (state.setGuiValueTree (goodLayout).wasOk());
             const auto before = state.getGuiTree().toXmlString();
 
-            state.setGuiValueTree (c.text.c_str());
+            const auto result = state.setGuiValueTree (c.text.c_str());
 
-            EXPECT_EQ (state.getGuiTree().toXmlString() == before, ! c.accepted) << c.name;
+            EXPECT_EQ (result.wasOk(), c.accepted()) << c.name;
+            EXPECT_EQ (state.getGuiTree().toXmlString() == before, ! c.accepted()) << c.name;
+            EXPECT_EQ (state.getLastLayoutRefusal(), result.getErrorMessage()) << c.name;
+
+            if (! c.accepted())
+                EXPECT_EQ (result.getErrorMessage(), "layout refused: " + reading.refusal) << c.name;
         }
     }
 }
@@ -180,14 +202,14 @@ TEST (LayoutLimitsTest, TheScanBeforeParsingFindsWhatMarkupHides)
 {
     // The parsed tree is measured again, so this is what keeps a hostile text from the parser's stack.
     for (const auto& c : evasionCases())
-        EXPECT_EQ (Limits::scanIsWithinLimits (c.text.data(), c.text.size()), c.accepted) << c.name;
+        EXPECT_EQ (Limits::scanIsWithinLimits (c.text.data(), c.text.size()), c.accepted()) << c.name;
 }
 
 TEST (LayoutLimitsTest, EveryAcceptedShapeBuildsLaysOutAndPaintsWithTheEngineItems)
 {
     for (const auto& c : limitCases())
     {
-        if (! c.accepted)
+        if (! c.accepted())
             continue;
 
         EngineHarness engine;

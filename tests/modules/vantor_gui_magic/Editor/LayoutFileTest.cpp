@@ -105,7 +105,12 @@ TEST (LayoutFileTest, RefusesEveryFileTheLayoutBoundsRefuseAndSaysWhy)
         const auto result = LayoutFile::read (c.file);
         EXPECT_EQ (result.problem, c.problem) << c.name;
         EXPECT_FALSE (result.layout.isValid()) << c.name;
-        EXPECT_TRUE (LayoutFile::describe (c.problem, c.file).contains (c.file.getFullPathName())) << c.name;
+        const auto sentence = LayoutFile::describe (result, c.file);
+        EXPECT_TRUE (sentence.contains (c.file.getFullPathName())) << c.name;
+
+        // A text the layout bounds refuse is shown with the reason, naming the bound.
+        if (c.problem == Problem::notLayoutText)
+            EXPECT_TRUE (result.refusal.isNotEmpty() && sentence.contains (result.refusal)) << c.name << ": " << sentence;
     }
 
     // At the bounds a file is still a layout.
