@@ -539,13 +539,18 @@ void GuiItem::itemDropped (const SourceDetails& details)
         return;
     }
 
-    if (const auto xml = LayoutText::parse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-    {
-        const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto reading = LayoutText::read (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
-        if (tree.isValid())
-            builder.draggedItemOnto (tree, target);
+    if (reading.xml == nullptr)
+    {
+        juce::Logger::writeToLog ("vantor: drop refused: " + reading.refusal);
+        return;
     }
+
+    const auto tree = juce::ValueTree::fromXml (*reading.xml);
+
+    if (tree.isValid())
+        builder.draggedItemOnto (tree, target);
 }
 
 //==============================================================================
