@@ -7,7 +7,9 @@
 /** The example plug-in: a gain ("gain", 0 to 2), a waveshaper ("shape": clean, soft or hard
     clipping) and a bypass switch ("bypass"). Its output feeds the waveform source "waveform" and
     the level source "level"; its editor is the embedded layout, with the layout editor's tool box
-    when the engine is built with it.
+    when the engine is built with it. A release leaves the layout editor out of the build
+    (-DVANTOR_WITH_EDITOR=OFF); a build with it can turn the tool box off at run time with
+    vantor::ToolBox::setFactory ({}) before the editor opens.
 */
 class ExampleProcessor : public vantor::MagicAudioProcessor
 {

@@ -154,6 +154,7 @@ void MagicGUIBuilder::itemHasTooltip()
 
 void MagicGUIBuilder::clearGUI()
 {
+    undo.beginNewTransaction ("Clear");
     auto rootNode = getGuiRootNode();
     rootNode.removeAllChildren (&undo);
     rootNode.removeAllProperties (&undo);
@@ -163,10 +164,12 @@ void MagicGUIBuilder::clearGUI()
 void MagicGUIBuilder::updateStylesheet()
 {
     auto& guiTree = magicState.getGuiTree();
-    auto styles = guiTree.getOrCreateChildWithName (IDs::styles, &undo);
+    // A layout without a stylesheet is given the default one; the builder's own repair, not an edit
+    // of the user's, so no undo step takes it back.
+    auto styles = guiTree.getOrCreateChildWithName (IDs::styles, nullptr);
 
     if (styles.getNumChildren() == 0)
-        styles.appendChild (Stylesheet::createDefaultStyle(), &undo);
+        styles.appendChild (Stylesheet::createDefaultStyle(), nullptr);
 
     const auto selected = styles.getProperty (IDs::selected).toString();
     auto style = selected.isEmpty() ? styles.getChild (0)
@@ -258,7 +261,8 @@ juce::var MagicGUIBuilder::getPropertyDefault (const juce::Identifier& name) con
 
 juce::ValueTree MagicGUIBuilder::getGuiRootNode()
 {
-    return magicState.getGuiTree().getOrCreateChildWithName (IDs::view, &undo);
+    // Made when the layout has none: the builder's own repair, outside the undo history.
+    return magicState.getGuiTree().getOrCreateChildWithName (IDs::view, nullptr);
 }
 
 juce::ValueTree& MagicGUIBuilder::getConfigTree()

@@ -60,10 +60,12 @@ public:
     */
     std::unique_ptr<GuiItem> createGuiItem (const juce::ValueTree& node) override;
 
-    /** Removes every child and property of the GUI tree's "View" with undo, then rebuilds. */
+    /** Removes every child and property of the GUI tree's "View" as an undo step of its own, then
+        rebuilds. */
     void clearGUI();
 
-    /** Selects the current style from "Styles" (created with the built-in style when empty). */
+    /** Selects the current style from "Styles" (created with the built-in style when empty, outside
+        the undo history). */
     void updateStylesheet();
 
     /** Lays the root item (and an overlay dialog) out at the parent's size, restyling when the size

@@ -41,15 +41,17 @@ namespace
 //==============================================================================
 /** A property of a node as a juce::Value for the editor's plain rows: writes go through the undo
     manager once LayoutEditBounds accepts them; a refused write tells the editor and shows the old
-    value again.
+    value again. Given a child type, the property is that of the node's child of the type, which is
+    made at the first write, inside that write's undo step: showing the row writes nothing.
 */
 class PropertiesEditor::BoundedValueSource : public juce::Value::ValueSource,
                                              private juce::ValueTree::Listener
 {
 public:
     BoundedValueSource (PropertiesEditor& ownerToUse, const juce::ValueTree& nodeToUse, const juce::Identifier& propertyToUse,
-                        bool notifySynchronously)
-        : owner (&ownerToUse), node (nodeToUse), property (propertyToUse), synchronous (notifySynchronously)
+                        bool notifySynchronously, const juce::Identifier& childTypeToUse)
+        : owner (&ownerToUse), node (nodeToUse), property (propertyToUse), childType (childTypeToUse),
+          synchronous (notifySynchronously)
     {
         node.addListener (this);
     }
@@ -61,15 +63,22 @@ public:
 
     juce::var getValue() const override
     {
-        return node.getProperty (property);
+        return target().getProperty (property);
     }
 
     void setValue (const juce::var& newValue) override
     {
-        if (owner == nullptr || newValue == node.getProperty (property))
+        auto holder = target();
+
+        if (owner == nullptr || newValue == holder.getProperty (property))
             return;
 
-        const auto refusal = LayoutEditBounds::checkProperty (owner->builder.getConfigTree(), node, property, newValue);
+        const auto& config = owner->builder.getConfigTree();
+        auto refusal = holder.isValid() ? LayoutEditBounds::Refusal::none
+                                        : LayoutEditBounds::checkNewChild (config, node, childType.toString());
+
+        if (refusal == LayoutEditBounds::Refusal::none)
+            refusal = LayoutEditBounds::checkProperty (config, holder.isValid() ? holder : node, property, newValue);
 
         if (refusal != LayoutEditBounds::Refusal::none)
         {
@@ -79,19 +88,41 @@ public:
         }
 
         owner->undo.beginNewTransaction ("Change " + property.toString());
-        node.setProperty (property, newValue, &owner->undo);
+
+        if (! holder.isValid())
+            holder = node.getOrCreateChildWithName (childType, &owner->undo);
+
+        holder.setProperty (property, newValue, &owner->undo);
     }
 
 private:
+    /** The tree that holds the property: the node, or its child of the type (invalid until made). */
+    juce::ValueTree target() const
+    {
+        return childType.isNull() ? node : node.getChildWithName (childType);
+    }
+
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& changed) override
     {
-        if (tree == node && changed == property)
+        if (tree == target() && changed == property)
+            sendChangeMessage (synchronous);
+    }
+
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override
+    {
+        if (parent == node && ! childType.isNull() && child.hasType (childType))
+            sendChangeMessage (synchronous);
+    }
+
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int) override
+    {
+        if (parent == node && ! childType.isNull() && child.hasType (childType))
             sendChangeMessage (synchronous);
     }
 
     juce::Component::SafePointer<PropertiesEditor> owner;
     juce::ValueTree node;
-    const juce::Identifier property;
+    const juce::Identifier property, childType;
     const bool synchronous;
 };
 
@@ -430,9 +461,10 @@ void PropertiesEditor::editWasRefused (LayoutEditBounds::Refusal refusal)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate ("Not changed"), reason, {}, this);
 }
 
-juce::Value PropertiesEditor::boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous)
+juce::Value PropertiesEditor::boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous,
+                                          const juce::Identifier& childType)
 {
-    return juce::Value (new BoundedValueSource (*this, node, property, synchronous));
+    return juce::Value (new BoundedValueSource (*this, node, property, synchronous, childType));
 }
 
 void PropertiesEditor::refreshStylesheet()
@@ -455,17 +487,13 @@ void PropertiesEditor::addNodeSection()
         rows.push_back (std::make_unique<StyleChoicePropertyComponent> (builder, IDs::active, editedNode,
                                                                         builder.createPropertiesMenuLambda()));
 
-        // The media rows need the class's "media" child; a layout already at its element bound gets none.
-        auto media = editedNode.getChildWithName (IDs::media);
-
-        if (! media.isValid()
-            && LayoutEditBounds::checkNewChild (builder.getConfigTree(), editedNode, IDs::media.toString()) == LayoutEditBounds::Refusal::none)
-            media = editedNode.getOrCreateChildWithName (IDs::media, &undo);
-
-        if (media.isValid())
+        // The media rows edit the class's "media" child, made at their first edit; a layout already at
+        // its element bound, where none could be made, gets no rows.
+        if (editedNode.getChildWithName (IDs::media).isValid()
+            || LayoutEditBounds::checkNewChild (builder.getConfigTree(), editedNode, IDs::media.toString()) == LayoutEditBounds::Refusal::none)
             for (const auto* name : { &IDs::minWidth, &IDs::maxWidth, &IDs::minHeight, &IDs::maxHeight })
-                rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (media, *name, false), name->toString(),
-                                                                               10, false, true));
+                rows.push_back (std::make_unique<juce::TextPropertyComponent> (boundValue (editedNode, *name, false, IDs::media),
+                                                                               name->toString(), 10, false, true));
 
         properties.addSection ("Class", released (std::move (rows)), false);
         return;

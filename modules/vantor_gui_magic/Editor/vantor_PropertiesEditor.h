@@ -135,7 +135,8 @@ private:
     void clearNodeNoLongerInLayout();
 
     void selectorChanged();
-    juce::Value boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous);
+    juce::Value boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous,
+                            const juce::Identifier& childType = {});
     void refreshStylesheet();
 
     void addNodeSection();

@@ -498,11 +498,12 @@ void Stylesheet::updateColourPalette()
     if (! currentStyle.isValid())
         return;
 
-    auto& undo = builder.getUndoManager();
-    auto palettes = currentStyle.getOrCreateChildWithName (IDs::palettes, &undo);
+    // A style without palettes is given an empty default one: a repair of the stylesheet's own,
+    // outside the undo history.
+    auto palettes = currentStyle.getOrCreateChildWithName (IDs::palettes, nullptr);
 
     if (palettes.getNumChildren() == 0)
-        palettes.appendChild (juce::ValueTree (defaultName), &undo);
+        palettes.appendChild (juce::ValueTree (defaultName), nullptr);
 
     currentPalette = palettes.getChild (0);
     currentPalette.addListener (this);

@@ -99,13 +99,15 @@ namespace
         juce::ValueTree node (const juce::String& id)   { return builder->findGuiItemWithId (id)->getConfigNode(); }
         juce::String text (const juce::String& id)      { return widget<juce::Label> (id)->getText(); }
 
-        juce::PropertyComponent* row (const juce::String& name)
+        /** The first row of the name, in the section of that title when one is given. */
+        juce::PropertyComponent* row (const juce::String& name, const juce::String& sectionTitle = {})
         {
             juce::Array<juce::PropertyComponent*> rows;
             collectRows (editor.getPropertyPanel(), rows);
 
             for (auto* r : rows)
-                if (r->getName() == name)
+                if (r->getName() == name
+                    && (sectionTitle.isEmpty() || (r->getParentComponent() != nullptr && r->getParentComponent()->getName() == sectionTitle)))
                     return r;
 
             return nullptr;
@@ -495,6 +497,56 @@ TEST_F (PropertiesEditorFixture, EveryEditUndoesAsAStepOfItsOwn)
     }
 
     EXPECT_FALSE (undo.canUndo());
+}
+
+//==============================================================================
+// Looking at a class writes nothing: its "media" child is made by the first edit of a media row,
+// inside that edit's undo step, so one undo takes both back.
+TEST_F (PropertiesEditorFixture, ShowingAClassWritesNothingAndItsMediaComeWithTheirFirstEdit)
+{
+    auto& undo = builder->getUndoManager();
+    const auto outer = section (vantor::IDs::classes).getChildWithName ("outer");
+    undo.clearUndoHistory();
+
+    editor.setNodeToEdit (outer);
+    settle();
+    EXPECT_FALSE (outer.getChildWithName (vantor::IDs::media).isValid());
+    EXPECT_FALSE (undo.canUndo());
+
+    auto* minWidth = dynamic_cast<juce::TextPropertyComponent*> (row ("min-width", "Class"));
+    ASSERT_NE (minWidth, nullptr);
+    minWidth->setText ("300");
+    settle();
+    EXPECT_EQ (outer.getChildWithName (vantor::IDs::media)[vantor::IDs::minWidth].toString(), "300");
+    EXPECT_EQ (minWidth->getText(), "300");
+
+    ASSERT_TRUE (undo.undo());
+    settle();
+    EXPECT_FALSE (outer.getChildWithName (vantor::IDs::media).isValid());
+    EXPECT_EQ (minWidth->getText(), "");
+    EXPECT_FALSE (undo.canUndo());
+}
+
+// "Clear" is a step of its own: undone, it gives back the layout as it was, with the drop before it.
+TEST_F (PropertiesEditorFixture, ClearIsAnUndoStepOfItsOwn)
+{
+    auto& undo = builder->getUndoManager();
+    undo.clearUndoHistory();
+
+    builder->draggedItemOnto (juce::ValueTree ("TestItem", { { vantor::IDs::id, "dropped" } }), node ("knob"));
+    settle();
+    const auto withTheDrop = state.getGuiTree().getChildWithName (vantor::IDs::view).createCopy();
+    ASSERT_TRUE (withTheDrop.getChildWithProperty (vantor::IDs::id, "dropped").isValid());
+
+    builder->clearGUI();
+    settle();
+    ASSERT_EQ (state.getGuiTree().getChildWithName (vantor::IDs::view).getNumChildren(), 0);
+
+    ASSERT_TRUE (undo.undo());
+    settle();
+    EXPECT_TRUE (state.getGuiTree().getChildWithName (vantor::IDs::view).isEquivalentTo (withTheDrop));
+    ASSERT_TRUE (undo.undo());
+    EXPECT_FALSE (state.getGuiTree().getChildWithName (vantor::IDs::view).getChildWithProperty (vantor::IDs::id, "dropped").isValid());
 }
 
 //==============================================================================

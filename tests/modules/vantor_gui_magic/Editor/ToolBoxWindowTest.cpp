@@ -8,6 +8,7 @@
 #include <vantor_gui_magic/Editor/vantor_LayoutFile.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
 
 #include <optional>
 
@@ -328,6 +329,25 @@ TEST_F (ToolBoxWindowTest, AFileThatHoldsNoLayoutIsReportedAndChangesNothing)
     EXPECT_NE (builder->findGuiItemWithId ("loaded"), nullptr);
     EXPECT_EQ (window.getTreeEditor().getValueTree(), state.getGuiTree().getChildWithName (vantor::IDs::view));
     EXPECT_EQ (window.getSession().getLastLocation(), good);
+
+    // The history starts empty after a load: the stylesheet the builder gave the layout, which had
+    // none, is no step of the user's to take back.
+    EXPECT_TRUE (state.getGuiTree().getChildWithName (vantor::IDs::styles).getNumChildren() > 0);
+    EXPECT_FALSE (builder->getUndoManager().canUndo());
+}
+
+TEST_F (ToolBoxWindowTest, ATooLargeLayoutIsReportedWithTheBoundItLeaves)
+{
+    auto& window = open();
+    const auto before = layoutText();
+    const auto wide = files.getFolder().getChildFile ("wide.xml");
+    ASSERT_TRUE (wide.replaceWithText ("<magic><View>" + juce::String::repeatedString ("<TestItem/>", vantor::LayoutText::maxChildren + 1)
+                                       + "</View></magic>"));
+
+    EXPECT_FALSE (window.loadLayout (wide));
+    EXPECT_EQ (layoutText(), before);
+    ASSERT_EQ (reports.size(), 1);
+    EXPECT_TRUE (reports[0].contains ("129 children under View at depth 2, at most 128")) << reports[0];
 }
 
 TEST_F (ToolBoxWindowTest, AFailedSaveIsReportedAndKeepsTheLastLocation)
