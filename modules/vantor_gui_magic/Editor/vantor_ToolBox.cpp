@@ -77,13 +77,27 @@ ToolBox::Settings ToolBox::readSettings (const juce::PropertySet& settings)
              settings.getValue (alwaysOnTopKey) == "true" };
 }
 
-juce::Rectangle<int> ToolBox::dockedBounds (juce::Rectangle<int> windowScreenBounds, DockingPosition position)
+juce::Rectangle<int> ToolBox::dockedBounds (juce::Rectangle<int> windowScreenBounds, DockingPosition position,
+                                            juce::Rectangle<int> displayArea)
 {
     if (position == detached)
         return {};
 
-    const auto x = position == left ? windowScreenBounds.getX() - dockedWidth : windowScreenBounds.getRight();
-    return { x, windowScreenBounds.getY(), dockedWidth, juce::roundToInt (static_cast<float> (windowScreenBounds.getHeight()) * 0.9f) };
+    const juce::Rectangle<int> onLeft (windowScreenBounds.getX() - dockedWidth, windowScreenBounds.getY(), dockedWidth,
+                                       juce::roundToInt (static_cast<float> (windowScreenBounds.getHeight()) * 0.9f));
+    const auto onRight = onLeft.withX (windowScreenBounds.getRight());
+    const auto asked = position == left ? onLeft : onRight;
+
+    if (displayArea.isEmpty())
+        return asked;
+
+    const auto fits = [&displayArea] (juce::Rectangle<int> box)
+    {
+        return box.getX() >= displayArea.getX() && box.getRight() <= displayArea.getRight();
+    };
+
+    const auto other = position == left ? onRight : onLeft;
+    return (fits (asked) || ! fits (other) ? asked : other).constrainedWithin (displayArea);
 }
 
 } // namespace vantor

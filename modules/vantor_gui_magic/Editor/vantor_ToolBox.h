@@ -67,11 +67,15 @@ public:
     */
     static Settings readSettings (const juce::PropertySet& settings);
 
-    /** Where a docked tool box goes beside a window with these screen bounds: dockedWidth wide on its
-        left or right, at its top, nine tenths of its height. Empty for detached, which does not follow
+    /** Where a docked tool box goes beside a window with these screen bounds, on the display whose
+        user area is given: dockedWidth wide on the window's left or right as asked, at its top, nine
+        tenths of its height. When that side leaves the area the box goes on the other side, and when
+        neither side fits, inside the area at its edge, over the window; it always lands on the
+        display. An empty area keeps the side asked for. Empty for detached, which does not follow
         the window.
     */
-    static juce::Rectangle<int> dockedBounds (juce::Rectangle<int> windowScreenBounds, DockingPosition position);
+    static juce::Rectangle<int> dockedBounds (juce::Rectangle<int> windowScreenBounds, DockingPosition position,
+                                              juce::Rectangle<int> displayArea);
 };
 
 } // namespace vantor

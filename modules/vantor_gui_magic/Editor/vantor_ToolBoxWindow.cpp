@@ -316,7 +316,9 @@ void ToolBoxWindow::dockToParent()
     if (parent == nullptr || positionOption == detached)
         return;
 
-    const auto bounds = dockedBounds (parent->getScreenBounds(), positionOption);
+    const auto windowBounds = parent->getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (windowBounds);
+    const auto bounds = dockedBounds (windowBounds, positionOption, display != nullptr ? display->userArea : juce::Rectangle<int>());
 
     if (bounds != getBounds())
         setBounds (bounds);

@@ -52,20 +52,33 @@ TEST (ToolBoxTest, SettingsReadOnlyTheExactTextsTheToolBoxWrites)
     EXPECT_EQ (ToolBox::positionToText (ToolBox::detached), "detached");
 }
 
-TEST (ToolBoxTest, ADockedToolBoxStandsBesideTheWindowAtNineTenthsOfItsHeight)
+TEST (ToolBoxTest, ADockedToolBoxStandsBesideTheWindowAtNineTenthsOfItsHeightOnTheDisplay)
 {
-    const struct { juce::Rectangle<int> window; ToolBox::DockingPosition position; juce::Rectangle<int> expected; } cases[] =
+    const juce::Rectangle<int> screen (0, 0, 1280, 800);
+    const struct
     {
-        { { 400, 100, 573, 398 }, ToolBox::left,     { 120, 100, 280, 358 } },   // 358.2 rounds down
-        { { 400, 100, 573, 398 }, ToolBox::right,    { 973, 100, 280, 358 } },
-        { { 400, 100, 573, 395 }, ToolBox::left,     { 120, 100, 280, 356 } },   // 355.5 rounds up
-        { { 0, -20, 100, 0 },     ToolBox::left,     { -280, -20, 280, 0 } },    // off the screen's left edge
-        { { 400, 100, 573, 398 }, ToolBox::detached, {} },
+        const char* name;
+        juce::Rectangle<int> window;
+        ToolBox::DockingPosition position;
+        juce::Rectangle<int> display, expected;
+    } cases[] =
+    {
+        { "left",                               { 400, 100, 573, 398 },  ToolBox::left,     screen, { 120, 100, 280, 358 } },   // 358.2 rounds down
+        { "right",                              { 400, 100, 573, 398 },  ToolBox::right,    screen, { 973, 100, 280, 358 } },
+        { "355.5 rounds up",                    { 400, 100, 573, 395 },  ToolBox::left,     screen, { 120, 100, 280, 356 } },
+        { "at the screen's left edge",          { 0, 50, 600, 400 },     ToolBox::left,     screen, { 600, 50, 280, 360 } },
+        { "at the screen's right edge",         { 900, 50, 380, 400 },   ToolBox::right,    screen, { 620, 50, 280, 360 } },
+        { "room on neither side",               { 0, 0, 1280, 700 },     ToolBox::left,     screen, { 0, 0, 280, 630 } },
+        { "room on neither side, right",        { 0, 0, 1280, 700 },     ToolBox::right,    screen, { 1000, 0, 280, 630 } },
+        { "above the screen's top edge",        { 400, -20, 573, 398 },  ToolBox::left,     screen, { 120, 0, 280, 358 } },
+        { "below the screen's bottom edge",     { 400, 700, 573, 398 },  ToolBox::left,     screen, { 120, 442, 280, 358 } },
+        { "a second display on the right",      { 1300, 100, 400, 300 }, ToolBox::left,     { 1280, 0, 1024, 768 }, { 1700, 100, 280, 270 } },
+        { "no display known",                   { 0, -20, 100, 0 },      ToolBox::left,     {},     { -280, -20, 280, 0 } },
+        { "detached",                           { 400, 100, 573, 398 },  ToolBox::detached, screen, {} },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (ToolBox::dockedBounds (c.window, c.position), c.expected)
-            << c.window.toString() << " " << ToolBox::positionToText (c.position);
+        EXPECT_EQ (ToolBox::dockedBounds (c.window, c.position, c.display), c.expected) << c.name;
 }
 
 TEST (ToolBoxTest, WindowLayoutKeepsTheTitleBandAndFifthsOfTheInnerWidthForButtons)

@@ -54,6 +54,13 @@ namespace
             builder.reset();
         }
 
+        /** Where the tool box docks beside the edited window, on its display. */
+        juce::Rectangle<int> dockedBeside (ToolBox::DockingPosition position)
+        {
+            const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (parent.getScreenBounds());
+            return ToolBox::dockedBounds (parent.getScreenBounds(), position, display != nullptr ? display->userArea : juce::Rectangle<int>());
+        }
+
         ToolBoxWindow& open()
         {
             toolBox = std::make_unique<ToolBoxWindow> (parent, *builder);
@@ -136,8 +143,8 @@ TEST_F (ToolBoxWindowTest, AttachingMakesTheWindowStartingAtTheStatesLayoutLocat
 TEST_F (ToolBoxWindowTest, StoredSettingsDecideWhereItStandsAndWhetherItStaysOnTop)
 {
     const juce::Rectangle<int> whereMade (100, 100, 300, 700);
-    const auto dockedLeft = ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::left);
-    const auto dockedRight = ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::right);
+    const auto dockedLeft = dockedBeside (ToolBox::left);
+    const auto dockedRight = dockedBeside (ToolBox::right);
 
     const struct
     {
@@ -185,12 +192,12 @@ TEST_F (ToolBoxWindowTest, ChoosingAPositionStoresItAndOnlyADetachedToolBoxCanBe
 
     window.setDockingPosition (ToolBox::right);
     EXPECT_FALSE (window.getResizeCorner().isVisible());
-    EXPECT_EQ (window.getBounds(), ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::right));
+    EXPECT_EQ (window.getBounds(), dockedBeside (ToolBox::right));
 
     // The docked tool box follows the edited window.
     parent.setTopLeftPosition (450, 120);
     dispatchFor (250);
-    EXPECT_EQ (window.getBounds(), ToolBox::dockedBounds (parent.getScreenBounds(), ToolBox::right));
+    EXPECT_EQ (window.getBounds(), dockedBeside (ToolBox::right));
 
     toolBox.reset();
     const vantor::SharedEditorSettings settings;
