@@ -27,7 +27,8 @@ namespace
     */
     juce::String findRefusal (const juce::XmlElement& element, int level, int& elements)
     {
-        const auto name = element.getTagName();
+        // A name as long as the text allows would make the reason as long: it shows the start.
+        const auto name = element.getTagName().substring (0, 64);
 
         if (level > LayoutText::maxDepth)
             return name + " at depth " + juce::String (level) + ", at most " + juce::String (LayoutText::maxDepth);
