@@ -28,24 +28,23 @@ namespace
     juce::String findRefusal (const juce::XmlElement& element, int level, int& elements)
     {
         // A name as long as the text allows would make the reason as long: it shows the start.
-        const auto name = element.getTagName().substring (0, 64);
+        const auto name = [&element] { return element.getTagName().substring (0, 64); };
 
         if (level > LayoutText::maxDepth)
-            return name + " at depth " + juce::String (level) + ", at most " + juce::String (LayoutText::maxDepth);
+            return XmlScan::depthRefusal (name(), level, LayoutText::maxDepth);
 
         if (++elements > LayoutText::maxElements)
-            return "element " + groupedNumber (static_cast<size_t> (elements)) + " of at most " + groupedNumber (static_cast<size_t> (LayoutText::maxElements));
+            return XmlScan::elementsRefusal (elements, LayoutText::maxElements);
 
         if (element.getNumChildElements() > LayoutText::maxChildren)
-            return groupedNumber (static_cast<size_t> (element.getNumChildElements())) + " children under " + name + " at depth " + juce::String (level)
-                   + ", at most " + groupedNumber (static_cast<size_t> (LayoutText::maxChildren));
+            return XmlScan::childrenRefusal (element.getNumChildElements(), name(), level, LayoutText::maxChildren);
 
         for (const auto* property : { &IDs::sliderValue, &IDs::visibility, &IDs::active })
         {
             const auto parts = LayoutText::countPropertyPathParts (element.getStringAttribute (*property));
 
             if (parts > LayoutText::maxPropertyPathParts)
-                return "a property path of " + groupedNumber (static_cast<size_t> (parts)) + " parts in " + property->toString() + " of " + name
+                return "a property path of " + groupedNumber (static_cast<size_t> (parts)) + " parts in " + property->toString() + " of " + name()
                        + ", at most " + juce::String (LayoutText::maxPropertyPathParts);
         }
 

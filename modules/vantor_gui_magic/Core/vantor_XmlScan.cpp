@@ -113,16 +113,14 @@ namespace
             const auto depth = static_cast<int> (childrenAtLevel.size());
 
             if (++elements > bounds.elements)
-                return refuse ("element " + groupedNumber (static_cast<size_t> (elements)) + " of at most "
-                               + groupedNumber (static_cast<size_t> (bounds.elements)));
+                return refuse (XmlScan::elementsRefusal (elements, bounds.elements));
 
             if (++childrenAtLevel.back() > bounds.children)
-                return refuse (groupedNumber (static_cast<size_t> (childrenAtLevel.back())) + " children under "
-                               + (names.empty() ? juce::String ("the document") : nameOf (names.back()) + " at depth " + juce::String (depth - 1))
-                               + ", at most " + groupedNumber (static_cast<size_t> (bounds.children)));
+                return refuse (XmlScan::childrenRefusal (childrenAtLevel.back(), names.empty() ? "the document" : nameOf (names.back()),
+                                                         depth - 1, bounds.children));
 
             if (depth > bounds.depth)
-                return refuse (nameOf (name) + " at depth " + juce::String (depth) + ", at most " + juce::String (bounds.depth));
+                return refuse (XmlScan::depthRefusal (nameOf (name), depth, bounds.depth));
 
             childrenAtLevel.push_back (0);
             names.push_back (name);
@@ -189,6 +187,23 @@ namespace
         std::vector<std::pair<const char*, size_t>> names;
         juce::String refusal;
     };
+}
+
+juce::String XmlScan::depthRefusal (const juce::String& element, int depth, int bound)
+{
+    return element + " at depth " + juce::String (depth) + ", at most " + juce::String (bound);
+}
+
+juce::String XmlScan::elementsRefusal (int count, int bound)
+{
+    return "element " + groupedNumber (static_cast<size_t> (count)) + " of at most " + groupedNumber (static_cast<size_t> (bound));
+}
+
+juce::String XmlScan::childrenRefusal (int count, const juce::String& parent, int parentDepth, int bound)
+{
+    return groupedNumber (static_cast<size_t> (count)) + " children under " + parent
+           + (parentDepth > 0 ? " at depth " + juce::String (parentDepth) : juce::String())
+           + ", at most " + groupedNumber (static_cast<size_t> (bound));
 }
 
 juce::String XmlScan::findRefusal (const char* utf8, size_t numBytes, const Bounds& bounds)

@@ -33,6 +33,14 @@ struct XmlScan
     */
     static juce::String findRefusal (const char* utf8, size_t numBytes, const Bounds& bounds);
 
+    /** The reasons findRefusal gives for the depth, element and children bounds, which a check of
+        a parsed tree gives alike: "View at depth 25, at most 24", "element 1 025 of at most 1 024",
+        "129 children under View at depth 2, at most 128" (a parent depth of 0 or less names no depth).
+    */
+    static juce::String depthRefusal (const juce::String& element, int depth, int bound);
+    static juce::String elementsRefusal (int count, int bound);
+    static juce::String childrenRefusal (int count, const juce::String& parent, int parentDepth, int bound);
+
     /** True when findRefusal finds nothing. */
     static bool isWithinBounds (const char* utf8, size_t numBytes, const Bounds& bounds);
 
