@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -30,7 +32,13 @@ namespace
                      width, height, values[values.size() / 2], values.front(), values.back(), values.size());
     }
 
-    void measure (const char* name, const char* layout, int width, int height, int runs)
+    struct Figures
+    {
+        double building = 0.0, painting = 0.0;
+    };
+
+    /** Median figures of loading, building and laying out a layout, then of painting it whole. */
+    Figures measure (const char* name, const char* layout, int width, int height, int runs)
     {
         std::vector<double> building, painting;
 
@@ -60,6 +68,10 @@ namespace
 
         printSpread (name, "load + build + layout", width, height, building);
         printSpread (name, "first paint", width, height, painting);
+
+        std::sort (building.begin(), building.end());
+        std::sort (painting.begin(), painting.end());
+        return { building[building.size() / 2], painting[painting.size() / 2] };
     }
 
     using Limits = vantor::LayoutText;
@@ -68,38 +80,50 @@ namespace
                                         R"(<deep border="1" padding="1" margin="1" radius="3" background-color="ff202020" caption-color="ffe0e0e0" recursive="1"/>)"
                                         R"(</Classes></Style></Styles>)" };
 
-    /** Views nested to the deepest level, each with a recursive class, a caption and a label. */
-    juce::String deepestLayout()
+    /** One chain of views nested as deep as a layout may go under the root view, each view with a
+        recursive class, a caption and a label: twice (maxDepth - 3) elements. */
+    juce::String deepChain (int chain)
     {
-        juce::String views;
+        juce::MemoryOutputStream views;
 
-        for (int level = 2; level < Limits::maxDepth; ++level)
-            views << R"(<View class="deep" caption="level )" << level << R"(" flex-direction=")"
+        for (int level = 3; level < Limits::maxDepth; ++level)
+            views << R"(<View class="deep" caption="chain )" << chain << " level " << level << R"(" flex-direction=")"
                   << (level % 2 == 0 ? "row" : "column") << R"("><Label text="x"/>)";
 
-        for (int level = 2; level < Limits::maxDepth; ++level)
+        for (int level = 3; level < Limits::maxDepth; ++level)
             views << "</View>";
 
-        return "<magic>" + recursiveStyle + views + "</magic>";
+        return views.toString();
     }
 
-    /** One view of the given display with as many captioned children as one element may have. */
-    juce::String widestLayout (const char* display)
+    /** Deep chains side by side, about the given number of elements in all. */
+    juce::String deepLayout (int elements)
     {
-        juce::String children;
+        juce::MemoryOutputStream chains;
 
-        for (int i = 0; i < Limits::maxChildren; ++i)
-            children << R"(<Label class="deep" caption="c)" << i << R"(" tab-caption="t)" << i << R"(" text="label )" << i << R"("/>)";
+        for (int chain = 0; chain < juce::jmax (1, elements / (2 * (Limits::maxDepth - 3))); ++chain)
+            chains << deepChain (chain);
 
-        return "<magic>" + recursiveStyle + R"(<View display=")" + display + R"(">)" + children + "</View></magic>";
+        return "<magic>" + recursiveStyle + "<View>" + chains.toString() + "</View></magic>";
     }
 
-    /** As many elements as a layout may hold: a chain of nested views of the given display, each
-        holding as many labels as fit. */
-    juce::String fullestLayout (int views, const char* display)
+    /** One view of the given display holding the given number of captioned labels. */
+    juce::String wideLayout (int children, const char* display)
     {
-        const int perView = juce::jmin (Limits::maxChildren - 1, (Limits::maxElements - 8) / views - 1);
-        juce::String body;
+        juce::MemoryOutputStream labels;
+
+        for (int i = 0; i < children; ++i)
+            labels << R"(<Label class="deep" caption="c)" << i << R"(" tab-caption="t)" << i << R"(" text="label )" << i << R"("/>)";
+
+        return "<magic>" + recursiveStyle + R"(<View display=")" + display + R"(">)" + labels.toString() + "</View></magic>";
+    }
+
+    /** A chain of `views` nested views of the given display, each holding labels, about the given
+        number of elements in all. */
+    juce::String nestedLayout (int elements, int views, const char* display)
+    {
+        const int perView = juce::jmin (Limits::maxChildren - 1, (elements - 8) / views - 1);
+        juce::MemoryOutputStream body;
 
         for (int v = 0; v < views; ++v)
         {
@@ -112,7 +136,7 @@ namespace
         for (int v = 0; v < views; ++v)
             body << "</View>";
 
-        return "<magic>" + recursiveStyle + "<View>" + body + "</View></magic>";
+        return "<magic>" + recursiveStyle + "<View>" + body.toString() + "</View></magic>";
     }
 
     /** Labels whose captions and texts are the longest values an attribute may have, as many as
@@ -128,19 +152,32 @@ namespace
         return "<magic><View>" + body + "</View></magic>";
     }
 
-    void measureBound (const char* name, const juce::String& layout)
+    /** Measures a layout the bounds must accept; its whole cost (median), or -1 when refused. */
+    double measureBound (const juce::String& name, const juce::String& layout)
     {
         const auto text = layout.toStdString();
-        const auto accepted = Limits::parse (text.data(), text.size()) != nullptr;
-        std::printf ("%-22s %7zu bytes, %s\n", name, text.size(), accepted ? "accepted" : "REFUSED");
+        const auto extent = Limits::measure (juce::ValueTree::fromXml (text));
 
-        if (accepted)
-            measure (name, text.c_str(), 800, 600, 5);
+        if (Limits::parse (text.data(), text.size()) == nullptr)
+        {
+            std::printf ("%-22s %7zu bytes: REFUSED\n", name.toRawUTF8(), text.size());
+            return -1.0;
+        }
+
+        const auto figures = measure (name.toRawUTF8(), text.c_str(), 800, 600, 3);
+        const auto total = figures.building + figures.painting;
+        std::printf ("%-22s %7zu bytes, %5d elements, depth %2d, widest %4d: %.1f ms in all, %.1f us per element\n",
+                     name.toRawUTF8(), text.size(), extent.nodes, extent.depth, extent.widestNode, total,
+                     1000.0 * total / extent.nodes);
+        return total;
     }
 }
 
-int main()
+int main (int argc, char** argv)
 {
+    // An argument names the one shape to measure (for profiling one of them).
+    const juce::String only = argc > 1 ? argv[1] : "";
+
     const juce::ScopedJuceInitialiser_GUI juce;
 
     // As the program does at start: the embedded face is the default typeface, so texts are drawn.
@@ -148,17 +185,62 @@ int main()
     lookAndFeel.setDefaultSansSerifTypefaceName ("SimHei");
     EmbeddedTypefaces::useAsDefaultTypeface (lookAndFeel);
 
-    measure ("magic_xml", BinaryData::magic_xml, 573, 398, 200);
-    measure ("update_xml", BinaryData::update_xml, 274, 264, 200);
+    if (only.isEmpty())
+    {
+        measure ("magic_xml", BinaryData::magic_xml, 573, 398, 200);
+        measure ("update_xml", BinaryData::update_xml, 274, 264, 200);
+    }
 
-    measureBound ("deepest", deepestLayout());
-    measureBound ("widest flexbox", widestLayout ("flexbox"));
-    measureBound ("widest tabbed", widestLayout ("tabbed"));
-    measureBound ("widest contents", widestLayout ("contents"));
-    for (const auto* display : { "flexbox", "tabbed", "contents" })
-        for (const auto views : { 4, 8, Limits::maxDepth - 3 })
-            measureBound ((juce::String ("fullest ") + display + " " + juce::String (views)).toRawUTF8(), fullestLayout (views, display));
-    measureBound ("longest texts 1", longestTextsLayout (1));
-    measureBound ("longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1));
+    // Each shape at 1, 4 and 16 times its size; the largest is at the loader's bounds.
+    using Shape = std::function<juce::String (int scale)>;
+    const std::vector<std::pair<const char*, Shape>> shapes {
+        { "deep",          [] (int scale) { return deepLayout (scale * Limits::maxElements / 16); } },
+        { "wide flexbox",  [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "flexbox"); } },
+        { "wide tabs",     [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "tabbed"); } },
+        { "wide contents", [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "contents"); } },
+        { "nested tabs",   [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "tabbed"); } },
+        { "nested flexbox",[] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "flexbox"); } },
+        { "contents",      [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "contents"); } },
+    };
+
+    double costliest = 0.0;
+    juce::String costliestName;
+
+    for (const auto& [shape, layoutOf] : shapes)
+    {
+        for (const auto scale : { 1, 4, 16 })
+        {
+            const auto name = juce::String (shape) + " " + juce::String (scale) + "x";
+
+            if (only.isNotEmpty() && name != only)
+                continue;
+
+            const auto total = measureBound (name, layoutOf (scale));
+
+            if (total > costliest)
+            {
+                costliest = total;
+                costliestName = name;
+            }
+        }
+    }
+
+    for (const auto& [name, layout] : { std::pair<const char*, juce::String> { "longest texts 1", longestTextsLayout (1) },
+                                        { "longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1) } })
+    {
+        if (only.isNotEmpty() && only != name)
+            continue;
+
+        const auto total = measureBound (name, layout);
+
+        if (total > costliest)
+        {
+            costliest = total;
+            costliestName = name;
+        }
+    }
+
+    std::printf ("costliest accepted layout: %s, %.1f ms to load, build, lay out and paint (goal: under 250 ms)\n",
+                 costliestName.toRawUTF8(), costliest);
     return 0;
 }

@@ -34,13 +34,13 @@ namespace vantor
 struct LayoutText
 {
     /** Nesting levels, counting the root "magic" element as one. */
-    static constexpr int maxDepth = 24;
+    static constexpr int maxDepth = 32;
 
     /** Elements in the whole text. */
-    static constexpr int maxElements = 1024;
+    static constexpr int maxElements = 8192;
 
     /** Direct children of one element. */
-    static constexpr int maxChildren = 128;
+    static constexpr int maxChildren = 1024;
 
     /** Bytes of one attribute value. */
     static constexpr int maxAttributeBytes = 16 * 1024;

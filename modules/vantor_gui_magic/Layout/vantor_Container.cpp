@@ -69,6 +69,35 @@ namespace
         return juce::TabbedButtonBar::TabsAtBottom;
     }
 
+    /** A tab bar that places its buttons once after a whole set of tabs was added: JUCE's bar
+        places all of them again after each one, which made filling it quadratic in its tabs. */
+    class TabBar : public juce::TabbedButtonBar
+    {
+    public:
+        using juce::TabbedButtonBar::TabbedButtonBar;
+
+        /** Adds the tabs (name and colour each) at the end, then places the buttons. */
+        void addTabs (const std::vector<std::pair<juce::String, juce::Colour>>& newTabs)
+        {
+            filling = true;
+
+            for (const auto& [name, colour] : newTabs)
+                addTab (name, colour, -1);
+
+            filling = false;
+            resized();
+        }
+
+        void resized() override
+        {
+            if (! filling)
+                juce::TabbedButtonBar::resized();
+        }
+
+    private:
+        bool filling = false;
+    };
+
     /** The 32-bit value of the hexadecimal digits of a text, other characters skipped. */
     juce::uint32 hexDigitsValue (const juce::String& text)
     {
@@ -153,8 +182,6 @@ void Container::update()
         showAllChildren();
     }
 
-    updateLayout();
-
     const auto repaintRate = getProperty (IDs::repaintHz).toString();
 
     if (repaintRate.isNotEmpty())
@@ -181,8 +208,6 @@ void Container::update()
         else if (scroll == IDs::scrollHorizontal)  scrollMode = scrollHorizontal;
         else if (scroll == IDs::scrollVertical)    scrollMode = scrollVertical;
         else if (scroll == IDs::scroll)            scrollMode = scrollBoth;
-
-        updateLayout();
     }
 }
 
@@ -273,6 +298,9 @@ void Container::createSubComponents()
         }
     }
 
+    if (layout == tabbed)
+        updateTabbedButtons (true);
+
     updateLayout();
     updateContinuousRedraw();
 }
@@ -337,7 +365,6 @@ void Container::updateLayout()
     else if (layout == tabbed)
     {
         contentComponent.setBounds (0, 0, width, height);
-        updateTabbedButtons (tabLanguageFlag);
 
         const auto distance = parseBorderSize<int> (getProperty (IDs::tabbedRemovedistance).toString()).left;
         const auto depth = distance < 1 ? 30 : distance;
@@ -366,14 +393,21 @@ void Container::updateLayout()
         for (auto& child : children)
             child->setBounds (child->resolvePosition ({ 0, 0, width, height }));
     }
+}
 
-    for (auto& child : children)
-        child->updateLayout();
+void Container::childItemChanged()
+{
+    if (layout == tabbed)
+        updateTabbedButtons (true);
+
+    updateLayout();
 }
 
 void Container::updateTabbedButtons (bool useSecondCaptionSet)
 {
-    tabbedButtons = std::make_unique<juce::TabbedButtonBar> (orientationFromText (getProperty (IDs::tabbedOrientation).toString()));
+    auto bar = std::make_unique<TabBar> (orientationFromText (getProperty (IDs::tabbedOrientation).toString()));
+    auto& tabBar = *bar;
+    tabbedButtons = std::move (bar);
 
     if (auto* preset = dynamic_cast<TabBarPreset*> (&getLookAndFeel()))
     {
@@ -385,9 +419,13 @@ void Container::updateTabbedButtons (bool useSecondCaptionSet)
 
     contentComponent.addAndMakeVisible (tabbedButtons.get());
 
+    std::vector<std::pair<juce::String, juce::Colour>> tabs;
+    tabs.reserve (children.size());
+
     for (auto& child : children)
-        tabbedButtons->addTab (child->getTabCaption ("Tab " + juce::String (tabbedButtons->getNumTabs())),
-                               child->getTabColour(), -1);
+        tabs.emplace_back (child->getTabCaption ("Tab " + juce::String (tabs.size())), child->getTabColour());
+
+    tabBar.addTabs (tabs);
 
     tabbedButtons->addChangeListener (this);
     tabbedButtons->setCurrentTabIndex (currentTab, false);

@@ -52,6 +52,10 @@ public:
 
     Layout getLayoutMode() const noexcept               { return layout; }
     void setLayoutMode (Layout mode);
+
+    /** Places the children again after one of them changed its own properties (its flex values,
+        position or tab caption may be new); the changed child has already configured itself. */
+    void childItemChanged();
     ScrollMode getScrollMode() const noexcept           { return scrollMode; }
     int getCurrentTab() const noexcept                  { return currentTab; }
 
@@ -77,7 +81,6 @@ private:
     void timerCallback() override;
 
     std::function<void()> onSelectChange;
-    const bool tabLanguageFlag = true;
     int currentTab = 0;
     int refreshRateHz = 30;
     Layout layout = flexbox;

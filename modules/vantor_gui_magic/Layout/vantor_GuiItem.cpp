@@ -205,6 +205,7 @@ void GuiItem::updateInternal()
     configurePosition();
     updateColours();
     update();
+    updateLayout();
     setEditMode (magicBuilder.isEditModeOn());
     repaint();
 }
@@ -564,10 +565,10 @@ void GuiItem::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Ident
 {
     if (tree == configNode)
     {
-        if (auto* parentItem = findParentComponentOfClass<GuiItem>())
-            parentItem->updateInternal();
-        else
-            updateInternal();
+        updateInternal();
+
+        if (auto* container = findParentContainer())
+            container->childItemChanged();
 
         return;
     }
@@ -593,17 +594,6 @@ void GuiItem::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
 {
     if (parent == configNode)
         createSubComponents();
-}
-
-void GuiItem::valueTreeParentChanged (juce::ValueTree& tree)
-{
-    if (tree != configNode)
-        return;
-
-    if (auto* parentItem = dynamic_cast<GuiItem*> (getParentComponent()))
-        parentItem->updateInternal();
-    else
-        updateInternal();
 }
 
 } // namespace vantor

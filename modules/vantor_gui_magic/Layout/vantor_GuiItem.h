@@ -94,7 +94,8 @@ public:
     /** Builds child items; nothing for plain items. */
     virtual void createSubComponents()               {}
 
-    /** Lays the item out again. */
+    /** Lays the item's own contents out again at its present size; a container places its
+        children, and only those whose size changes lay themselves out again. */
     virtual void updateLayout();
 
     /** This item when built from the node, else null (containers search their children). */
@@ -104,7 +105,8 @@ public:
     virtual void setEditMode (bool shouldEdit);
 
     //==============================================================================
-    /** The full refresh: look-and-feel, decoration, component settings, flexbox entry, position, colours, update. */
+    /** The full refresh: look-and-feel, decoration, component settings, flexbox entry, position,
+        colours, update, then the item's own layout (a container refreshes its children first). */
     void updateInternal();
 
     /** The style value of the item's node, with inheritance. */
@@ -180,7 +182,6 @@ private:
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
-    void valueTreeParentChanged (juce::ValueTree& tree) override;
 
     std::unique_ptr<BorderDragger> borderDragger;
     std::unique_ptr<juce::ComponentDragger> componentDragger;

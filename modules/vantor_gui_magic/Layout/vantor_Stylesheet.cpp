@@ -205,38 +205,28 @@ juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce
 
         if (id.isNotEmpty())
         {
-            const auto idNode = currentStyle.getChildWithName (IDs::nodes).getChildWithName (id);
+            // Compared as text: making an Identifier of every id would search JUCE's string pool.
+            for (const auto& idNode : currentStyle.getChildWithName (IDs::nodes))
+            {
+                if (idNode.getType() == juce::StringRef (id))
+                {
+                    if (const auto* value = findProperty (idNode, name, definedHere))
+                        return *value;
 
-            if (const auto* value = findProperty (idNode, name, definedHere))
-                return *value;
+                    break;
+                }
+            }
         }
     }
 
-    const auto classNames = node.getProperty (IDs::className).toString();
-
-    if (classNames.isNotEmpty())
+    for (const auto* styleClass : getClassesNamedBy (node.getProperty (IDs::className).toString()))
     {
-        const auto classesNode = currentStyle.getChildWithName (IDs::classes);
-
-        for (const auto& word : juce::StringArray::fromTokens (classNames, " ", ""))
+        if ((inherit || styleClass->isRecursive())
+            && styleClass->isActive()
+            && styleClass->isValidForSize (mediaWidth, mediaHeight))
         {
-            if (word.isEmpty())
-                continue;
-
-            const auto found = styleClasses.find (word);
-
-            if (found == styleClasses.end())
-                continue;
-
-            const auto& styleClass = *found->second;
-
-            if ((inherit || styleClass.isRecursive())
-                && styleClass.isActive()
-                && styleClass.isValidForSize (mediaWidth, mediaHeight))
-            {
-                if (const auto* value = findProperty (classesNode.getChildWithName (word), name, definedHere))
-                    return *value;
-            }
+            if (const auto* value = findProperty (styleClass->getNode(), name, definedHere))
+                return *value;
         }
     }
 
@@ -248,7 +238,8 @@ juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce
             return *value;
     }
 
-    const auto parent = node.getParent();
+    // Ancestors give only their recursive classes' values: without such classes there is nothing to find.
+    const auto parent = hasRecursiveClasses ? node.getParent() : juce::ValueTree();
 
     if (parent.isValid() && parent.getType() != IDs::magic)
         return getStyleProperty (name, parent, false, definedHere);
@@ -265,9 +256,36 @@ void Stylesheet::setStyle (const juce::ValueTree& style)
     updateColourPalette();
 }
 
+const std::vector<const Stylesheet::StyleClass*>& Stylesheet::getClassesNamedBy (const juce::String& classNames) const
+{
+    static const std::vector<const StyleClass*> none;
+
+    if (classNames.isEmpty())
+        return none;
+
+    const auto cached = classListCache.find (classNames);
+
+    if (cached != classListCache.end())
+        return cached->second;
+
+    std::vector<const StyleClass*> classes;
+
+    for (const auto& word : juce::StringArray::fromTokens (classNames, " ", ""))
+    {
+        const auto found = styleClasses.find (word);
+
+        if (found != styleClasses.end())
+            classes.push_back (found->second.get());
+    }
+
+    return classListCache.emplace (classNames, std::move (classes)).first->second;
+}
+
 void Stylesheet::updateStyleClasses()
 {
+    classListCache.clear();
     styleClasses.clear();
+    hasRecursiveClasses = false;
 
     for (const auto& classNode : currentStyle.getChildWithName (IDs::classes))
     {
@@ -277,7 +295,11 @@ void Stylesheet::updateStyleClasses()
             styleClass->setActiveProperty (builder.getMagicState().getPropertyAsValue (classNode.getProperty (IDs::active).toString()));
 
         styleClass->addChangeListener (&builder);
-        styleClasses[classNode.getType().toString()] = std::move (styleClass);
+
+        hasRecursiveClasses = hasRecursiveClasses || styleClass->isRecursive();
+
+        // A name given twice is the first node of that name, as the style's own lookups find it.
+        styleClasses.try_emplace (classNode.getType().toString(), std::move (styleClass));
     }
 }
 

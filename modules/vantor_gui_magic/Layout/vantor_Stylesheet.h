@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace vantor
 {
@@ -148,6 +150,11 @@ private:
     juce::ValueTree currentPalette;
     std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
     std::map<juce::String, std::unique_ptr<StyleClass>> styleClasses;
+    bool hasRecursiveClasses = false;
+
+    /** The known classes a class list names, in its order; each list is split once until the classes are read again. */
+    const std::vector<const StyleClass*>& getClassesNamedBy (const juce::String& classNames) const;
+    mutable std::unordered_map<juce::String, std::vector<const StyleClass*>> classListCache;
     int mediaWidth = 0, mediaHeight = 0;
     juce::Range<int> validWidth { 0, 0x7fffffff };
     juce::Range<int> validHeight { 0, 0x7fffffff };

@@ -20,6 +20,12 @@ void TestItem::update()
     label.setText (getProperty ("text").toString(), juce::dontSendNotification);
 }
 
+void TestItem::resized()
+{
+    ++layouts;
+    vantor::GuiItem::resized();
+}
+
 void ParameterState::addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter)
 {
     parameters.push_back (std::move (parameter));

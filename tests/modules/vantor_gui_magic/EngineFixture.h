@@ -14,8 +14,10 @@ public:
 
     juce::Component* getWrappedComponent() override  { return &label; }
     void update() override;
+    void resized() override;
 
     int updates = 0;
+    int layouts = 0;
     juce::Label label;
 };
 

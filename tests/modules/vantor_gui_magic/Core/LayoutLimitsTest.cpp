@@ -3,6 +3,7 @@
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,14 @@ std::string recursiveClasses (int depth)
            + open + close + "</magic>";
 }
 
+/** A step sequencer's grid: rows of buttons, each row a view. */
+std::string buttonGrid (int rows, int columns)
+{
+    return "<magic><View flex-direction=\"column\">"
+           + repeated ("<View>" + repeated ("<TextButton text=\"step\"/>", columns) + "</View>", rows)
+           + "</View></magic>";
+}
+
 /** A layout text and what the loader says of it: nothing when it takes it, else its reason, or the
     end of its reason when the start quotes a number the case does not spell out. */
 struct LayoutCase
@@ -107,16 +116,18 @@ std::vector<LayoutCase> limitCases()
 {
     return {
         { "views nested to the deepest level", nestedViews (Limits::maxDepth), nullptr },
-        { "one level deeper", nestedViews (Limits::maxDepth + 1), "View at depth 25, at most 24" },
-        { "1 000 nested views", nestedViews (1000), "View at depth 25, at most 24" },
-        { "30 000 nested views (overflowed the parser's stack)", nestedViews (30000), "View at depth 25, at most 24" },
+        { "one level deeper", nestedViews (Limits::maxDepth + 1), "View at depth 33, at most 32" },
+        { "1 000 nested views", nestedViews (1000), "View at depth 33, at most 32" },
+        { "30 000 nested views (overflowed the parser's stack)", nestedViews (30000), "View at depth 33, at most 32" },
         { "the most children of one view", wideView (Limits::maxChildren), nullptr },
-        { "one child more", wideView (Limits::maxChildren + 1), "129 children under View at depth 2, at most 128" },
-        { "46 341 flexbox children (overflowed FlexBox's arithmetic)", wideView (46341), "129 children under View at depth 2, at most 128" },
+        { "one child more", wideView (Limits::maxChildren + 1), "1 025 children under View at depth 2, at most 1 024" },
+        { "46 341 flexbox children (overflowed FlexBox's arithmetic)", wideView (46341), "1 025 children under View at depth 2, at most 1 024" },
+        { "a 16 x 16 grid of buttons", buttonGrid (16, 16), nullptr },
+        { "256 buttons in one view", wideView (256, "flexbox", "<TextButton/>"), nullptr },
         { "the most tabs", wideView (Limits::maxChildren, "tabbed", "<View/>"), nullptr },
-        { "10 000 tabs", wideView (10000, "tabbed", "<View/>"), "129 children under View at depth 2, at most 128" },
+        { "10 000 tabs", wideView (10000, "tabbed", "<View/>"), "1 025 children under View at depth 2, at most 1 024" },
         { "the most elements, in views of the most children", mostElements (0), nullptr },
-        { "one element more", mostElements (1), "element 1 025 of at most 1 024" },
+        { "one element more", mostElements (1), "element 8 193 of at most 8 192" },
         { "the longest caption", labelWithCaption (Limits::maxAttributeBytes), nullptr },
         { "one byte longer", labelWithCaption (Limits::maxAttributeBytes + 1), "a value of 16 385 bytes in Label, at most 16 384" },
         { "a 50 MB caption", labelWithCaption (50u << 20), "bytes, at most 1 048 576" },
@@ -127,7 +138,7 @@ std::vector<LayoutCase> limitCases()
         { "a 10 000-part visibility path", "<magic><View visibility=\"" + propertyPath (10000) + "\"/></magic>",
           "a value of 19 999 bytes in View, at most 16 384" },
         { "recursive classes on the deepest views", recursiveClasses (Limits::maxDepth), nullptr },
-        { "3 000 levels of recursive classes", recursiveClasses (3000), "129 children under Classes at depth 4, at most 128" },
+        { "3 000 levels of recursive classes", recursiveClasses (3000), "1 025 children under Classes at depth 4, at most 1 024" },
     };
 }
 
@@ -139,14 +150,14 @@ std::vector<LayoutCase> evasionCases()
 
     return {
         { "a quote inside a comment between attributes hides nothing",
-          "<magic><View <!-- \" --> >" + deep + "\" ></View></magic>", "View at depth 25, at most 24" },
+          "<magic><View <!-- \" --> >" + deep + "\" ></View></magic>", "View at depth 33, at most 32" },
         { "a comment closed right after it opened is not closed",
-          "<magic><View <!--> \" --> >" + deep + "\" ></View></magic>", "View at depth 25, at most 24" },
+          "<magic><View <!--> \" --> >" + deep + "\" ></View></magic>", "View at depth 33, at most 32" },
         { "a processing instruction between attributes", "<magic><View <?x \"?> >" + deep + "\" ></View></magic>",
-          "View at depth 25, at most 24" },
+          "View at depth 33, at most 32" },
         { "elements after character data", "<magic><View><![CDATA[ \" ]]>" + deep + "</View></magic>",
-          "View at depth 25, at most 24" },
-        { "elements after a comment", "<magic><!-- \" -->" + deep + "</magic>", "View at depth 25, at most 24" },
+          "View at depth 33, at most 32" },
+        { "elements after a comment", "<magic><!-- \" -->" + deep + "</magic>", "View at depth 33, at most 32" },
         { "a document type declaration",
           "<!DOCTYPE magic [<!ENTITY a \"<View/>\">]><magic><View>&a;</View></magic>", "a document type declaration" },
         { "nested entities",
@@ -225,6 +236,34 @@ TEST (LayoutLimitsTest, EveryAcceptedShapeBuildsLaysOutAndPaintsWithTheEngineIte
         engine.parent.setSize (37, 23);
         engine.builder->updateLayout();
         engine.parent.paintEntireComponent (g, false);
+    }
+}
+
+TEST (LayoutLimitsTest, AGridOfSixteenBySixteenButtonsShowsEveryButton)
+{
+    EngineHarness engine;
+    engine.builder->registerJUCELookAndFeels();
+    engine.builder->registerJUCEFactories();
+    engine.build (buttonGrid (16, 16).c_str(), 640, 480);
+
+    std::vector<juce::TextButton*> buttons;
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& component)
+    {
+        if (auto* button = dynamic_cast<juce::TextButton*> (&component))
+            buttons.push_back (button);
+
+        for (auto* child : component.getChildren())
+            collect (*child);
+    };
+    collect (engine.parent);
+
+    ASSERT_EQ (buttons.size(), 256u);
+
+    for (const auto* button : buttons)
+    {
+        EXPECT_TRUE (button->isVisible());
+        EXPECT_GE (button->getWidth(), 20);
+        EXPECT_GE (button->getHeight(), 20);
     }
 }
 

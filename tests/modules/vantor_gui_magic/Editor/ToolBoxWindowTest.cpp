@@ -354,7 +354,7 @@ TEST_F (ToolBoxWindowTest, ATooLargeLayoutIsReportedWithTheBoundItLeaves)
     EXPECT_FALSE (window.loadLayout (wide));
     EXPECT_EQ (layoutText(), before);
     ASSERT_EQ (reports.size(), 1);
-    EXPECT_TRUE (reports[0].contains ("129 children under View at depth 2, at most 128")) << reports[0];
+    EXPECT_TRUE (reports[0].contains ("1 025 children under View at depth 2, at most 1 024")) << reports[0];
 }
 
 TEST_F (ToolBoxWindowTest, AFailedSaveIsReportedAndKeepsTheLastLocation)

@@ -2,6 +2,8 @@
 
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
+#include <vector>
+
 namespace
 {
     struct LayoutCase
@@ -56,6 +58,64 @@ TEST_F (EngineFixture, LaysOutSmallLayoutsExactly)
 
         for (const auto& [id, bounds] : c.expected)
             EXPECT_EQ (fixture.boundsOf (id), bounds) << id;
+    }
+}
+
+TEST (ContainerLayoutTest, EachItemIsLaidOutOncePerSizeChangeAndAnEditRefreshesOnlyItsNode)
+{
+    constexpr int levels = 12;
+
+    for (const auto* display : { "flexbox", "tabbed", "contents" })
+    {
+        // Views nested twelve deep, each holding an item beside the next view.
+        juce::String layout = "<magic><View>";
+
+        for (int level = 0; level < levels; ++level)
+            layout << "<View display=\"" << display << "\"><TestItem id=\"t" << level << "\"/>";
+
+        for (int level = 0; level < levels; ++level)
+            layout << "</View>";
+
+        layout << "</View></magic>";
+
+        EngineHarness engine;
+        engine.build (layout.toRawUTF8(), 300, 200);
+
+        std::vector<TestItem*> items;
+
+        for (int level = 0; level < levels; ++level)
+        {
+            items.push_back (dynamic_cast<TestItem*> (engine.builder->findGuiItemWithId ("t" + juce::String (level))));
+            ASSERT_NE (items.back(), nullptr) << display;
+        }
+
+        const auto counts = [&items] (int TestItem::* counter)
+        {
+            std::vector<int> values;
+
+            for (const auto* item : items)
+                values.push_back (item->*counter);
+
+            return values;
+        };
+
+        const auto layoutsBefore = counts (&TestItem::layouts);
+        engine.parent.setSize (400, 300);
+        engine.builder->updateLayout();
+        const auto layoutsAfter = counts (&TestItem::layouts);
+
+        for (int level = 0; level < levels; ++level)
+            EXPECT_EQ (layoutsAfter[(size_t) level] - layoutsBefore[(size_t) level], 1) << display << " level " << level;
+
+        const auto updatesBefore = counts (&TestItem::updates);
+        auto edited = items[3]->getConfigNode();
+        edited.setProperty ("text", "edited", nullptr);
+        const auto updatesAfter = counts (&TestItem::updates);
+
+        for (int level = 0; level < levels; ++level)
+            EXPECT_EQ (updatesAfter[(size_t) level] - updatesBefore[(size_t) level], level == 3 ? 1 : 0) << display << " level " << level;
+
+        EXPECT_EQ (items[3]->label.getText(), "edited");
     }
 }
 

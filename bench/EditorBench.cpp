@@ -1,0 +1,182 @@
+// Measures the layout editor's actions as a user meets them: the edited window on the desktop with
+// the tool box docked beside it, on a layout of 1 000 elements and on the largest the loader takes.
+// Each action is timed with the repaints it causes, until both windows have drawn. Needs a display.
+
+#include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
+#include <vantor_gui_magic/Core/vantor_LayoutText.h>
+#include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
+
+#include "StepTimer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+    namespace IDs = vantor::IDs;
+
+    /** Rows of controls, each row a view of sliders, buttons and labels: about the given number of
+        elements in all, in rows of at most the given width. */
+    juce::String rowsLayout (int elements, int perRow)
+    {
+        juce::MemoryOutputStream rows;
+        const auto numRows = juce::jmax (1, (elements - 3) / (perRow + 1));
+
+        for (int row = 0; row < numRows; ++row)
+        {
+            rows << R"(<View id="row)" << row << R"(" caption="row )" << row << R"(">)";
+
+            for (int i = 0; i < perRow; ++i)
+            {
+                switch (i % 3)
+                {
+                    case 0:  rows << R"(<Slider id="s)" << row << "-" << i << R"(" caption="gain"/>)"; break;
+                    case 1:  rows << R"(<TextButton id="b)" << row << "-" << i << R"(" text="on"/>)"; break;
+                    default: rows << R"(<Label id="l)" << row << "-" << i << R"(" text="level"/>)"; break;
+                }
+            }
+
+            rows << "</View>";
+        }
+
+        return R"(<magic><View id="root" flex-direction="column">)" + rows.toString() + "</View></magic>";
+    }
+
+    /** The edited window and its tool box, both on the desktop. */
+    struct EditedWindow
+    {
+        explicit EditedWindow (const juce::String& layout)
+        {
+            builder.registerJUCELookAndFeels();
+            builder.registerJUCEFactories();
+            state.setGuiValueTree (layout.toRawUTF8());
+
+            window.setBounds (320, 60, 800, 600);
+            window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            window.setVisible (true);
+            builder.createGUI (window);
+            builder.updateLayout();
+            builder.setEditMode (true);
+
+            toolBox = std::make_unique<vantor::ToolBoxWindow> (window, builder);
+            toolBox->setProblemReporter ([] (const juce::String& title, const juce::String& message)
+            {
+                std::printf ("tool box reported: %s: %s\n", title.toRawUTF8(), message.toRawUTF8());
+            });
+            settle();
+        }
+
+        ~EditedWindow()
+        {
+            toolBox.reset();
+        }
+
+        /** Delivers what is queued and draws whatever is waiting to be drawn in both windows. */
+        void settle()
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            drawNow();
+        }
+
+        void drawNow()
+        {
+            for (auto* component : { static_cast<juce::Component*> (&window), static_cast<juce::Component*> (toolBox.get()) })
+                if (auto* peer = component->getPeer())
+                    peer->performAnyPendingRepaintsNow();
+        }
+
+        juce::ValueTree node (const juce::String& id) const
+        {
+            if (auto* item = const_cast<vantor::MagicGUIBuilder&> (builder).findGuiItemWithId (id))
+                return item->getConfigNode();
+
+            return {};
+        }
+
+        vantor::MagicGUIState state;
+        vantor::MagicGUIBuilder builder { state };
+        juce::Component window;
+        std::unique_ptr<vantor::ToolBoxWindow> toolBox;
+    };
+
+    /** Times one action with what it draws; prints it beside its goal in milliseconds. */
+    void measureAction (EditedWindow& edited, const char* what, double goalMs,
+                        const std::function<void()>& prepare, const std::function<void()>& action)
+    {
+        const auto figures = measureStep (what, 5, [&] { prepare(); edited.settle(); },
+                                          [&] { action(); edited.drawNow(); });
+        std::printf ("    %.1f ms, goal under %.0f ms: %s\n", figures.median / 1000.0, goalMs,
+                     figures.median / 1000.0 < goalMs ? "met" : "MISSED");
+    }
+
+    void measureEditor (int elements, double goalMs, const juce::File& smallLayout)
+    {
+        const auto layout = rowsLayout (elements, juce::jmin (vantor::LayoutText::maxChildren - 1, 99));
+        EditedWindow edited (layout);
+        auto& builder = edited.builder;
+        auto& undo = builder.getUndoManager();
+        const auto tree = edited.state.getGuiTree();
+
+        std::printf ("%d elements (%d asked for), tool box attached:\n",
+                     vantor::LayoutText::measure (tree).nodes, elements);
+
+        int turn = 0;
+        const auto nextSlider = [&] { ++turn; return edited.node ("s" + juce::String (turn % 4) + "-" + juce::String (3 * (turn % 30))); };
+
+        measureAction (edited, "  select a node (properties shown)", goalMs, [] {},
+                       [&] { builder.setSelectedNode (nextSlider()); });
+
+        measureAction (edited, "  edit a property of the selected node", goalMs, [] {},
+                       [&] { auto node = builder.getSelectedNode();
+                             undo.beginNewTransaction ("edit");
+                             node.setProperty (IDs::caption, "gain " + juce::String (++turn), &undo); });
+
+        measureAction (edited, "  undo", goalMs,
+                       [&] { auto node = builder.getSelectedNode();
+                             undo.beginNewTransaction ("edit");
+                             node.setProperty (IDs::caption, "gain " + juce::String (++turn), &undo);
+                             undo.beginNewTransaction(); },
+                       [&] { undo.undo(); });
+
+        measureAction (edited, "  move a node into another view", goalMs,
+                       [&] { builder.setSelectedNode (nextSlider()); },
+                       [&] { builder.draggedItemOnto (builder.getSelectedNode(), edited.node ("row" + juce::String ((turn + 1) % 4))); });
+
+        measureAction (edited, "  delete the selected node", goalMs,
+                       [&] { builder.setSelectedNode (nextSlider()); },
+                       [&] { edited.toolBox->handleKey (juce::KeyPress (juce::KeyPress::deleteKey)); });
+
+        // The large layout comes back before each load, untimed.
+        measureAction (edited, "  load a small layout in its place", goalMs,
+                       [&] { edited.state.setGuiValueTree (layout.toRawUTF8());
+                             builder.createGUI (edited.window);
+                             builder.updateLayout(); },
+                       [&] { edited.toolBox->loadLayout (smallLayout); });
+    }
+}
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::printf ("editor_bench needs a display\n");
+        return 1;
+    }
+
+    // The editor's settings and autosaves go to a folder of the bench's own.
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    setenv ("XDG_CONFIG_HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
+    const auto smallLayout = folder.getFile().getChildFile ("small.xml");
+    smallLayout.replaceWithText (R"(<magic><View><Slider caption="gain"/><TextButton text="on"/></View></magic>)");
+
+    measureEditor (1000, 50.0, smallLayout);
+    measureEditor (vantor::LayoutText::maxElements, 200.0, smallLayout);
+
+    folder.getFile().deleteRecursively();
+    return 0;
+}
