@@ -201,8 +201,8 @@ namespace
     }
 
     /** Where the docked tool box shows what the test works, from the top-left of its window: its title
-        and button rows, then the GUI tree (40 % of the rest), the properties editor (30 %) and the
-        palette, parted by resizer bars; in the properties editor the node selector above a panel of
+        and button rows, then the GUI tree, the properties editor and the palette, parted by resizer
+        bars (see resizerY); in the properties editor the node selector above a panel of
         sections, whose titles open them at their left.
     */
     namespace ToolBoxLayout
@@ -224,11 +224,19 @@ namespace
             return { toolBox.getX() + edge + 3 * column, toolBox.getY() + titleHeight, column, buttonRowHeight };
         }
 
-        /** The middle of the resizer bar under the GUI tree, as the tool box opens. */
+        /** The properties editor's least height as the tool box opens: its selector and bottom strip
+            around a section title and five rows. */
+        constexpr int propertiesMinimumHeight = 201;
+
+        /** The middle of the resizer bar under the GUI tree, as the tool box opens: the tree has 40 %
+            of the panels' height, unless the properties editor's 30 % is below its least height; then
+            the tree has 4/7 of what the properties editor leaves. */
         inline int resizerY (juce::Rectangle<int> toolBox)
         {
-            const auto stack = toolBox.getHeight() - stackTop - edge - 2 * resizerHeight;
-            return toolBox.getY() + stackTop + stack * 2 / 5 + resizerHeight / 2;
+            const auto panels = toolBox.getHeight() - stackTop - edge - 2 * resizerHeight;
+            const auto properties = juce::jmin (panels, juce::jmax (panels * 3 / 10, propertiesMinimumHeight));
+            const auto tree = properties == panels * 3 / 10 ? panels * 4 / 10 : (panels - properties) * 4 / 7;
+            return toolBox.getY() + stackTop + tree + resizerHeight / 2;
         }
 
         /** The GUI tree above that resizer bar. */

@@ -74,11 +74,8 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
     addAndMakeVisible (resizer3);
     addAndMakeVisible (palette);
 
-    resizeManager.setItemLayout (0, 1, -1.0, -0.4);
     resizeManager.setItemLayout (1, resizerHeight, resizerHeight, resizerHeight);
-    resizeManager.setItemLayout (2, 1, -1.0, -0.3);
     resizeManager.setItemLayout (3, resizerHeight, resizerHeight, resizerHeight);
-    resizeManager.setItemLayout (4, 1, -1.0, -0.3);
 
     addChildComponent (resizeCorner);
     resizeCorner.setAlwaysOnTop (true);
@@ -118,6 +115,18 @@ ToolBoxWindow::Layout ToolBoxWindow::layoutFor (int width, int height) noexcept
     layout.stack = inner;
     layout.resizeCorner = { w - cornerSize, h - cornerSize, cornerSize, cornerSize };
     return layout;
+}
+
+ToolBoxWindow::StackHeights ToolBoxWindow::stackHeightsFor (int stackHeight) noexcept
+{
+    const auto panels = juce::jmax (0, stackHeight - 2 * resizerHeight);
+    StackHeights heights;
+    heights.properties = juce::jmin (panels, juce::jmax (panels * 3 / 10, propertiesMinimumHeight));
+
+    const auto rest = panels - heights.properties;
+    heights.tree = heights.properties == panels * 3 / 10 ? panels * 4 / 10 : rest * 4 / 7;
+    heights.palette = rest - heights.tree;
+    return heights;
 }
 
 //==============================================================================
@@ -283,6 +292,16 @@ void ToolBoxWindow::resized()
 
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setBounds (layout.buttons[i]);
+
+    // A new height splits the stack afresh; within one height the resizer bars keep what the user dragged.
+    if (layout.stack.getHeight() != laidOutStackHeight)
+    {
+        laidOutStackHeight = layout.stack.getHeight();
+        const auto heights = stackHeightsFor (laidOutStackHeight);
+        resizeManager.setItemLayout (0, 1, -1.0, juce::jmax (1, heights.tree));
+        resizeManager.setItemLayout (2, 1, -1.0, juce::jmax (1, heights.properties));
+        resizeManager.setItemLayout (4, 1, -1.0, juce::jmax (1, heights.palette));
+    }
 
     juce::Component* stack[] = { &treeEditor, &resizer1, &propertiesEditor, &resizer3, &palette };
     resizeManager.layOutComponents (stack, 5, layout.stack.getX(), layout.stack.getY(),

@@ -53,6 +53,21 @@ public:
         juce::Rectangle<int> stack, resizeCorner;
     };
 
+    /** The heights of the GUI tree, the properties editor and the palette in a stack of that height
+        (its two resizer bars taken off first), as the tool box opens or changes height: 40, 30 and
+        30 %, except that the properties editor keeps propertiesMinimumHeight while the stack has
+        room for it, the tree and the palette giving up their height first (in the ratio 4 : 3).
+    */
+    struct StackHeights
+    {
+        int tree = 0, properties = 0, palette = 0;
+    };
+
+    static StackHeights stackHeightsFor (int stackHeight) noexcept;
+
+    /** The properties editor's node selector and bottom strip around a section title and five rows. */
+    static constexpr int propertiesMinimumHeight = 201;
+
     /** Shows the tool box on the desktop beside the parent (the edited window's top-level component)
         and listens to the parent's keys. The settings decide the docking position and whether it
         stays on top; a stored "detached" leaves it where it is made, without the resize corner.
@@ -149,6 +164,7 @@ private:
     Palette palette;
 
     juce::StretchableLayoutManager resizeManager;
+    int laidOutStackHeight = -1;
     juce::StretchableLayoutResizerBar resizer1 { &resizeManager, 1, false };
     juce::StretchableLayoutResizerBar resizer3 { &resizeManager, 3, false };
 

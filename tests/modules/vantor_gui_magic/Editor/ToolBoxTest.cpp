@@ -105,3 +105,35 @@ TEST (ToolBoxTest, WindowLayoutKeepsTheTitleBandAndFifthsOfTheInnerWidthForButto
     EXPECT_EQ (vantor::ToolBoxWindow::layoutFor (40, 30).buttons[0].getHeight(), 4);
     EXPECT_EQ (vantor::ToolBoxWindow::layoutFor (40, 30).stack.getHeight(), 0);
 }
+
+TEST (ToolBoxTest, TheStackGivesThePropertiesEditorFiveRowsBeforeTheTreeAndPaletteKeepTheirShare)
+{
+    using vantor::ToolBoxWindow;
+    constexpr auto least = ToolBoxWindow::propertiesMinimumHeight;
+
+    struct Case
+    {
+        const char* name;
+        int stack;
+        ToolBoxWindow::StackHeights expected;
+    };
+
+    const Case cases[] =
+    {
+        { "tall: 40, 30 and 30 % of the panels", 1012, { 400, 300, 300 } },
+        { "where 30 % just holds five rows", 682, { 268, 201, 201 } },
+        { "beside a 398 px window (the tool box 90 % of it)", 358 - 48 - 2, { 54, least, 41 } },
+        { "room for the properties editor only", least + 12, { 0, least, 0 } },
+        { "less than that", 100, { 0, 88, 0 } },
+        { "no room", 0, { 0, 0, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto heights = ToolBoxWindow::stackHeightsFor (c.stack);
+        EXPECT_EQ (heights.tree, c.expected.tree) << c.name;
+        EXPECT_EQ (heights.properties, c.expected.properties) << c.name;
+        EXPECT_EQ (heights.palette, c.expected.palette) << c.name;
+        EXPECT_EQ (heights.tree + heights.properties + heights.palette, juce::jmax (0, c.stack - 12)) << c.name;
+    }
+}

@@ -204,6 +204,25 @@ TEST_F (ToolBoxWindowTest, ChoosingAPositionStoresItAndOnlyADetachedToolBoxCanBe
     EXPECT_EQ (settings->getValue (ToolBox::positionKey), "right");
 }
 
+TEST_F (ToolBoxWindowTest, DockedBesideAShortWindowThePropertiesShowFiveRowsWithoutDragging)
+{
+    parent.setSize (500, 398);
+    auto& window = open();
+    window.setDockingPosition (ToolBox::right);
+    dispatchFor (150);
+    ASSERT_EQ (window.getBounds(), dockedBeside (ToolBox::right));
+
+    window.setSelectedNode (builder->findGuiItemWithId ("box")->getConfigNode());
+    dispatchFor (50);
+
+    // With a section opened, its title and five rows of the property panel's own heights show.
+    auto& panel = window.getPropertiesEditor().getPropertyPanel();
+    panel.setSectionOpen (0, true);
+    EXPECT_GE (panel.getHeight(), 22 + 5 * 25);
+    EXPECT_GT (panel.getTotalContentHeight(), 22 + 5 * 25) << "the node has more than five rows to show";
+    EXPECT_LT (window.getTreeEditor().getHeight(), window.getPropertiesEditor().getHeight());
+}
+
 TEST_F (ToolBoxWindowTest, DeleteRemovesTheSelectedNodeButNeverTheRootAndIsAlwaysConsumed)
 {
     auto& window = open();
