@@ -195,6 +195,9 @@ void GuiItem::setEditMode (bool shouldEdit)
 //==============================================================================
 void GuiItem::updateInternal()
 {
+    // Every value below is read from the same trees: they are found once.
+    const Stylesheet::ScopedStyleSources sources (magicBuilder.getStylesheet(), configNode);
+
     if (auto* styleLookAndFeel = magicBuilder.getStylesheet().getLookAndFeel (configNode))
         if (&getLookAndFeel() != styleLookAndFeel)
             setLookAndFeel (styleLookAndFeel);

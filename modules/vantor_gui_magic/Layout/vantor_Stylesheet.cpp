@@ -1,5 +1,7 @@
 #include "vantor_Stylesheet.h"
 
+#include <algorithm>
+
 #include "../Core/vantor_Identifiers.h"
 #include "vantor_Container.h"
 #include "vantor_LayoutContext.h"
@@ -141,6 +143,7 @@ const juce::Identifier Stylesheet::transparentClass { "transparent" };
 
 Stylesheet::~Stylesheet()
 {
+    currentStyle.removeListener (&styleChangeForwarder);
     currentPalette.removeListener (this);
 }
 
@@ -196,6 +199,18 @@ juce::ValueTree Stylesheet::createDefaultStyle()
 juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
                                         bool inherit, juce::ValueTree* definedHere) const
 {
+    if (inherit && node == scopedNode && node.isValid())
+    {
+        for (const auto& source : scopedSources)
+            if (const auto* value = findProperty (source, name, definedHere))
+                return *value;
+
+        if (definedHere != nullptr)
+            *definedHere = juce::ValueTree();
+
+        return builder.getPropertyDefault (name);
+    }
+
     if (inherit)
     {
         if (const auto* value = findProperty (node, name, definedHere))
@@ -250,9 +265,68 @@ juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce
     return builder.getPropertyDefault (name);
 }
 
+std::vector<juce::ValueTree> Stylesheet::getStyleSources (const juce::ValueTree& node) const
+{
+    std::vector<juce::ValueTree> sources;
+
+    const auto add = [&sources] (const juce::ValueTree& tree)
+    {
+        if (tree.isValid() && std::find (sources.begin(), sources.end(), tree) == sources.end())
+            sources.push_back (tree);
+    };
+
+    const auto addClasses = [&] (const juce::ValueTree& classesOf, bool recursiveOnly)
+    {
+        for (const auto* styleClass : getClassesNamedBy (classesOf.getProperty (IDs::className).toString()))
+            if ((! recursiveOnly || styleClass->isRecursive()) && styleClass->isActive()
+                && styleClass->isValidForSize (mediaWidth, mediaHeight))
+                add (styleClass->getNode());
+    };
+
+    add (node);
+
+    const auto id = node.getProperty (IDs::id).toString();
+
+    if (id.isNotEmpty())
+        for (const auto& idNode : currentStyle.getChildWithName (IDs::nodes))
+            if (idNode.getType() == juce::StringRef (id))
+            {
+                add (idNode);
+                break;
+            }
+
+    addClasses (node, false);
+    add (currentStyle.getChildWithName (IDs::types).getChildWithName (node.getType()));
+
+    if (hasRecursiveClasses)
+        for (auto parent = node.getParent(); parent.isValid() && parent.getType() != IDs::magic; parent = parent.getParent())
+            addClasses (parent, true);
+
+    return sources;
+}
+
+Stylesheet::ScopedStyleSources::ScopedStyleSources (const Stylesheet& stylesheet, const juce::ValueTree& node)
+    : owner (stylesheet),
+      previousNode (stylesheet.scopedNode),
+      previousSources (std::move (stylesheet.scopedSources))
+{
+    // Cleared first: the sources are read without the previous scope's answers.
+    owner.scopedNode = juce::ValueTree();
+    owner.scopedSources = owner.getStyleSources (node);
+    owner.scopedNode = node;
+}
+
+Stylesheet::ScopedStyleSources::~ScopedStyleSources()
+{
+    owner.scopedNode = previousNode;
+    owner.scopedSources = std::move (previousSources);
+}
+
 void Stylesheet::setStyle (const juce::ValueTree& style)
 {
+    currentStyle.removeListener (&styleChangeForwarder);
     currentStyle = style;
+    currentStyle.addListener (&styleChangeForwarder);
     updateColourPalette();
 }
 
@@ -503,12 +577,22 @@ void Stylesheet::addPaletteEntry (const juce::String& name, juce::Colour colour)
 
 void Stylesheet::addListener (juce::ValueTree::Listener* listener)
 {
-    currentStyle.addListener (listener);
+    styleListeners.insert (listener);
 }
 
 void Stylesheet::removeListener (juce::ValueTree::Listener* listener)
 {
-    currentStyle.removeListener (listener);
+    styleListeners.erase (listener);
+}
+
+void Stylesheet::StyleChangeForwarder::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    // A listener may go (or others come) while the ones before it are told: each is looked up again.
+    const std::vector<juce::ValueTree::Listener*> listeners (owner.styleListeners.begin(), owner.styleListeners.end());
+
+    for (auto* listener : listeners)
+        if (owner.styleListeners.count (listener) > 0)
+            listener->valueTreePropertyChanged (tree, property);
 }
 
 //==============================================================================

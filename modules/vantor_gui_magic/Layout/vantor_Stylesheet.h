@@ -4,6 +4,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vantor
@@ -78,6 +79,31 @@ public:
     juce::var getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
                                 bool inherit = true, juce::ValueTree* definedHere = nullptr) const;
 
+    /** The trees a node's values come from, in the order getStyleProperty asks them: the node, its
+        id entry, its active classes, its type entry, then its ancestors' active recursive classes
+        (each tree once). Valid while neither the tree, the style, a class's activation nor the media
+        size changes.
+    */
+    std::vector<juce::ValueTree> getStyleSources (const juce::ValueTree& node) const;
+
+    /** While it exists, getStyleProperty answers for the node from its sources, read once when it is
+        made: an item that reads all its values in one go makes one. Scopes nest (an item's refresh
+        refreshes its children); each must end before the one made before it.
+    */
+    class ScopedStyleSources
+    {
+    public:
+        ScopedStyleSources (const Stylesheet& stylesheet, const juce::ValueTree& node);
+        ~ScopedStyleSources();
+
+    private:
+        const Stylesheet& owner;
+        juce::ValueTree previousNode;
+        std::vector<juce::ValueTree> previousSources;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedStyleSources)
+    };
+
     /** Makes the style node current and refreshes the palette. */
     void setStyle (const juce::ValueTree& style);
     const juce::ValueTree& getCurrentStyle() const noexcept       { return currentStyle; }
@@ -136,7 +162,10 @@ public:
     /** Adds a palette entry, written as 8 lower-case hexadecimal digits so it reads back unchanged. */
     void addPaletteEntry (const juce::String& name, juce::Colour colour);
 
-    /** Attaches a listener to, or detaches it from, the current style tree. */
+    /** Registers a listener told of every property change inside the current style, whichever
+        style that is (its valueTreePropertyChanged only), or takes it off; each costs the same
+        however many listeners there are.
+    */
     void addListener (juce::ValueTree::Listener* listener);
     void removeListener (juce::ValueTree::Listener* listener);
 
@@ -145,12 +174,27 @@ private:
     bool isChildOfStyleSection (const juce::ValueTree& tree, const juce::Identifier& section) const;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
+    /** Listens to the current style once for all the stylesheet's listeners: a listener list of
+        JUCE's own is searched on every addition and removal, which made building a layout
+        quadratic in its items. */
+    struct StyleChangeForwarder : public juce::ValueTree::Listener
+    {
+        explicit StyleChangeForwarder (Stylesheet& stylesheet) : owner (stylesheet) {}
+        void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+        Stylesheet& owner;
+    };
+
     LayoutContext& builder;
+    std::unordered_set<juce::ValueTree::Listener*> styleListeners;
+    StyleChangeForwarder styleChangeForwarder { *this };
     juce::ValueTree currentStyle;
     juce::ValueTree currentPalette;
     std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
     std::map<juce::String, std::unique_ptr<StyleClass>> styleClasses;
     bool hasRecursiveClasses = false;
+    mutable juce::ValueTree scopedNode;
+    mutable std::vector<juce::ValueTree> scopedSources;
 
     /** The known classes a class list names, in its order; each list is split once until the classes are read again. */
     const std::vector<const StyleClass*>& getClassesNamedBy (const juce::String& classNames) const;

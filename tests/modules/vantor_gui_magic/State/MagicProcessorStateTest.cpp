@@ -129,6 +129,36 @@ TEST (MagicProcessorState, ALayoutBoundToTheProcessorSavesAndRestoresEndToEnd)
     EXPECT_EQ (static_cast<int> (harness.state().getPropertyAsValue ("ui:zoom").getValue()), 33);
 }
 
+TEST (MagicProcessorState, ARestoreHoldingALayoutTheLoaderRefusesKeepsTheShownLayoutAndTakesTheRest)
+{
+    // The processor's state holds no layout: a layout inside restored bytes, here one past the
+    // children bound, is restored as data and never reaches the GUI tree.
+    PluginHarness harness;
+    const auto layoutBefore = harness.state().getGuiTree().toXmlString();
+
+    const auto saved = savedStateWith (7.0f, 20, 500, 400);
+    auto tree = vantor::StateBytes::read (saved.getData(), saved.getSize());
+    ASSERT_TRUE (tree.isValid());
+
+    juce::ValueTree view (vantor::IDs::view);
+
+    for (int i = 0; i < 1025; ++i)
+        view.appendChild (juce::ValueTree ("Slider"), nullptr);
+
+    juce::ValueTree magic (vantor::IDs::magic);
+    magic.appendChild (view, nullptr);
+    tree.appendChild (magic, nullptr);
+    const auto hostile = bytesOf (tree);
+
+    ASSERT_TRUE (harness.processor.state->restoreState (hostile.getData(), static_cast<int> (hostile.getSize()), nullptr));
+    pump();
+
+    EXPECT_FLOAT_EQ (harness.processor.gain->get(), 7.0f);
+    EXPECT_EQ (static_cast<int> (harness.state().getPropertyAsValue ("ui:zoom").getValue()), 20);
+    EXPECT_EQ (harness.state().getGuiTree().toXmlString(), layoutBefore);
+    EXPECT_NE (harness.widget<juce::Slider> ("gain"), nullptr);
+}
+
 TEST (MagicProcessorState, SavingWhatWasRestoredGivesTheSameBytes)
 {
     auto saved = savedStateWith (7.5f, 30, 500, 400);
