@@ -1,7 +1,8 @@
 // Measures the two embedded layouts as the program uses them: loading one into a GUI state with the
 // engine's factories and look-and-feels registered, building its component tree and laying it out at
-// the size its screen gives it, and then painting what was built. Then measures the costliest layouts
-// the loader's bounds still accept, the figures its class comment states.
+// the size its screen gives it, and then painting what was built. Then measures each shape of layout
+// at 1, 4 and 16 times its size, the largest at the loader's bounds, and prints the time per element
+// (the figures the loader's class comment states). An argument names the one shape to measure.
 
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
@@ -108,13 +109,30 @@ namespace
         return "<magic>" + recursiveStyle + "<View>" + chains.toString() + "</View></magic>";
     }
 
-    /** One view of the given display holding the given number of captioned labels. */
-    juce::String wideLayout (int children, const char* display)
+    /** The position attributes of a child in the given cell of a square grid of the given columns. */
+    juce::String cellPosition (int index, int columns)
+    {
+        const auto size = juce::String (100.0 / columns) + "%";
+        return R"( pos-x=")" + juce::String (100.0 * (index % columns) / columns) + R"(%" pos-y=")"
+               + juce::String (100.0 * (index / columns) / columns) + R"(%" pos-width=")" + size
+               + R"(" pos-height=")" + size + "\"";
+    }
+
+    int gridColumnsFor (int cells)
+    {
+        return (int) std::ceil (std::sqrt ((double) cells));
+    }
+
+    /** One view of the given display holding the given number of captioned labels; placed, each in
+        a cell of a grid, as a "contents" layout places them. */
+    juce::String wideLayout (int children, const char* display, bool placed = false)
     {
         juce::MemoryOutputStream labels;
+        const auto columns = gridColumnsFor (children);
 
         for (int i = 0; i < children; ++i)
-            labels << R"(<Label class="deep" caption="c)" << i << R"(" tab-caption="t)" << i << R"(" text="label )" << i << R"("/>)";
+            labels << "<Label" << (placed ? cellPosition (i, columns) : juce::String()) << R"( class="deep" caption="c)" << i
+                   << R"(" tab-caption="t)" << i << R"(" text="label )" << i << R"("/>)";
 
         return "<magic>" + recursiveStyle + R"(<View display=")" + display + R"(">)" + labels.toString() + "</View></magic>";
     }
@@ -125,18 +143,8 @@ namespace
     juce::String nestedLayout (int elements, int views, const char* display, bool placed = false)
     {
         const int perView = juce::jmin (Limits::maxChildren - 1, (elements - 8) / views - 1);
-        const auto columns = (int) std::ceil (std::sqrt (perView + 1.0));
-        const auto cellSize = juce::String (100.0 / columns) + "%";
-
-        const auto cell = [&] (int index) -> juce::String
-        {
-            if (! placed)
-                return {};
-
-            return R"( pos-x=")" + juce::String (100.0 * (index % columns) / columns) + R"(%" pos-y=")"
-                   + juce::String (100.0 * (index / columns) / columns) + R"(%" pos-width=")" + cellSize
-                   + R"(" pos-height=")" + cellSize + "\"";
-        };
+        const auto columns = gridColumnsFor (perView + 1);
+        const auto cell = [&] (int index) { return placed ? cellPosition (index, columns) : juce::String(); };
 
         juce::MemoryOutputStream body;
 
@@ -191,7 +199,6 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // An argument names the one shape to measure (for profiling one of them).
     const juce::String only = argc > 1 ? argv[1] : "";
 
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -213,7 +220,7 @@ int main (int argc, char** argv)
         { "deep",          [] (int scale) { return deepLayout (scale * Limits::maxElements / 16); } },
         { "wide flexbox",  [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "flexbox"); } },
         { "wide tabs",     [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "tabbed"); } },
-        { "wide contents", [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "contents"); } },
+        { "wide contents", [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "contents", true); } },
         { "nested tabs",   [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "tabbed"); } },
         { "nested flexbox",[] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "flexbox"); } },
         { "contents",      [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "contents", true); } },
@@ -222,6 +229,7 @@ int main (int argc, char** argv)
     // Children that all fill their view, as "contents" does when they name no place: every one is
     // painted over the whole view, so painting costs the elements times the area, whatever the engine does.
     const std::vector<std::pair<const char*, Shape>> overdrawn {
+        { "stacked wide contents", [] (int scale) { return wideLayout (scale * Limits::maxChildren / 16, "contents"); } },
         { "stacked contents", [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "contents"); } },
     };
 
