@@ -650,6 +650,36 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     savePicture ("toolbox-detached.png");
 }
 
+TEST_F (ToolBoxEndToEnd, UndoAfterALoadAndAClearTakesBackOnlyWhatTheUserDid)
+{
+    // A layout without a stylesheet, loaded through the File menu: the builder gives it the default
+    // stylesheet itself, and no undo step takes that back.
+    ASSERT_TRUE (layouts.getChildFile ("plain.xml").replaceWithText (
+        R"(<magic><View id="root" flex-direction="column"><View id="band" caption="band"/><Slider id="gain"/></View></magic>)"));
+    chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
+    acceptFileName ("Load", "plain.xml");
+
+    const auto isPlain = [] (const Report& r) { return r.layout().getChildWithProperty (vantor::IDs::id, "gain").isValid(); };
+    const auto loaded = waitFor ("the plain layout", isPlain);
+    EXPECT_EQ (loaded.find ({ "undo" })[1], "0") << "the history starts empty after a load";
+
+    pressInToolBox ("ctrl+z", "the key to be taken", [] (const Report&) { return true; });
+    juce::Thread::sleep (500);
+    const auto afterUndo = read();
+    EXPECT_TRUE (afterUndo.layout().isEquivalentTo (loaded.layout()));
+    EXPECT_EQ (afterUndo.find ({ "undo" })[1], "0");
+
+    // A palette drop, then Clear from the File menu, then one command+Z: the cleared layout comes
+    // back with the drop still in it; a second takes the drop back.
+    EXPECT_EQ (topBandChildren (dropOntoTopBand ("ComboBox")), juce::StringArray ({ "ComboBox" }));
+    chooseFromMenu ("File...", 3, "Clear", [] (const Report& r) { return r.layout().getNumChildren() == 0; });
+    pressInToolBox ("ctrl+z", "the clear to be undone",
+                    [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); });
+    const auto withoutTheDrop = pressInToolBox ("ctrl+z", "the drop to be undone",
+                                                [] (const Report& r) { return r.layout().getNumChildren() == 2 && topBandChildren (r).isEmpty(); });
+    EXPECT_TRUE (withoutTheDrop.layout().isEquivalentTo (loaded.layout()));
+}
+
 TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorUndoSaveAndLoad)
 {
     // magic_xml's gain slider, five levels down: the value band's row, its column, band, cell.
