@@ -97,7 +97,7 @@ void MagicGUIBuilder::updateComponents()
     if (root == nullptr)
     {
         layoutHasTooltips = false;
-        auto item = createGuiItem (rootNode);
+        auto item = createGuiItem (rootNode, parent);
         root.reset (dynamic_cast<Container*> (item.release()));
     }
 
@@ -112,7 +112,7 @@ void MagicGUIBuilder::updateComponents()
     root->setEditMode (editMode);
 }
 
-std::unique_ptr<GuiItem> MagicGUIBuilder::createGuiItem (const juce::ValueTree& node)
+std::unique_ptr<GuiItem> MagicGUIBuilder::createGuiItem (const juce::ValueTree& node, juce::Component* parentComponent)
 {
     if (! node.isValid())
         return {};
@@ -127,6 +127,10 @@ std::unique_ptr<GuiItem> MagicGUIBuilder::createGuiItem (const juce::ValueTree& 
             container = std::make_unique<Container> (*this, node);
 
         container->updateInternal();
+
+        if (parentComponent != nullptr)
+            parentComponent->addAndMakeVisible (container.get());
+
         container->createSubComponents();
         return container;
     }
@@ -139,7 +143,12 @@ std::unique_ptr<GuiItem> MagicGUIBuilder::createGuiItem (const juce::ValueTree& 
     auto item = factory->second (*this, node);
 
     if (item != nullptr)
+    {
         item->updateInternal();
+
+        if (parentComponent != nullptr)
+            parentComponent->addAndMakeVisible (item.get());
+    }
 
     return item;
 }

@@ -56,9 +56,10 @@ public:
     void updateComponents();
 
     /** Makes the item for a node: a container for "View" (the root item for the tree's own "View"),
-        else the registered factory's item; null for an unregistered type.
+        else the registered factory's item; null for an unregistered type. Given a parent, the item
+        is shown in it before a container builds its children.
     */
-    std::unique_ptr<GuiItem> createGuiItem (const juce::ValueTree& node) override;
+    std::unique_ptr<GuiItem> createGuiItem (const juce::ValueTree& node, juce::Component* parent = nullptr) override;
 
     /** Removes every child and property of the GUI tree's "View" as an undo step of its own, then
         rebuilds. */

@@ -291,11 +291,8 @@ void Container::createSubComponents()
 
     for (const auto& childNode : configNode)
     {
-        if (auto item = magicBuilder.createGuiItem (childNode))
-        {
-            contentComponent.addAndMakeVisible (item.get());
+        if (auto item = magicBuilder.createGuiItem (childNode, &contentComponent))
             children.push_back (std::move (item));
-        }
     }
 
     if (layout == tabbed)

@@ -49,9 +49,11 @@ public:
     virtual RadioButtonManager& getRadioButtonManager() noexcept = 0;
 
     /** The item for a node: a container for "View", else the registered type's item; null for an
-        unregistered type. Containers call it for each child node.
+        unregistered type. Containers call it for each child node. Given a parent, the item is shown
+        in it before a container builds its own children, so that each component joins a tree
+        already in place (JUCE tells a whole subtree when it joins one).
     */
-    virtual std::unique_ptr<GuiItem> createGuiItem (const juce::ValueTree& node) = 0;
+    virtual std::unique_ptr<GuiItem> createGuiItem (const juce::ValueTree& node, juce::Component* parent = nullptr) = 0;
 
     /** The root item, or null before the first build. */
     virtual Container* getRootItem() const noexcept = 0;
