@@ -199,7 +199,13 @@ namespace
 
 int main (int argc, char** argv)
 {
-    const juce::String only = argc > 1 ? argv[1] : "";
+    // Arguments name the shapes to measure, in the bench's order (all of them when none is named).
+    juce::StringArray only;
+
+    for (int i = 1; i < argc; ++i)
+        only.add (argv[i]);
+
+    const auto wanted = [&only] (const juce::String& name) { return only.isEmpty() || only.contains (name); };
 
     const juce::ScopedJuceInitialiser_GUI juce;
 
@@ -242,7 +248,7 @@ int main (int argc, char** argv)
         {
             const auto name = juce::String (shape) + " " + juce::String (scale) + "x";
 
-            if (only.isNotEmpty() && name != only)
+            if (! wanted (name))
                 continue;
 
             const auto total = measureBound (name, layoutOf (scale));
@@ -261,7 +267,7 @@ int main (int argc, char** argv)
         {
             const auto name = juce::String (shape) + " " + juce::String (scale) + "x";
 
-            if (only.isEmpty() || name == only)
+            if (wanted (name))
                 measureBound (name, layoutOf (scale));
         }
     }
@@ -269,7 +275,7 @@ int main (int argc, char** argv)
     for (const auto& [name, layout] : { std::pair<const char*, juce::String> { "longest texts 1", longestTextsLayout (1) },
                                         { "longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1) } })
     {
-        if (only.isNotEmpty() && only != name)
+        if (! wanted (name))
             continue;
 
         const auto total = measureBound (name, layout);
