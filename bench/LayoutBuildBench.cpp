@@ -190,9 +190,12 @@ namespace
 
         const auto figures = measure (name.toRawUTF8(), text.c_str(), 800, 600, 3);
         const auto total = figures.building + figures.painting;
-        std::printf ("%-22s %7zu bytes, %5d elements, depth %2d, widest %4d: %.1f ms in all, %.1f us per element\n",
+        // Building grows with the elements; painting with the area painted, which for children that
+        // share their view's area stays the same however many there are.
+        std::printf ("%-22s %7zu bytes, %5d elements, depth %2d, widest %4d: %.1f ms in all, %.1f us per element"
+                     " (building %.1f us per element, painting %.1f ms)\n",
                      name.toRawUTF8(), text.size(), extent.nodes, extent.depth, extent.widestNode, total,
-                     1000.0 * total / extent.nodes);
+                     1000.0 * total / extent.nodes, 1000.0 * figures.building / extent.nodes, figures.painting);
         return total;
     }
 }
