@@ -4,6 +4,9 @@
 #include "../Core/vantor_LayoutText.h"
 #include "vantor_AttachedToolBox.h"
 
+#include <utility>
+#include <vector>
+
 namespace vantor
 {
 
@@ -245,7 +248,8 @@ juce::var MagicGUIBuilder::getStyleProperty (const juce::Identifier& name, const
 
 juce::var MagicGUIBuilder::getPropertyDefault (const juce::Identifier& name) const
 {
-    static const std::map<juce::Identifier, juce::var, IdentifierOrder> defaults
+    // Few enough to be searched in turn: pooled identifiers compare by address.
+    static const std::vector<std::pair<juce::Identifier, juce::var>> defaults
     {
         { IDs::flexDirection,      juce::var (IDs::flexDirectionRow) },
         { IDs::flexWrap,           juce::var (IDs::flexWrapNowrap) },
@@ -264,8 +268,11 @@ juce::var MagicGUIBuilder::getPropertyDefault (const juce::Identifier& name) con
         { IDs::sliderFontSize,     juce::var (12.0) },
     };
 
-    const auto found = defaults.find (name);
-    return found != defaults.end() ? found->second : juce::var();
+    for (const auto& [property, value] : defaults)
+        if (property == name)
+            return value;
+
+    return {};
 }
 
 juce::ValueTree MagicGUIBuilder::getGuiRootNode()
