@@ -199,9 +199,9 @@ juce::ValueTree Stylesheet::createDefaultStyle()
 juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
                                         bool inherit, juce::ValueTree* definedHere) const
 {
-    if (inherit && node == scopedNode && node.isValid())
+    const auto findIn = [&] (const std::vector<juce::ValueTree>& sources) -> juce::var
     {
-        for (const auto& source : scopedSources)
+        for (const auto& source : sources)
             if (const auto* value = findProperty (source, name, definedHere))
                 return *value;
 
@@ -209,63 +209,15 @@ juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce
             *definedHere = juce::ValueTree();
 
         return builder.getPropertyDefault (name);
-    }
+    };
 
-    if (inherit)
-    {
-        if (const auto* value = findProperty (node, name, definedHere))
-            return *value;
+    if (inherit && node == scopedNode && node.isValid())
+        return findIn (scopedSources);
 
-        const auto id = node.getProperty (IDs::id).toString();
-
-        if (id.isNotEmpty())
-        {
-            // Compared as text: making an Identifier of every id would search JUCE's string pool.
-            for (const auto& idNode : currentStyle.getChildWithName (IDs::nodes))
-            {
-                if (idNode.getType() == juce::StringRef (id))
-                {
-                    if (const auto* value = findProperty (idNode, name, definedHere))
-                        return *value;
-
-                    break;
-                }
-            }
-        }
-    }
-
-    for (const auto* styleClass : getClassesNamedBy (node.getProperty (IDs::className).toString()))
-    {
-        if ((inherit || styleClass->isRecursive())
-            && styleClass->isActive()
-            && styleClass->isValidForSize (mediaWidth, mediaHeight))
-        {
-            if (const auto* value = findProperty (styleClass->getNode(), name, definedHere))
-                return *value;
-        }
-    }
-
-    if (inherit)
-    {
-        const auto typeNode = currentStyle.getChildWithName (IDs::types).getChildWithName (node.getType());
-
-        if (const auto* value = findProperty (typeNode, name, definedHere))
-            return *value;
-    }
-
-    // Ancestors give only their recursive classes' values: without such classes there is nothing to find.
-    const auto parent = hasRecursiveClasses ? node.getParent() : juce::ValueTree();
-
-    if (parent.isValid() && parent.getType() != IDs::magic)
-        return getStyleProperty (name, parent, false, definedHere);
-
-    if (definedHere != nullptr)
-        *definedHere = juce::ValueTree();
-
-    return builder.getPropertyDefault (name);
+    return findIn (getStyleSources (node, inherit));
 }
 
-std::vector<juce::ValueTree> Stylesheet::getStyleSources (const juce::ValueTree& node) const
+std::vector<juce::ValueTree> Stylesheet::getStyleSources (const juce::ValueTree& node, bool inherit) const
 {
     std::vector<juce::ValueTree> sources;
 
@@ -283,21 +235,30 @@ std::vector<juce::ValueTree> Stylesheet::getStyleSources (const juce::ValueTree&
                 add (styleClass->getNode());
     };
 
-    add (node);
+    if (! inherit)
+    {
+        addClasses (node, true);
+    }
+    else
+    {
+        add (node);
 
-    const auto id = node.getProperty (IDs::id).toString();
+        // Ids compared as text: making an Identifier of every id would search JUCE's string pool.
+        const auto id = node.getProperty (IDs::id).toString();
 
-    if (id.isNotEmpty())
-        for (const auto& idNode : currentStyle.getChildWithName (IDs::nodes))
-            if (idNode.getType() == juce::StringRef (id))
-            {
-                add (idNode);
-                break;
-            }
+        if (id.isNotEmpty())
+            for (const auto& idNode : currentStyle.getChildWithName (IDs::nodes))
+                if (idNode.getType() == juce::StringRef (id))
+                {
+                    add (idNode);
+                    break;
+                }
 
-    addClasses (node, false);
-    add (currentStyle.getChildWithName (IDs::types).getChildWithName (node.getType()));
+        addClasses (node, false);
+        add (currentStyle.getChildWithName (IDs::types).getChildWithName (node.getType()));
+    }
 
+    // Ancestors give only their recursive classes' values: without such classes there is nothing to find.
     if (hasRecursiveClasses)
         for (auto parent = node.getParent(); parent.isValid() && parent.getType() != IDs::magic; parent = parent.getParent())
             addClasses (parent, true);

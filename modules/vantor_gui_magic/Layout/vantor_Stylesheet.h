@@ -72,19 +72,20 @@ public:
     static const juce::Identifier plotViewClass, noMarginClass, groupClass, transparentClass;
 
     //==============================================================================
-    /** The value of the property for the node. With inherit false only the recursive classes of the
-        node count (the walk up the ancestors uses this). definedHere, when given, receives the tree that
-        answered, or an invalid tree when the builder's default did.
+    /** The value of the property for the node, from the first of its style sources that holds it,
+        else the builder's default. With inherit false only the recursive classes of the node and its
+        ancestors count. definedHere, when given, receives the tree that answered, or an invalid tree
+        when the builder's default did.
     */
     juce::var getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
                                 bool inherit = true, juce::ValueTree* definedHere = nullptr) const;
 
     /** The trees a node's values come from, in the order getStyleProperty asks them: the node, its
         id entry, its active classes, its type entry, then its ancestors' active recursive classes
-        (each tree once). Valid while neither the tree, the style, a class's activation nor the media
-        size changes.
+        (each tree once); with inherit false only the node's and its ancestors' recursive classes.
+        Valid while neither the tree, the style, a class's activation nor the media size changes.
     */
-    std::vector<juce::ValueTree> getStyleSources (const juce::ValueTree& node) const;
+    std::vector<juce::ValueTree> getStyleSources (const juce::ValueTree& node, bool inherit = true) const;
 
     /** While it exists, getStyleProperty answers for the node from its sources, read once when it is
         made: an item that reads all its values in one go makes one. Scopes nest (an item's refresh
