@@ -17,12 +17,14 @@ namespace
 {
     namespace IDs = vantor::IDs;
 
-    /** Rows of controls, each row a view of sliders, buttons and labels: about the given number of
-        elements in all, in rows of at most the given width. */
+    /** Rows of controls, each row a view of sliders, buttons and labels: at least the given number of
+        elements in all (at most the loader's bound), in rows of the given width. */
     juce::String rowsLayout (int elements, int perRow)
     {
         juce::MemoryOutputStream rows;
-        const auto numRows = juce::jmax (1, (elements - 3) / (perRow + 1));
+        // At least the elements asked for, within the loader's bound (the root and "magic" count too).
+        const auto numRows = juce::jlimit (1, (vantor::LayoutText::maxElements - 2) / (perRow + 1),
+                                           (elements - 2 + perRow) / (perRow + 1));
 
         for (int row = 0; row < numRows; ++row)
         {

@@ -18,17 +18,19 @@ namespace vantor
     expands its entities without bound). Nodes that name a property path ("value", "visibility", "active") may name at
     most maxPropertyPathParts parts.
 
-    Building, laying out and painting cost time in proportion to the elements (a container places
-    its children once per size change; an edit refreshes its own node). Measured on the build
-    machine (one core, optimised build; bench/LayoutBuildBench.cpp prints these at 1, 4 and 16 times
-    each shape's size), loading, building, laying out at 800 x 600 and painting a layout at the
-    bounds costs about 40 to 65 us per element (the program's own layouts take 2 to 4 ms):
-      - maxElements in chains of views nested to maxDepth, each with a recursive class: 250-340 ms;
-      - one view of maxChildren children, as flexbox, tabs or placed contents:         40-100 ms;
-      - maxElements in nested tabs, flexbox or placed contents views:                 270-520 ms;
-      - maxTextBytes of captions and texts, each maxAttributeBytes long:                14-35 ms.
+    Building and laying out cost time in proportion to the elements (a container places its
+    children once per size change; an edit refreshes its own node); painting costs the area painted.
+    Measured on the build machine (one core, optimised build; bench/LayoutBuildBench.cpp prints
+    these at 1, 4 and 16 times each shape's size), loading, building and laying out at 800 x 600
+    costs 13 to 25 us per element, and with the first paint a layout at the bounds takes (the
+    program's own layouts take 1 to 2 ms):
+      - maxElements in chains of views nested to maxDepth, each with a recursive class:  160 ms;
+      - one view of maxChildren children, as flexbox, tabs or placed contents:        25-50 ms;
+      - maxElements in nested tabs, flexbox or placed contents views:                170-185 ms;
+      - maxTextBytes of captions and texts, each maxAttributeBytes long:                 16 ms.
+    (Figures on the shared build machine vary by up to half from run to run.)
     Children that all fill their view are painted over each other: that costs the elements times
-    the area (about 370 us per element at 800 x 600, 3 s for maxElements), which no bound on the
+    the area (about 200 us per element at 800 x 600, 1.7 s for maxElements), which no bound on the
     text can see. Before the bounds 1 000 nested views took 4 s, 10 000 never finished and 30 000
     overflowed the parser's stack; 46 341 flexbox children overflowed FlexBox's arithmetic; a
     10 000-part property path overflowed the stack when its nodes were freed; 3 000 levels of
