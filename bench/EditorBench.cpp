@@ -62,17 +62,18 @@ namespace
             builder.updateLayout();
             builder.setEditMode (true);
 
-            toolBox = std::make_unique<vantor::ToolBoxWindow> (window, builder);
-            toolBox->setProblemReporter ([] (const juce::String& title, const juce::String& message)
-            {
-                std::printf ("tool box reported: %s: %s\n", title.toRawUTF8(), message.toRawUTF8());
-            });
-            settle();
-        }
+            // Attached as a plug-in's editor attaches it, so that the builder tells it what is selected.
+            builder.attachToolboxToWindow (window);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            toolBox = dynamic_cast<vantor::ToolBoxWindow*> (builder.getToolbox());
 
-        ~EditedWindow()
-        {
-            toolBox.reset();
+            if (toolBox != nullptr)
+                toolBox->setProblemReporter ([] (const juce::String& title, const juce::String& message)
+                {
+                    std::printf ("tool box reported: %s: %s\n", title.toRawUTF8(), message.toRawUTF8());
+                });
+
+            settle();
         }
 
         /** Delivers what is queued and draws whatever is waiting to be drawn in both windows. */
@@ -84,8 +85,8 @@ namespace
 
         void drawNow()
         {
-            for (auto* component : { static_cast<juce::Component*> (&window), static_cast<juce::Component*> (toolBox.get()) })
-                if (auto* peer = component->getPeer())
+            for (auto* component : { static_cast<juce::Component*> (&window), static_cast<juce::Component*> (toolBox) })
+                if (auto* peer = component != nullptr ? component->getPeer() : nullptr)
                     peer->performAnyPendingRepaintsNow();
         }
 
@@ -100,7 +101,7 @@ namespace
         vantor::MagicGUIState state;
         vantor::MagicGUIBuilder builder { state };
         juce::Component window;
-        std::unique_ptr<vantor::ToolBoxWindow> toolBox;
+        vantor::ToolBoxWindow* toolBox = nullptr;
     };
 
     /** Times one action with what it draws; prints it beside its goal in milliseconds. */
@@ -117,6 +118,13 @@ namespace
     {
         const auto layout = rowsLayout (elements, juce::jmin (vantor::LayoutText::maxChildren - 1, 99));
         EditedWindow edited (layout);
+
+        if (edited.toolBox == nullptr)
+        {
+            std::printf ("no tool box was attached\n");
+            return;
+        }
+
         auto& builder = edited.builder;
         auto& undo = builder.getUndoManager();
         const auto tree = edited.state.getGuiTree();
@@ -129,6 +137,8 @@ namespace
 
         measureAction (edited, "  select a node (properties shown)", goalMs, [] {},
                        [&] { builder.setSelectedNode (nextSlider()); });
+        std::printf ("    the properties editor shows %s\n",
+                     edited.toolBox->getPropertiesEditor().getPropertyPanel().isEmpty() ? "nothing (not measured)" : "the node's sections");
 
         measureAction (edited, "  edit a property of the selected node", goalMs, [] {},
                        [&] { auto node = builder.getSelectedNode();
