@@ -27,11 +27,13 @@ namespace
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
-    void printSpread (const char* name, const char* what, int width, int height, std::vector<double> values)
+    /** Prints the median, least and largest of the values; returns the median. */
+    double printSpread (const char* name, const char* what, int width, int height, std::vector<double> values)
     {
         std::sort (values.begin(), values.end());
         std::printf ("%-16s %-24s at %dx%d: median %.3f ms, min %.3f ms, max %.3f ms over %zu runs\n", name, what,
                      width, height, values[values.size() / 2], values.front(), values.back(), values.size());
+        return values[values.size() / 2];
     }
 
     struct Figures
@@ -68,12 +70,8 @@ namespace
             painting.push_back (millisecondsSince (paintStart));
         }
 
-        printSpread (name, "load + build + layout", width, height, building);
-        printSpread (name, "first paint", width, height, painting);
-
-        std::sort (building.begin(), building.end());
-        std::sort (painting.begin(), painting.end());
-        return { building[building.size() / 2], painting[painting.size() / 2] };
+        return { printSpread (name, "load + build + layout", width, height, building),
+                 printSpread (name, "first paint", width, height, painting) };
     }
 
     using Limits = vantor::LayoutText;

@@ -54,7 +54,7 @@ public:
     /** Parses zero-terminated UTF-8 layout XML (null reads as empty) and, when it yields a valid tree,
         makes that tree the GUI tree. Malformed or empty text, text that is not valid UTF-8 and text
         beyond the layout bounds (see LayoutText) leave the GUI tree as it was: the result then holds
-        the reason ("layout refused: element 1 025 of at most 1 024"), which JUCE's logger is also
+        the reason ("layout refused: element 8 193 of at most 8 192"), which JUCE's logger is also
         given and getLastLayoutRefusal keeps. Builds nothing.
     */
     juce::Result setGuiValueTree (const char* utf8Text);
