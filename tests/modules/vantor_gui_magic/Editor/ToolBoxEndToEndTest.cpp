@@ -482,6 +482,22 @@ namespace
                              [&] (const Report& r) { return r.rect (accept).isEmpty(); });
         }
 
+        /** Loads, through the File menu, a layout without a stylesheet (the builder gives it the
+            default one, classes included) whose top band is empty, and waits until it shows.
+        */
+        Report loadPlainLayout()
+        {
+            EXPECT_TRUE (layouts.getChildFile ("plain.xml").replaceWithText (
+                R"(<magic><View id="root" flex-direction="column"><View id="band" caption="band"/><Slider id="gain"/></View></magic>)"));
+            chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
+            acceptFileName ("Load", "plain.xml");
+
+            return waitFor ("the plain layout", [] (const Report& r)
+            {
+                return r.layout().getChildWithProperty (vantor::IDs::id, "gain").isValid();
+            });
+        }
+
         /** The node at a path of child indices below the root View ("" for the root), or an invalid one. */
         static juce::ValueTree nodeAt (const juce::ValueTree& rootView, const juce::String& path)
         {
@@ -654,13 +670,7 @@ TEST_F (ToolBoxEndToEnd, UndoAfterALoadAndAClearTakesBackOnlyWhatTheUserDid)
 {
     // A layout without a stylesheet, loaded through the File menu: the builder gives it the default
     // stylesheet itself, and no undo step takes that back.
-    ASSERT_TRUE (layouts.getChildFile ("plain.xml").replaceWithText (
-        R"(<magic><View id="root" flex-direction="column"><View id="band" caption="band"/><Slider id="gain"/></View></magic>)"));
-    chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
-    acceptFileName ("Load", "plain.xml");
-
-    const auto isPlain = [] (const Report& r) { return r.layout().getChildWithProperty (vantor::IDs::id, "gain").isValid(); };
-    const auto loaded = waitFor ("the plain layout", isPlain);
+    const auto loaded = loadPlainLayout();
     EXPECT_EQ (loaded.find ({ "undo" })[1], "0") << "the history starts empty after a load";
 
     pressInToolBox ("ctrl+z", "the key to be taken", [] (const Report&) { return true; });
@@ -771,4 +781,46 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
 
     const auto loaded = waitFor ("the saved layout", [&] (const Report& r) { return r.layout().isEquivalentTo (edited.layout()); });
     EXPECT_EQ (sliderOf (loaded)["slider-track"].toString(), pickedText);
+}
+
+TEST_F (ToolBoxEndToEnd, ShowingAClassInThePropertiesEditorWritesNothingAnUndoCouldTakeBack)
+{
+    const auto loaded = loadPlainLayout();
+    const auto stylesheet = loaded.value ("stylesheet");
+    ASSERT_TRUE (stylesheet.contains ("<Classes")) << stylesheet;
+
+    EXPECT_EQ (topBandChildren (dropOntoTopBand ("ComboBox")), juce::StringArray ({ "ComboBox" }));
+    EXPECT_EQ (read().find ({ "undo" })[1], "1");
+
+    // A click on the node selector opens its menu and gives it the keyboard; Escape closes the menu.
+    const auto selector = read().rect ({ "selector" });
+    ASSERT_FALSE (selector.isEmpty());
+    focusByClicking (selector.getCentre(), "the keyboard in the node selector", [] (const Report& r)
+    {
+        return r.value ("focus").contains ("ComboBox") && r.value ("keyboard") == "toolbox";
+    });
+    juce::Thread::sleep (300);
+    xdotool ({ "key", "Escape" });
+    waitFor ("the selector's menu to close", [] (const Report& r) { return r.rect ({ "menuitem", "0" }).isEmpty(); });
+
+    // The down arrow shows the selector's entries in turn, types and nodes first, until a class shows.
+    auto shown = read();
+
+    for (int press = 0; press < 80 && ! shown.value ("selector").startsWith ("Class: "); ++press)
+    {
+        const auto before = shown.value ("selector");
+        xdotool ({ "key", "Down" });
+        shown = waitFor ("the next entry", [&] (const Report& r) { return r.value ("selector") != before; });
+    }
+
+    ASSERT_TRUE (shown.value ("selector").startsWith ("Class: ")) << shown.value ("selector");
+    const auto classRows = waitFor ("the class's rows", [] (const Report& r) { return ! r.rect ({ "properties" }).isEmpty(); });
+
+    // Shown, the class has gained nothing, and the drop is still the one undo step there is.
+    EXPECT_EQ (classRows.value ("stylesheet"), stylesheet);
+    EXPECT_EQ (classRows.find ({ "undo" })[1], "1");
+
+    const auto undone = pressInToolBox ("ctrl+z", "the drop to be undone", [] (const Report& r) { return topBandChildren (r).isEmpty(); });
+    EXPECT_TRUE (undone.layout().isEquivalentTo (loaded.layout()));
+    EXPECT_EQ (undone.value ("stylesheet"), stylesheet);
 }

@@ -35,8 +35,10 @@
 //                                         input focus, "none" otherwise
 //     selected  PATH                      the builder's selected node ("none" for none)
 //     edited    PATH                      the properties editor's node ("none" for none)
+//     selector  TEXT  RECT                the properties editor's node selector and what it shows
 //     undo      COUNT  NEXT  .            the undo steps there are, and the name of the next one
 //     layout    XML                       the GUI tree's root View, on one line
+//     stylesheet XML                      the GUI tree's first style sheet, on one line
 
 #include <vantor_gui_magic/Editor/vantor_StylePropertyComponent.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
@@ -169,6 +171,9 @@ namespace
 
                 const auto& editedNode = toolBox->getPropertiesEditor().getNodeToEdit();
                 lines.add ("edited\t" + (editedNode.isValid() ? pathOf (editedNode, rootView) : juce::String ("none")));
+
+                auto& selector = toolBox->getPropertiesEditor().getSelector();
+                lines.add ("selector\t" + selector.getText() + "\t" + rectText (selector.getScreenBounds()));
             }
 
             describeCallOuts (lines);
@@ -218,7 +223,9 @@ namespace
 
             auto& undo = builder.getUndoManager();
             lines.add ("undo\t" + juce::String (undo.getUndoDescriptions().size()) + "\t" + undo.getUndoDescription() + "\t.");
-            lines.add ("layout\t" + rootView.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            const auto oneLine = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+            lines.add ("layout\t" + rootView.toXmlString (oneLine));
+            lines.add ("stylesheet\t" + builder.getConfigTree().getChildWithName (vantor::IDs::styles).getChild (0).toXmlString (oneLine));
             return lines.joinIntoString ("\n") + "\n";
         }
 
