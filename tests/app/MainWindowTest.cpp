@@ -176,6 +176,7 @@ TEST_F (MainWindowFixture, AnUnreadableSettingsFileIsKeptAsideAndTheWindowStarts
     {
         SCOPED_TRACE (c.what);
         aside.deleteRecursively();
+        settingsFile().deleteRecursively();
 
         switch (c.entry)
         {
@@ -214,7 +215,6 @@ TEST_F (MainWindowFixture, AnUnreadableSettingsFileIsKeptAsideAndTheWindowStarts
         EXPECT_TRUE (settingsFile().existsAsFile());
         EXPECT_TRUE (written.containsKey ("onopen"));
         EXPECT_EQ (written.getBoolValue ("lan", ! c.english), c.english);
-        settingsFile().deleteFile();
     }
 }
 
