@@ -210,11 +210,16 @@ TEST_F (MainWindowFixture, AnUnreadableSettingsFileIsKeptAsideAndTheWindowStarts
             }
         }
 
-        // The defaults (or the good file's values) are written in the file's place.
-        juce::PropertiesFile written (settingsFile(), HushwellApplication::MainWindow::getSettingsOptions());
-        EXPECT_TRUE (settingsFile().existsAsFile());
-        EXPECT_TRUE (written.containsKey ("onopen"));
-        EXPECT_EQ (written.getBoolValue ("lan", ! c.english), c.english);
+        // The defaults (or the good file's values) are written in the file's place: a small file.
+        const auto written = settingsFile().existsAsFile() && settingsFile().getSize() < 1024;
+        EXPECT_TRUE (written) << "the settings were not written in the file's place";
+
+        if (! written)
+            continue;
+
+        const juce::PropertiesFile values (settingsFile(), HushwellApplication::MainWindow::getSettingsOptions());
+        EXPECT_TRUE (values.containsKey ("onopen"));
+        EXPECT_EQ (values.getBoolValue ("lan", ! c.english), c.english);
     }
 }
 
