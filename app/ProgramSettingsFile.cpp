@@ -98,6 +98,8 @@ namespace ProgramSettingsFile
                                              + aside.getFullPathName());
         }
 
+        // JUCE reads the file again by its path; only a program that swaps files in the user's own
+        // folder in the instant between could put something else there.
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
 }

@@ -44,8 +44,8 @@ namespace ProgramSettingsFile
 
     /** The settings file of these options, ready to use: an unreadable file is first moved aside with
         one diagnostic line, so the properties start empty and the defaults are written in its place.
-        Null when an unreadable file could not be moved: the values then stay in memory only and the
-        file is left as it is.
+        Null when an unreadable file could not be moved: then nothing is read or written, and the
+        file stays as it is.
     */
     std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options);
 }
