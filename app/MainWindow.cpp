@@ -3,6 +3,7 @@
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
+#include "ProgramSettingsFile.h"
 #include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 #include "FirmwareDownload.h"
 #include "UpdateServer.h"
@@ -75,8 +76,10 @@ HushwellApplication::MainWindow::MainWindow (const juce::String& title)
     const auto options = getSettingsOptions();
 
     if (options.folderName.isNotEmpty())
+        settings = ProgramSettingsFile::open (options);
+
+    if (settings != nullptr)
     {
-        settings = std::make_unique<juce::PropertiesFile> (options);
         english = settings->getBoolValue ("lan", false);
         autoOpened = settings->getBoolValue ("onopen", false);
     }

@@ -3,6 +3,13 @@
 #include "ButtonLookAndFeels.h"
 #include "ProgramPopups.h"
 
+#include <atomic>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace
 {
     struct MainWindowFixture : public InProcessProgram
@@ -85,6 +92,134 @@ TEST_F (MainWindowFixture, ABrokenSettingsFileGivesTheDefaultsAndIsRewritten)
         EXPECT_TRUE (written.containsKey ("lan")) << c.what;
         EXPECT_EQ (written.getBoolValue ("lan", ! c.english), c.english) << c.what;
         EXPECT_TRUE (written.containsKey ("onopen")) << c.what;
+    }
+}
+
+namespace
+{
+    /** The kinds of entry at the settings file's path the window cannot read. */
+    enum class Entry { file, fifo, folder };
+
+    bool isFifo (const juce::File& file)
+    {
+        struct stat info {};
+        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
+    }
+
+    /** Opens and closes a writer on the FIFO, over and over, once the limit has passed and until the
+        start-up it watches has returned: a start-up that waits on the FIFO then fails the test
+        instead of hanging the suite.
+    */
+    class FifoRelease
+    {
+    public:
+        FifoRelease (const juce::File& fifo, std::chrono::seconds limit)
+            : thread ([this, path = fifo.getFullPathName().toStdString(), limit]
+                      {
+                          const auto deadline = std::chrono::steady_clock::now() + limit;
+
+                          while (! finished)
+                          {
+                              if (std::chrono::steady_clock::now() > deadline)
+                                  if (const auto writer = ::open (path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                                  {
+                                      needed = true;
+                                      ::close (writer);
+                                  }
+
+                              std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                          }
+                      })
+        {
+        }
+
+        /** Ends the watch; true when a reader had to be released. */
+        bool finish()
+        {
+            finished = true;
+            thread.join();
+            return needed;
+        }
+
+    private:
+        std::atomic<bool> finished { false }, needed { false };
+        std::thread thread;
+    };
+}
+
+TEST_F (MainWindowFixture, AnUnreadableSettingsFileIsKeptAsideAndTheWindowStartsWithTheDefaults)
+{
+    std::string manyValues ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lan\" val=\"1\"/>");
+
+    for (int i = 0; i < 100000; ++i)
+        manyValues += "<VALUE name=\"key" + std::to_string (i) + "\" val=\"1\"/>";
+
+    manyValues += "</PROPERTIES>";
+
+    const juce::String english ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lan\" val=\"1\"/><VALUE name=\"onopen\" val=\"0\"/></PROPERTIES>");
+    const char junk[] = "PROP\x02\x00\x00\x00lan\x00\x01\xff\xfe\x00\x9c";
+
+    struct Case { const char* what; Entry entry; juce::MemoryBlock bytes; bool keptAside; bool english; };
+
+    const Case cases[] = {
+        { "a FIFO",            Entry::fifo,   {}, true, false },
+        { "a folder",          Entry::folder, {}, true, false },
+        { "100 000 values",    Entry::file,   { manyValues.data(), manyValues.size() }, true, false },
+        { "truncated XML",     Entry::file,   { english.toRawUTF8(), (size_t) english.getNumBytesAsUTF8() - 20 }, true, false },
+        { "binary junk",       Entry::file,   { junk, sizeof (junk) }, true, false },
+        { "a good file",       Entry::file,   { english.toRawUTF8(), english.getNumBytesAsUTF8() }, false, true },
+    };
+
+    const auto aside = settingsFile().getSiblingFile (settingsFile().getFileName() + ".unreadable");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        aside.deleteRecursively();
+        settingsFile().deleteRecursively();
+
+        switch (c.entry)
+        {
+            case Entry::file:   ASSERT_TRUE (settingsFile().replaceWithData (c.bytes.getData(), c.bytes.getSize())); break;
+            case Entry::fifo:   ASSERT_EQ (::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0); break;
+            case Entry::folder: ASSERT_TRUE (settingsFile().createDirectory().wasOk() && settingsFile().getChildFile ("inside").replaceWithText ("kept")); break;
+        }
+
+        FifoRelease release (settingsFile(), std::chrono::seconds (15));
+        start();
+        EXPECT_FALSE (release.finish()) << "the start-up waited on the FIFO";
+        EXPECT_EQ (window().isEnglish(), c.english);
+        EXPECT_EQ (label ("resetLabel").getText(), c.english ? "Factory Reset" : zh (u8"恢复默认"));
+        stop();
+
+        EXPECT_EQ (aside.exists(), c.keptAside);
+
+        if (c.keptAside)
+        {
+            switch (c.entry)
+            {
+                case Entry::file:
+                {
+                    juce::MemoryBlock kept;
+                    EXPECT_TRUE (aside.loadFileAsData (kept));
+                    EXPECT_EQ (kept, c.bytes) << "the file was not kept as it was";
+                    break;
+                }
+                case Entry::fifo:   EXPECT_TRUE (isFifo (aside)); break;
+                case Entry::folder: EXPECT_EQ (aside.getChildFile ("inside").loadFileAsString(), "kept"); break;
+            }
+        }
+
+        // The defaults (or the good file's values) are written in the file's place: a small file.
+        const auto written = settingsFile().existsAsFile() && settingsFile().getSize() < 1024;
+        EXPECT_TRUE (written) << "the settings were not written in the file's place";
+
+        if (! written)
+            continue;
+
+        const juce::PropertiesFile values (settingsFile(), HushwellApplication::MainWindow::getSettingsOptions());
+        EXPECT_TRUE (values.containsKey ("onopen"));
+        EXPECT_EQ (values.getBoolValue ("lan", ! c.english), c.english);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // These tests start the real program, which needs a display. Each test gives its copies a runtime
@@ -753,4 +754,33 @@ TEST_F (ProgramFixture, TheSessionsCloseRequestQuitsAsTheCloseButtonDoes)
         EXPECT_FALSE (firmware.exists());
         EXPECT_TRUE (waitUntil ([&updater] { return ! processRuns (updater); }, 3000)) << "the updater was left running";
     }
+}
+
+TEST_F (ProgramFixture, AFifoInPlaceOfTheSettingsFileHoldsNeitherTheStartNorTheQuit)
+{
+    const auto settings = file ("VRX50 Noise Cancellation Tool.settings");
+    const auto aside = file ("VRX50 Noise Cancellation Tool.settings.unreadable");
+    ASSERT_EQ (::mkfifo (settings.getFullPathName().toRawUTF8(), 0600), 0);
+
+    ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+    const auto windows = findProgramWindows (30000);
+    ASSERT_EQ (windows.size(), 1) << "no window: the start waits on the FIFO";
+
+    const auto pid = run ({ "xdotool", "getwindowpid", windows[0] }).trim().getIntValue();
+    ASSERT_GT (pid, 0);
+    ASSERT_EQ (::kill (pid, SIGTERM), 0);
+
+    const auto ended = first.waitForProcessToFinish (10000);
+
+    if (! ended)
+        first.kill();
+
+    ASSERT_TRUE (ended) << "the program kept running";
+    EXPECT_EQ (first.getExitCode(), 0u);
+
+    // The FIFO is kept aside as it was, and the defaults are written in its place.
+    struct stat info {};
+    EXPECT_TRUE (::lstat (aside.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
+    EXPECT_TRUE (settings.existsAsFile());
+    EXPECT_TRUE (settings.loadFileAsString().contains ("<VALUE name=\"lan\" val=\"0\"/>"));
 }
