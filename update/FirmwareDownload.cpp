@@ -124,9 +124,9 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
     from any thread to end a step early. Remote certificates are verified (curl's defaults), redirects
     are not followed and only http and https are spoken. A host name is looked up first (HostLookup,
     on the owner's thread); one that is not found ends the transfer without an answer. The file is
-    created only when the first byte
-    of a successful answer's body arrives (or by finishFile, for an empty body), so a server that never
-    answers leaves nothing behind; a body larger than maxBodyBytes ends the transfer with an error.
+    created only when the first byte of a successful answer's body arrives (or by finishFile, for an
+    empty body), so a server that never answers leaves nothing behind; a body larger than maxBodyBytes
+    ends the transfer with an error.
 */
 class FirmwareDownloadJob::Transfer
 {
