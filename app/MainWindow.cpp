@@ -151,10 +151,20 @@ void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const ju
     latestVersionMinor = minor;
     latestVersionPatch = patch;
     downloadPending = ! succeeded;
+    updatePage.setUpdateCheckSucceeded (succeeded);
 
     if (! succeeded)
         if (auto* panel = getMainComponent())
             panel->clearUpdateCheckPending();
+
+    // An open page in its version view shows the outcome at once, not only when opened again.
+    if (updatePage.isVisible() && ! updatePage.isUpgrading() && ! updatePage.isStarted() && ! updatePage.hasSucceeded())
+    {
+        if (linkTicks >= identityTicks)
+            handVersionsToPage();
+
+        updatePage.refreshPage();
+    }
 }
 
 void HushwellApplication::MainWindow::setUpControls()
@@ -584,13 +594,18 @@ void HushwellApplication::MainWindow::readDeviceIdentity (MainComponent& panel)
     ++linkTicks;
 }
 
-void HushwellApplication::MainWindow::handleVersions (MainComponent& panel)
+void HushwellApplication::MainWindow::handVersionsToPage()
 {
     if (modelCode == 0)
         updatePage.compareVersions ("0", "0", "0", deviceVersionMajor, deviceVersionMinor, deviceVersionPatch);
     else if (modelCode == 1)
         updatePage.compareVersions (latestVersionMajor, latestVersionMinor, latestVersionPatch,
                                     deviceVersionMajor, deviceVersionMinor, deviceVersionPatch);
+}
+
+void HushwellApplication::MainWindow::handleVersions (MainComponent& panel)
+{
+    handVersionsToPage();
 
     if (! downloadPending)
     {

@@ -61,8 +61,9 @@ public:
     */
     void factoryReset();
 
-    /** Hands the download's outcome to the window (message thread): the latest version on offer and,
-        after a failure, the end of the panel's pending update check.
+    /** Hands the download's outcome to the window (message thread): the latest version on offer,
+        whether the update check succeeded (an open page shows it at once) and, after a failure, the
+        end of the panel's pending update check.
     */
     void downloadFinished (bool succeeded, const juce::String& major, const juce::String& minor, const juce::String& patch);
 
@@ -91,6 +92,9 @@ private:
     void showUnlinkedTick (MainComponent& panel);
     void readDeviceIdentity (MainComponent& panel);
     void handleVersions (MainComponent& panel);
+
+    /** The latest version on offer and the device's to the page, by the device's model code. */
+    void handVersionsToPage();
     void showLinkState (bool isLinked);
     void showLinkText (bool isLinked, bool inEnglish);
     void placeResetControls();

@@ -8,7 +8,7 @@ packages=(
     libhidapi-dev libudev-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libxext-dev libxrender-dev libxtst-dev
-    libcurl4-openssl-dev libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
+    libcurl4-openssl-dev libc-ares-dev libasound2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libpng-dev libjpeg-dev zlib1g-dev
     googletest libgtest-dev
     clang libclang-rt-14-dev

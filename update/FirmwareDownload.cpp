@@ -1,5 +1,7 @@
 #include "FirmwareDownload.h"
 
+#include "HostLookup.h"
+
 #include <juce_events/juce_events.h>
 
 #include <curl/curl.h>
@@ -16,6 +18,9 @@ namespace
     constexpr int progressIntervalMs = 500;
 
     constexpr juce::int64 versionOffset = 88;
+
+    const char* const unreachableLine = "downloadtask could not be created";
+    const char* const reachableAgainLine = "update server reachable again";
 
     bool isLoopbackHost (const juce::String& host)
     {
@@ -117,9 +122,11 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 //==============================================================================
 /** One GET of a URL through libcurl into a file. The owner drives it with step(); wake() may be called
     from any thread to end a step early. Remote certificates are verified (curl's defaults), redirects
-    are not followed and only http and https are spoken. The file is created only when the first byte
-    of a successful answer's body arrives (or by finishFile, for an empty body), so a server that never
-    answers leaves nothing behind; a body larger than maxBodyBytes ends the transfer with an error.
+    are not followed and only http and https are spoken. A host name is looked up first (HostLookup,
+    on the owner's thread); one that is not found ends the transfer without an answer. The file is
+    created only when the first byte of a successful answer's body arrives (or by finishFile, for an
+    empty body), so a server that never answers leaves nothing behind; a body larger than maxBodyBytes
+    ends the transfer with an error.
 */
 class FirmwareDownloadJob::Transfer
 {
@@ -129,6 +136,7 @@ public:
     {
         const auto* info = curl_version_info (CURLVERSION_NOW);
         const auto userAgent = juce::String ("curl/") + (info != nullptr ? info->version : "");
+        const auto text = address.toString (true);
 
         easy = curl_easy_init();
         multi = curl_multi_init();
@@ -136,7 +144,7 @@ public:
         // MAXFILESIZE refuses an announced Content-Length above the limit before any byte is
         // written; the write callback counts the bytes of a body that announces none.
         valid = easy != nullptr && multi != nullptr
-             && curl_easy_setopt (easy, CURLOPT_URL, address.toString (true).toRawUTF8()) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_URL, text.toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
@@ -148,9 +156,16 @@ public:
              && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, writeCallback) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK
-             && curl_multi_add_handle (multi, easy) == CURLM_OK;
+             && readHostAndPort (text);
 
-        added = valid;
+        // curl would look a name up on a thread of its own, started anew for every attempt: the
+        // name is looked up here, on the job's thread, and handed to curl with the address found.
+        if (valid && ! HostLookup::isAddressLiteral (host))
+            lookup = std::make_unique<HostLookup> (host, connectionTimeoutMs);
+        else
+            added = valid && curl_multi_add_handle (multi, easy) == CURLM_OK;
+
+        valid = valid && (added || lookup != nullptr);
     }
 
     ~Transfer()
@@ -161,6 +176,9 @@ public:
         if (easy != nullptr)
             curl_easy_cleanup (easy);
 
+        if (resolved != nullptr)
+            curl_slist_free_all (resolved);
+
         if (multi != nullptr)
             curl_multi_cleanup (multi);
     }
@@ -170,6 +188,9 @@ public:
     /** Lets the transfer proceed for at most waitMs; returns true once it has ended. */
     bool step (int waitMs)
     {
+        if (! added)
+            return stepLookup (waitMs);
+
         int running = 0;
 
         if (curl_multi_perform (multi, &running) != CURLM_OK)
@@ -227,6 +248,76 @@ public:
 private:
     static bool isSuccess (long status) noexcept { return status >= 200 && status <= 299; }
 
+    // The host and port curl itself reads from the address (the scheme's port when none is given).
+    bool readHostAndPort (const juce::String& text)
+    {
+        auto* parts = curl_url();
+        char* hostPart = nullptr;
+        char* portPart = nullptr;
+
+        const auto ok = parts != nullptr
+                     && curl_url_set (parts, CURLUPART_URL, text.toRawUTF8(), 0) == CURLUE_OK
+                     && curl_url_get (parts, CURLUPART_HOST, &hostPart, 0) == CURLUE_OK
+                     && curl_url_get (parts, CURLUPART_PORT, &portPart, CURLU_DEFAULT_PORT) == CURLUE_OK;
+
+        if (ok)
+        {
+            host = juce::String::fromUTF8 (hostPart);
+            port = juce::String (portPart).getIntValue();
+        }
+
+        curl_free (hostPart);
+        curl_free (portPart);
+        curl_url_cleanup (parts);
+        return ok && host.isNotEmpty() && port > 0;
+    }
+
+    // Waits on the name lookup (woken by wake() as the transfer is); once it has found addresses,
+    // curl is given them and the transfer begins. A name that is not found is a server that gives
+    // no answer at all.
+    bool stepLookup (int waitMs)
+    {
+        auto sockets = lookup->getSockets();
+        std::vector<curl_waitfd> waits;
+
+        for (const auto& socket : sockets)
+            waits.push_back ({ socket.descriptor, (short) ((socket.read ? CURL_WAIT_POLLIN : 0) | (socket.write ? CURL_WAIT_POLLOUT : 0)), 0 });
+
+        curl_multi_poll (multi, waits.data(), (unsigned int) waits.size(), lookup->getWaitMs (waitMs), nullptr);
+
+        std::vector<HostLookup::Socket> ready;
+
+        for (const auto& wait : waits)
+            if (wait.revents != 0)
+                ready.push_back ({ wait.fd, (wait.revents & (CURL_WAIT_POLLIN | CURL_WAIT_POLLPRI)) != 0,
+                                   (wait.revents & CURL_WAIT_POLLOUT) != 0 });
+
+        lookup->process (ready);
+
+        if (! lookup->isDone())
+            return false;
+
+        if (lookup->getAddresses().isEmpty())
+        {
+            result = CURLE_COULDNT_RESOLVE_HOST;
+            return true;
+        }
+
+        const auto entry = host + ":" + juce::String (port) + ":" + lookup->getAddresses().joinIntoString (",");
+        resolved = curl_slist_append (nullptr, entry.toRawUTF8());
+        added = resolved != nullptr
+             && curl_easy_setopt (easy, CURLOPT_RESOLVE, resolved) == CURLE_OK
+             && curl_multi_add_handle (multi, easy) == CURLM_OK;
+
+        if (! added)
+        {
+            result = CURLE_FAILED_INIT;
+            return true;
+        }
+
+        return false;
+    }
+
     bool openDestination()
     {
         if (out == nullptr && ! openFailed)
@@ -262,6 +353,10 @@ private:
     bool openFailed = false;
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
+    juce::String host;
+    int port = 0;
+    std::unique_ptr<HostLookup> lookup;
+    curl_slist* resolved = nullptr;
     bool valid = false, added = false;
     CURLcode result = CURLE_OK;
 
@@ -313,14 +408,26 @@ juce::ThreadPoolJob::JobStatus FirmwareDownloadJob::runJob()
 
 FirmwareDownloadJob::Outcome FirmwareDownloadJob::download()
 {
+    // The attempts go on every second for as long as no server answers; only the change of state
+    // is written, not each attempt.
+    auto unreachable = false;
+
     for (;;)
     {
         const auto outcome = attemptDownload();
 
         if (outcome != Outcome::notCreated)
-            return outcome;
+        {
+            if (unreachable && outcome != Outcome::stopped)
+                juce::Logger::outputDebugString (reachableAgainLine);
 
-        juce::Logger::outputDebugString ("downloadtask could not be created");
+            return outcome;
+        }
+
+        if (! unreachable)
+            juce::Logger::outputDebugString (unreachableLine);
+
+        unreachable = true;
 
         if (! pauseBeforeRetry())
             return Outcome::stopped;

@@ -55,9 +55,12 @@ constexpr juce::int64 maxFirmwareDownloadBytes = 64 * 1024 * 1024;
 
 /** Downloads the firmware file once, as a thread-pool job.
 
-    The job fetches url with a plain GET into target. While the server gives no answer at all
-    (connection refused or timed out, no certificate trust, target folder not writable) it logs
-    "downloadtask could not be created" and tries again after about a second. From the server's answer
+    The job fetches url with a plain GET into target. While the server gives no answer at all (name
+    not found, connection refused or timed out, no certificate trust, target folder not writable) it
+    tries again after about a second, on its own thread, which sleeps in between: an attempt starts
+    no thread. It logs "downloadtask could not be created" once, when an attempt first reaches no
+    server, and "update server reachable again" once, when a server answers after that; the attempts
+    in between write nothing. From the server's answer
     on it writes "downloading..." to the standard output every 500 ms. An HTTP status outside
     200..299, a transfer error, a body shorter than its Content-Length or one larger than
     maxBodyBytes (announced or streamed) is a failed download ("download failed"): the transfer is

@@ -5,6 +5,7 @@
 #include "FirmwareVersionCompare.h"
 #include "LanguageText.h"
 #include "ProgressFile.h"
+#include "VersionLine.h"
 #include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 
 #include <vantor_gui_magic/Core/vantor_Resources.h>
@@ -16,6 +17,9 @@ namespace
 
     const juce::Colour versionColour (0xffbbbcbf);
     const juce::Colour tipColour (0xff909197);
+
+    // The version line's place, across the page's width as the progress bar and the buttons.
+    const juce::Rectangle<int> checkNoticeBounds (32, 88, 210, 17);
 
     const char* const upgradeButtonIds[] = { "updatebtn_repare", "updatebtn_again", "updatebtn_again_no",
                                              "updatebtn_no", "updatebtn_ing" };
@@ -44,6 +48,10 @@ updateComponent::updateComponent (UpdatePageHost& hostToUse)
     setSize (274, 264);
     addChildComponent (resultLine1);
     addChildComponent (resultLine2);
+    addChildComponent (checkNotice);
+    checkNotice.setBorderSize ({});
+    checkNotice.setJustificationType (juce::Justification::centred);
+    checkNotice.setLookAndFeel (&tipLookAndFeel);
     resultIcon.setImagePlacement (juce::RectanglePlacement::centred);
 
     magicBuilder.registerJUCELookAndFeels();
@@ -77,6 +85,7 @@ void updateComponent::resized()
 {
     magicBuilder.updateLayout();
     resultLine1.setBounds (120, 131, 170, 16);
+    checkNotice.setBounds (checkNoticeBounds);
 }
 
 //==============================================================================
@@ -103,23 +112,31 @@ void updateComponent::refreshPage()
         product->setColour (juce::Label::textColourId, juce::Colours::white);
     }
 
+    const auto line = VersionLine::decide (updateCheckSucceeded, newVersion, english);
+
     if (auto* number = findControl<juce::Label> ("checkMcuNum"))
     {
         number->setText (shownVersionMajor + "." + shownVersionMinor + "." + shownVersionPatch, juce::dontSendNotification);
         number->setFont (LanguageText::font (false, 16.0f));
         number->setColour (juce::Label::textColourId, versionColour);
+        number->setVisible (line.showsVersion);
     }
 
     if (auto* caption = findControl<juce::Label> ("checkMcu"))
     {
-        caption->setText (newVersion ? LanguageText::pick (english, "New version:", u8"发现最新版本：")
-                                     : LanguageText::pick (english, "Latest version:", u8"当前为最新版本:"),
-                          juce::dontSendNotification);
+        caption->setText (line.showsVersion ? line.text : juce::String(), juce::dontSendNotification);
         caption->setFont (LanguageText::font (english, 17.0f));
         caption->setColour (juce::Label::textColourId, versionColour);
+        caption->setVisible (line.showsVersion);
     }
 
-    showOnlyButton (newVersion ? "updatebtn_repare" : "updatebtn_no");
+    // The notice needs the whole width; the caption's box holds only a word or two.
+    checkNotice.setText (line.showsVersion ? juce::String() : line.text, juce::dontSendNotification);
+    checkNotice.setFont (LanguageText::font (english, 17.0f));
+    checkNotice.setColour (juce::Label::textColourId, versionColour);
+    checkNotice.setVisible (! line.showsVersion);
+
+    showOnlyButton (line.button);
 }
 
 void updateComponent::resetPage()

@@ -33,8 +33,16 @@ public:
     bool compareVersions (juce::String a1, juce::String a2, juce::String a3,
                           juce::String b1, juce::String b2, juce::String b3);
 
-    /** Shows the version view: the version line and the upgrade button it calls for. */
+    /** Shows the version view: the version line and the upgrade button it calls for. Until the
+        update check has succeeded, the line says so in place of a version (VersionLine::decide).
+    */
     void refreshPage();
+
+    /** Whether a download of the firmware file has succeeded, so that the latest version is known;
+        false at start. It takes effect at the next refreshPage.
+    */
+    void setUpdateCheckSucceeded (bool hasSucceeded) noexcept  { updateCheckSucceeded = hasSucceeded; }
+    bool hasUpdateCheckSucceeded() const noexcept               { return updateCheckSucceeded; }
 
     /** Ends any run, restores the heartbeat, clears the result and deletes the progress file. */
     void resetPage();
@@ -73,6 +81,9 @@ public:
     /** The result lines below the progress bar. */
     const juce::Label& getResultLine (int index) const noexcept     { return index == 0 ? resultLine1 : resultLine2; }
 
+    /** The line shown in place of the version line until the update check has succeeded. */
+    const juce::Label& getCheckNotice() const noexcept               { return checkNotice; }
+
 private:
     /** One progress tick: reads the progress file and moves the bar or ends the run. */
     void timerCallback() override;
@@ -92,12 +103,12 @@ private:
     FittedLinesLookAndFeel tipLookAndFeel;
     vantor::MagicGUIState magicState;
     vantor::MagicGUIBuilder magicBuilder { magicState };
-    juce::Label resultLine1, resultLine2;
+    juce::Label resultLine1, resultLine2, checkNotice;
     juce::String shownVersionMajor, shownVersionMinor, shownVersionPatch;
     juce::ChildProcess updater;
     juce::ImageComponent resultIcon;
     bool english = false, succeeded = false, newVersion = false, upgrading = false, started = false,
-         deviceLinked = false, finalCheck = false;
+         deviceLinked = false, finalCheck = false, updateCheckSucceeded = false;
     int modelCode = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (updateComponent)

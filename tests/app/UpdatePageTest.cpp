@@ -135,6 +135,94 @@ TEST_F (UpdatePageInProgram, BothTipLinesShowWholeInEitherLanguage)
 
 namespace
 {
+    /** The program with its update server down at first, on a port of 127.0.0.1 it can come up on. */
+    struct UpdateCheckStates : public InProcessProgram
+    {
+        const int port = [] { return LocalHttpServer().getPort(); }();
+        ScopedEnvironmentVariable updateServer { "VRX50_UPDATE_SERVER", ("http://127.0.0.1:" + juce::String (port)).toRawUTF8() };
+        CapturedStream debugOutput { std::cerr };
+
+        /** Shows the page's version view in that language, checks what the version line says and
+            keeps a picture of the page.
+        */
+        void expectVersionLine (updateComponent& page, bool english, const char* state, const juce::String& expected,
+                                bool showsVersion)
+        {
+            SCOPED_TRACE (juce::String (state) + (english ? " en" : " zh"));
+            page.setEnglish (english);
+            english ? page.applyEnglishTexts() : page.applyChineseTexts();
+            page.refreshPage();
+
+            saveScreenshot (page.createComponentSnapshot (page.getLocalBounds(), true, 2.0f),
+                            ("update-page-check-" + juce::String (state) + (english ? "-en" : "-zh") + ".png").toRawUTF8());
+
+            const auto& notice = page.getCheckNotice();
+            EXPECT_EQ (notice.isVisible(), ! showsVersion);
+            EXPECT_EQ (page.findControl<juce::Label> ("checkMcu")->isVisible(), showsVersion);
+            EXPECT_EQ (page.findControl<juce::Label> ("checkMcuNum")->isVisible(), showsVersion);
+
+            if (showsVersion)
+            {
+                EXPECT_EQ (textOf (page, "checkMcu"), expected);
+                return;
+            }
+
+            EXPECT_EQ (notice.getText(), expected);
+            EXPECT_EQ (visibleButtons (page), juce::StringArray ("updatebtn_no"));
+
+            // One row of ink, inside the line's box: fitted, not wrapped or cut.
+            const auto image = const_cast<juce::Label&> (notice).createComponentSnapshot (notice.getLocalBounds());
+            EXPECT_FALSE (inkOnTheEdge (image));
+            EXPECT_EQ (inkedRows (image).size(), 1u);
+        }
+    };
+}
+
+TEST_F (UpdateCheckStates, TheVersionLineClaimsNothingUntilADownloadHasSucceeded)
+{
+    const auto notChecked = [] (bool english)
+    {
+        return english ? juce::String ("Update check not yet successful") : zh (u8"检查更新尚未成功");
+    };
+
+    startLinked();
+    waitForLinkedLook();
+
+    // Not yet checked: a page to which no outcome has been handed.
+    {
+        PanelUpdatePageHost host (window());
+        updateComponent fresh (host);
+
+        for (const auto english : { false, true })
+            expectVersionLine (fresh, english, "not-yet", notChecked (english), false);
+    }
+
+    // Offline: the attempts reach no server; the device's own version is no latest version.
+    ASSERT_TRUE (pumpUntil ([this] { return debugOutput.countLines ("downloadtask could not be created") == 1; }, 5000));
+    window().showUpdatePage();
+    auto& page = window().getUpdatePage();
+    ASSERT_TRUE (page.isVisible());
+
+    for (const auto english : { false, true })
+        expectVersionLine (page, english, "offline", notChecked (english), false);
+
+    // The server comes up: the open page shows the firmware on offer as soon as the file is in.
+    LocalHttpServer server (port);
+    ASSERT_EQ (server.getPort(), port);
+    server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, makeFirmwareImage (100, { 1, 0, 7 }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! window().isDownloadPending(); }, 5000));
+
+    EXPECT_FALSE (page.getCheckNotice().isVisible());
+    EXPECT_EQ (textOf (page, "checkMcuNum"), "1.0.7");
+    EXPECT_EQ (visibleButtons (page), juce::StringArray ("updatebtn_repare"));
+    EXPECT_EQ (debugOutput.countLines ("update server reachable again"), 1);
+
+    for (const auto english : { false, true })
+        expectVersionLine (page, english, "checked", english ? juce::String ("New version:") : zh (u8"发现最新版本："), true);
+}
+
+namespace
+{
     /** The program with the stand-in updater installed and a firmware file downloaded from a local
         server, and a page of the test's own (the window's timer drives only the window's page), served
         by the window's panel as the window serves its own page.

@@ -22,9 +22,14 @@ namespace
 }
 
 LocalHttpServer::LocalHttpServer()
+    : LocalHttpServer (0)
+{
+}
+
+LocalHttpServer::LocalHttpServer (int portToUse)
     : juce::Thread ("Local HTTP server")
 {
-    if (listener.createListener (0, "127.0.0.1"))
+    if (listener.createListener (portToUse, "127.0.0.1"))
     {
         port = listener.getBoundPort();
         startThread();
@@ -51,6 +56,11 @@ void LocalHttpServer::serveTruncated (const juce::String& path, juce::int64 anno
 void LocalHttpServer::serveWithoutLength (const juce::String& path, const juce::MemoryBlock& body)
 {
     setResponse (path, { true, 200, "application/octet-stream", body, -1, Ending::close });
+}
+
+void LocalHttpServer::serveNoAnswer (const juce::String& path)
+{
+    setResponse (path, { false, 404, {}, {}, 0, Ending::close });
 }
 
 void LocalHttpServer::serveStalled (const juce::String& path)

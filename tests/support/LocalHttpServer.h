@@ -15,6 +15,12 @@ class LocalHttpServer : private juce::Thread
 {
 public:
     LocalHttpServer();
+
+    /** A server on that port of 127.0.0.1 (one a server of this class had before, say); getPort()
+        is 0 when the port cannot be taken.
+    */
+    explicit LocalHttpServer (int portToUse);
+
     ~LocalHttpServer() override;
 
     /** Answers path (the request target as sent, percent escapes included) with status and body. */
@@ -28,6 +34,9 @@ public:
 
     /** Answers path with status 200 and no Content-Length: the body ends when the connection closes. */
     void serveWithoutLength (const juce::String& path, const juce::MemoryBlock& body);
+
+    /** Reads the request for path and closes the connection without answering. */
+    void serveNoAnswer (const juce::String& path);
 
     /** Reads the request for path and then holds the connection open without answering. */
     void serveStalled (const juce::String& path);

@@ -33,6 +33,12 @@ namespace
         EXPECT_EQ (version.patch, patch);
     }
 
+    // The threads of this process now.
+    int countThreads()
+    {
+        return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+    }
+
     // Every entry of the folder, hidden ones included.
     juce::StringArray listFolder (const juce::File& folder)
     {
@@ -199,6 +205,18 @@ TEST_F (FirmwareDownloadFixture, RequestAndLocalFileKeepTheEscapedName)
     EXPECT_EQ (getLocalFirmwareFile (juce::File()), juce::File());
 }
 
+TEST_F (FirmwareDownloadFixture, AServerNamedByHostNameIsLookedUpAndReached)
+{
+    server.serve (firmwarePath, 200, makeFirmwareImage (128, { 1, 0, 7 }));
+
+    startDownload (getFirmwareUrl ("http://localhost:" + juce::String (server.getPort())));
+    ASSERT_TRUE (waitForResult());
+
+    EXPECT_TRUE (results->front().succeeded);
+    expectVersion (results->front().version, "1", "0", "7");
+    EXPECT_EQ (server.getRequestLines(), juce::StringArray ("GET " + firmwarePath + " HTTP/1.1"));
+}
+
 TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
 {
     struct Case
@@ -304,8 +322,9 @@ TEST_F (FirmwareDownloadFixture, AttemptsThatReachNoServerCreateNoFile)
     CreationWatch watch (temporary.getFolder());
     ASSERT_TRUE (watch.isWatching());
 
+    // About three attempts, one every second.
     startDownload (getFirmwareUrl ("http://127.0.0.1:" + juce::String (port)));
-    ASSERT_TRUE (pumpUntil ([this] { return debugOutput.countLines ("downloadtask could not be created") >= 3; }, 3 * resultTimeoutMs));
+    pump (2500);
     EXPECT_TRUE (stopDownload());
 
     EXPECT_EQ (watch.created(), juce::StringArray());
@@ -322,15 +341,14 @@ TEST_F (FirmwareDownloadFixture, AddressThatIsNotPermittedFailsWithoutARequest)
     EXPECT_TRUE (server.getRequestLines().isEmpty());
 }
 
-TEST_F (FirmwareDownloadFixture, RefusedConnectionIsRetriedWithPausesUntilStopped)
+TEST_F (FirmwareDownloadFixture, AServerThatNeverAnswersIsRetriedWithPausesAndOneLineUntilStopped)
 {
-    const auto port = [] { return LocalHttpServer().getPort(); }();
-    ASSERT_NE (port, 0);
+    server.serveNoAnswer (firmwarePath);
 
     const auto started = juce::Time::getMillisecondCounter();
-    startDownload (getFirmwareUrl ("http://127.0.0.1:" + juce::String (port)));
+    startDownload (getFirmwareUrl (server.getBaseUrl()));
 
-    const auto attempts = [this] { return debugOutput.countLines ("downloadtask could not be created"); };
+    const auto attempts = [this] { return server.getRequestLines().size(); };
     ASSERT_TRUE (pumpUntil ([&] { return attempts() >= 3; }, 3 * resultTimeoutMs));
 
     // A new attempt at most about every second: slowness can only lower the count.
@@ -339,8 +357,73 @@ TEST_F (FirmwareDownloadFixture, RefusedConnectionIsRetriedWithPausesUntilStoppe
 
     EXPECT_TRUE (stopDownload());
     EXPECT_TRUE (results->empty());
+    EXPECT_EQ (debugOutput.countLines ("downloadtask could not be created"), 1);
     EXPECT_EQ (debugOutput.countLines ("download failed"), 0);
+    EXPECT_FALSE (standardOutput.contains ("downloading..."));
     EXPECT_TRUE (listFolder (temporary.getFolder()).isEmpty());
+}
+
+TEST_F (FirmwareDownloadFixture, OfflineRetriesKeepOneThreadAndTheLogSaysOnlyWhenTheStateChanges)
+{
+    const auto port = [] { return LocalHttpServer().getPort(); }();
+    ASSERT_NE (port, 0);
+
+    const auto offline = [this] { return debugOutput.countLines ("downloadtask could not be created"); };
+    const auto online = [this] { return debugOutput.countLines ("update server reachable again"); };
+
+    startDownload (getFirmwareUrl ("http://127.0.0.1:" + juce::String (port)));
+    ASSERT_TRUE (pumpUntil ([&] { return offline() == 1; }, resultTimeoutMs));
+
+    // Sampled often over three more attempts: a thread started per attempt and ended after it shows
+    // as a count above the first one.
+    const auto threadsAtFirstAttempt = countThreads();
+    auto mostThreads = threadsAtFirstAttempt;
+    const auto until = juce::Time::getMillisecondCounter() + 3500;
+
+    while (juce::Time::getMillisecondCounter() < until)
+    {
+        pump (2);
+        mostThreads = juce::jmax (mostThreads, countThreads());
+    }
+
+    EXPECT_EQ (mostThreads, threadsAtFirstAttempt);
+    EXPECT_EQ (countThreads(), threadsAtFirstAttempt);
+    EXPECT_EQ (offline(), 1);
+    EXPECT_EQ (online(), 0);
+    EXPECT_FALSE (standardOutput.contains ("downloading..."));
+
+    // The server comes up on the address the job keeps trying.
+    LocalHttpServer upAgain (port);
+    ASSERT_EQ (upAgain.getPort(), port);
+    upAgain.serve (firmwarePath, 200, makeFirmwareImage (128, { 1, 0, 7 }));
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! results->empty(); }, resultTimeoutMs));
+    ASSERT_TRUE (results->front().succeeded);
+    expectVersion (results->front().version, "1", "0", "7");
+    EXPECT_EQ (upAgain.getRequestLines().size(), 1);
+    EXPECT_EQ (offline(), 1);
+    EXPECT_EQ (online(), 1);
+    EXPECT_TRUE (debugOutput.contains ("update server reachable again\ndownloaded ok\n"));
+}
+
+TEST_F (FirmwareDownloadFixture, StopWhileSleepingBetweenAttemptsIsPrompt)
+{
+    const auto port = [] { return LocalHttpServer().getPort(); }();
+    ASSERT_NE (port, 0);
+
+    startDownload (getFirmwareUrl ("http://127.0.0.1:" + juce::String (port)));
+
+    // The line is written just before the job lies down for its second-long pause.
+    ASSERT_TRUE (pumpUntil ([this] { return debugOutput.countLines ("downloadtask could not be created") == 1; }, resultTimeoutMs));
+    pump (100);
+
+    const auto before = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (stopDownload());
+    const auto stopMs = juce::Time::getMillisecondCounter() - before - 100;    // the pump after the stop
+
+    // Waiting out the pause would take the rest of the second.
+    EXPECT_LT (stopMs, 500u);
+    EXPECT_TRUE (results->empty());
 }
 
 TEST_F (FirmwareDownloadFixture, StopWhileTheServerHangsEndsWithoutResultOrFile)

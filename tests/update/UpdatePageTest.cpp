@@ -6,6 +6,7 @@
 #include "support/TemporaryFolder.h"
 #include "FirmwareDownload.h"
 #include "UpdaterPackage.h"
+#include "VersionLine.h"
 
 using namespace UpdatePageProbe;
 
@@ -59,6 +60,7 @@ TEST (UpdatePage, EachViewOffersExactlyOneUpgradeButton)
         RecordingHost host;
         updateComponent page { host };
         page.setEnglish (c.english);
+        page.setUpdateCheckSucceeded (true);
         c.english ? page.applyEnglishTexts() : page.applyChineseTexts();
 
         const juce::String view (c.view);
@@ -110,10 +112,66 @@ TEST (UpdatePage, TextsFollowTheLanguage)
 
     // Before any version was handed over, the line shows only its dots and nothing is offered.
     updateComponent fresh { host };
+    fresh.setUpdateCheckSucceeded (true);
     fresh.refreshPage();
     EXPECT_EQ (textOf (fresh, "checkMcuNum"), "..");
     EXPECT_EQ (visibleButtons (fresh), juce::StringArray ("updatebtn_no"));
     EXPECT_FALSE (fresh.findControl<juce::Slider> ("progressSlider")->isEnabled());
+}
+
+TEST (VersionLine, NoVersionIsClaimedUntilTheCheckHasSucceeded)
+{
+    struct Case
+    {
+        bool checkSucceeded, newVersion, english;
+        const char* text;
+        bool showsVersion;
+        const char* button;
+    };
+
+    // A newer version "on offer" before any check succeeded (an offer compared against nothing) is
+    // no offer either.
+    const Case cases[] = {
+        { false, false, true,  "Update check not yet successful", false, "updatebtn_no" },
+        { false, false, false, u8"检查更新尚未成功",                false, "updatebtn_no" },
+        { false, true,  true,  "Update check not yet successful", false, "updatebtn_no" },
+        { false, true,  false, u8"检查更新尚未成功",                false, "updatebtn_no" },
+        { true,  false, true,  "Latest version:",                 true,  "updatebtn_no" },
+        { true,  false, false, u8"当前为最新版本:",                 true,  "updatebtn_no" },
+        { true,  true,  true,  "New version:",                    true,  "updatebtn_repare" },
+        { true,  true,  false, u8"发现最新版本：",                  true,  "updatebtn_repare" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto line = VersionLine::decide (c.checkSucceeded, c.newVersion, c.english);
+        SCOPED_TRACE (juce::String (c.checkSucceeded ? "checked" : "not checked") + (c.newVersion ? ", newer" : "")
+                      + (c.english ? ", en" : ", zh"));
+        EXPECT_EQ (line.text, zh (c.text));
+        EXPECT_EQ (line.showsVersion, c.showsVersion);
+        EXPECT_EQ (line.button, c.button);
+    }
+}
+
+TEST (UpdatePage, UntilTheCheckHasSucceededTheNoticeStandsInForTheVersionLine)
+{
+    RecordingHost host;
+    updateComponent page { host };
+    page.compareVersions ("1", "0", "6", "1", "0", "6");
+
+    for (const auto succeeded : { false, true, false })
+    {
+        SCOPED_TRACE (succeeded ? "checked" : "not checked");
+        page.setUpdateCheckSucceeded (succeeded);
+        page.refreshPage();
+
+        EXPECT_EQ (page.hasUpdateCheckSucceeded(), succeeded);
+        EXPECT_EQ (page.getCheckNotice().isVisible(), ! succeeded);
+        EXPECT_EQ (page.findControl<juce::Label> ("checkMcu")->isVisible(), succeeded);
+        EXPECT_EQ (page.findControl<juce::Label> ("checkMcuNum")->isVisible(), succeeded);
+        EXPECT_EQ (page.getCheckNotice().getBounds(), juce::Rectangle<int> (32, 88, 210, 17));
+        EXPECT_EQ (visibleButtons (page), juce::StringArray ("updatebtn_no"));
+    }
 }
 
 TEST_F (PageWithoutProgram, EveryWayOutOfARunRestoresTheHeartbeatItSuspended)
