@@ -54,8 +54,8 @@ float fontHeightFrom (const juce::var& value, const juce::var& fallback) noexcep
 
 juce::Rectangle<int> rectangleFromText (const juce::String& text)
 {
-    auto words = splitTokens (text, ", ");
-    words.removeEmptyStrings (true);
+    juce::StringArray words;
+    words.addTokens (text.trimStart(), ",; \t\r\n", "");
 
     const auto number = [&words] (int index) { return truncateToInt (leadingNumber (words[index])); };
     return { number (0), number (1), number (2), number (3) };

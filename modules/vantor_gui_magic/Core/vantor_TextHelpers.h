@@ -52,8 +52,9 @@ float coordinateFrom (const juce::var& value) noexcept;
 */
 float fontHeightFrom (const juce::var& value, const juce::var& fallback) noexcept;
 
-/** A rectangle text "x y width height" (blanks or commas between; missing numbers read as 0) with
-    every number read as a coordinate and truncated towards zero.
+/** A rectangle text "x y width height" read as juce::Rectangle::fromString reads it (each comma,
+    semicolon or blank separates, so two in a row leave an empty number; missing and empty numbers
+    read as 0), but with every number read as a coordinate and truncated towards zero.
 */
 juce::Rectangle<int> rectangleFromText (const juce::String& text);
 
