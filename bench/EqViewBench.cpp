@@ -24,9 +24,11 @@ int main()
     EmbeddedTypefaces::useAsDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
 
     constexpr int width = 640, height = 360;
+    vantor::MagicEqSource source;
     vantor::EqComponent view;
+    view.setSource (&source);
     view.setSize (width, height);
-    view.setSampleRate (48000.0);
+    source.setSampleRate (48000.0);
     view.setBand (1, { 63.0f, 6.0f, 1.0f });
     view.setBand (5, { 1000.0f, -9.0f, 2.0f });
     view.setBand (8, { 8000.0f, 4.0f, 1.5f });
@@ -40,7 +42,7 @@ int main()
     }
 
     const float* channels[] { left.data(), right.data() };
-    const auto push = [&] { view.pushBlock (channels, 2, 480); };
+    const auto push = [&] { source.pushBlock (channels, 2, 480); };
     const auto pushSome = [&] (int blocks) { for (int i = 0; i < blocks; ++i) push(); };
     const auto nothing = [] {};
     const auto drain = [&] { view.timerCallback(); };

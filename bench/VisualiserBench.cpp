@@ -235,7 +235,7 @@ namespace
           <Plot id="spectrum" source="spectrum" background-color="ff000000"/>
           <Plot id="response" source="response" background-color="ff000000"/>
           <Meter id="meter" source="level" background-color="ff000000"/>
-          <EqComponent id="eq"/>
+          <EqComponent id="eq" source="eq"/>
       </View></magic>)";
 
     /** One frame of each visualiser of a layout, and their sum. */
@@ -246,6 +246,7 @@ namespace
         auto* spectrum = state.createAndAddObject<vantor::MagicSpectrumSource> ("spectrum");
         auto* response = state.createAndAddObject<vantor::MagicResponseSource> ("response", 12.0f);
         auto* level = state.createAndAddObject<vantor::MagicLevelSource> ("level");
+        auto* equaliser = state.createAndAddObject<vantor::MagicEqSource> ("eq");
 
         vantor::MagicGUIBuilder builder (state);
         builder.registerJUCELookAndFeels();
@@ -270,7 +271,7 @@ namespace
         wave->prepare (sampleRate);
         spectrum->prepare (sampleRate);
         level->prepare (sampleRate);
-        eq->setSampleRate (sampleRate);
+        equaliser->setSampleRate (sampleRate);
         eq->setBand (5, { 1000.0f, -9.0f, 2.0f });
         setLowPass (*response);
 
@@ -284,7 +285,7 @@ namespace
                 wave->pushAudio (block);
                 spectrum->pushAudio (block);
                 level->pushAudio (block);
-                eq->pushBlock (block);
+                equaliser->pushBlock (block);
             }
         };
 

@@ -63,6 +63,7 @@
 #include "Visualisers/vantor_EqAnalyser.h"
 #include "Visualisers/vantor_EqAudioSource.h"
 #include "Visualisers/vantor_EqComponent.h"
+#include "Visualisers/vantor_MagicEqSource.h"
 #include "Visualisers/vantor_MagicLevelMeter.h"
 #include "Visualisers/vantor_MagicLevelSource.h"
 #include "Visualisers/vantor_MagicPlotComponent.h"

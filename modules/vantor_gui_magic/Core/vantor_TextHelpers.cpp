@@ -30,14 +30,35 @@ float finiteOrZero (double value) noexcept
 
 int truncateToInt (float value) noexcept
 {
-    constexpr auto limit = static_cast<float> (1 << 30);
-    return static_cast<int> (juce::jlimit (-limit, limit, value));
+    return static_cast<int> (clampCoordinate (value));
 }
 
 float clampCoordinate (float value) noexcept
 {
-    constexpr auto limit = static_cast<float> (1 << 28);
-    return juce::jlimit (-limit, limit, value);
+    return std::isnan (value) ? 0.0f : juce::jlimit (-maxCoordinate, maxCoordinate, value);
+}
+
+float coordinateFrom (const juce::var& value) noexcept
+{
+    const auto number = static_cast<double> (value);
+    return std::isnan (number) ? 0.0f : static_cast<float> (juce::jlimit (-(double) maxCoordinate, (double) maxCoordinate, number));
+}
+
+float fontHeightFrom (const juce::var& value, const juce::var& fallback) noexcept
+{
+    constexpr auto smallest = 0.1, largest = 10000.0;
+    const auto number = static_cast<double> (value);
+    const auto height = std::isfinite (number) ? number : static_cast<double> (fallback);
+    return static_cast<float> (std::isfinite (height) ? juce::jlimit (smallest, largest, height) : smallest);
+}
+
+juce::Rectangle<int> rectangleFromText (const juce::String& text)
+{
+    juce::StringArray words;
+    words.addTokens (text.trimStart(), ",; \t\r\n", "");
+
+    const auto number = [&words] (int index) { return truncateToInt (leadingNumber (words[index])); };
+    return { number (0), number (1), number (2), number (3) };
 }
 
 float leadingNumber (const juce::String& word)
@@ -61,7 +82,7 @@ BoxEdges<Type> parseBorderSize (const juce::String& text)
     std::vector<Type> values;
 
     for (const auto& word : words)
-        values.push_back (fromFloat<Type> (leadingNumber (word)));
+        values.push_back (fromFloat<Type> (clampCoordinate (leadingNumber (word))));
 
     switch (values.size())
     {

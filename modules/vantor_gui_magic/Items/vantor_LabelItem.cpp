@@ -1,6 +1,7 @@
 #include "vantor_LabelItem.h"
 
 #include "../Core/vantor_Identifiers.h"
+#include "../Core/vantor_TextHelpers.h"
 #include "../Layout/vantor_LayoutContext.h"
 #include "../Layout/vantor_Stylesheet.h"
 #include "../State/vantor_MagicGUIState.h"
@@ -62,7 +63,7 @@ void LabelItem::update()
         pieces.removeEmptyStrings (false);
 
         if (pieces.size() >= 2)
-            label.setEditorIndents (pieces[0].getIntValue(), pieces[1].getIntValue());
+            label.setEditorIndents (truncateToInt (leadingNumber (pieces[0])), truncateToInt (leadingNumber (pieces[1])));
     }
 
     const auto trigger = getProperty (IDs::ontextChange).toString();

@@ -29,13 +29,6 @@ int roundCoordinate (float value) noexcept
     return juce::roundToInt (clampCoordinate (value));
 }
 
-/** Every edge clamped as a coordinate. */
-BoxEdges<float> clampEdges (const BoxEdges<float>& edges) noexcept
-{
-    return { clampCoordinate (edges.top), clampCoordinate (edges.left),
-             clampCoordinate (edges.right), clampCoordinate (edges.bottom) };
-}
-
 juce::Rectangle<int> roundRectangle (juce::Rectangle<float> area) noexcept
 {
     return { roundCoordinate (area.getX()), roundCoordinate (area.getY()),
@@ -72,16 +65,16 @@ void Decorator::configure (LayoutContext& builder, const juce::ValueTree& node)
     const auto style = [&builder, &node] (const juce::Identifier& name) { return builder.getStyleProperty (name, node); };
 
     if (const auto value = style (IDs::border); ! value.isVoid())
-        border = clampCoordinate (readNumber (value));
+        border = coordinateFrom (value);
 
     if (const auto value = style (IDs::margin); ! value.isVoid())
-        margin = clampEdges (parseBorderSize<float> (value.toString()));
+        margin = parseBorderSize<float> (value.toString());
 
     if (const auto value = style (IDs::padding); ! value.isVoid())
-        padding = clampEdges (parseBorderSize<float> (value.toString()));
+        padding = parseBorderSize<float> (value.toString());
 
     if (const auto value = style (IDs::radius); ! value.isVoid())
-        radius = juce::jmax (0.0f, clampCoordinate (readNumber (value)));
+        radius = juce::jmax (0.0f, coordinateFrom (value));
 
     caption = style (IDs::caption).toString();
     tabCaption = style (IDs::tabCaption).toString();
@@ -90,7 +83,7 @@ void Decorator::configure (LayoutContext& builder, const juce::ValueTree& node)
         tabColour = stylesheet.getColour (value.toString());
 
     if (const auto value = style (IDs::captionSize); ! value.isVoid())
-        captionSize = clampCoordinate (readNumber (value));
+        captionSize = coordinateFrom (value);
 
     const auto placement = style (IDs::captionPlacement).toString();
     captionPlacement = placement.isNotEmpty() ? findJustification (placement, 0).getFlags()
@@ -165,7 +158,8 @@ Decorator::ClientBounds Decorator::getClientBounds (juce::Rectangle<int> bounds)
         }
     }
 
-    return { roundRectangle (client), roundRectangle (captionArea) };
+    // Negative edges move the client out over the bounds; the caption is drawn inside them only.
+    return { roundRectangle (client), roundRectangle (captionArea).getIntersection (bounds) };
 }
 
 void Decorator::drawDecorator (juce::Graphics& g, juce::Rectangle<int> bounds)
@@ -208,9 +202,16 @@ void Decorator::drawDecorator (juce::Graphics& g, juce::Rectangle<int> bounds)
         g.setColour (borderColour);
 
         if (radius > 0.0f)
+        {
             g.drawRoundedRectangle (box, radius, border);
+        }
         else
-            g.drawRect (bounds, roundCoordinate (border));
+        {
+            // JUCE rasterises every row of the outline, seen or not: cut to the visible area, whose
+            // new edges lie just outside what can be seen.
+            const auto thickness = roundCoordinate (border);
+            g.drawRect (bounds.getIntersection (g.getClipBounds().expanded (thickness)), thickness);
+        }
     }
 
     if (caption.isNotEmpty())

@@ -29,15 +29,18 @@ public:
 
     Decorator();
 
-    /** Reads the style values of the node (colours excepted). Margin, padding, border, radius and
-        caption size are kept within +/-2^28 pixels, as the client area is; a negative radius reads as 0.
+    /** Reads the style values of the node (colours excepted). Margin, padding, border, radius,
+        caption size and image corners are kept within +/-maxCoordinate pixels; a negative radius
+        reads as 0.
     */
     void configure (LayoutContext& builder, const juce::ValueTree& node);
 
     /** Reads "background-color", "border-color" and "caption-color", each only when present. */
     void updateColours (LayoutContext& builder, const juce::ValueTree& node);
 
-    /** The client and caption areas within the given bounds. */
+    /** The client area within the given bounds (negative edges may widen it beyond them) and the
+        caption area, which lies inside the bounds.
+    */
     ClientBounds getClientBounds (juce::Rectangle<int> bounds) const;
 
     /** Paints background, image, border and caption into the bounds. */

@@ -41,7 +41,7 @@ namespace
     int resolveCoordinate (const GuiItem::PositionValue& position, int extent)
     {
         const auto pixels = position.absolute ? position.value : position.value * extent * 0.01;
-        return juce::roundToInt (clampCoordinate (finiteOrZero (pixels)));
+        return juce::roundToInt (coordinateFrom (pixels));
     }
 
     /** A drag description is any text its source chose: bytes that JUCE's strings cannot walk safely
@@ -220,12 +220,8 @@ juce::var GuiItem::getProperty (const juce::Identifier& property) const
 
 juce::Font GuiItem::getPlainFontProperty (const juce::Identifier& heightProperty) const
 {
-    auto height = static_cast<double> (getProperty (heightProperty));
-
-    if (! std::isfinite (height))
-        height = static_cast<double> (magicBuilder.getPropertyDefault (heightProperty));
-
-    return juce::Font ((float) height, juce::Font::plain);
+    return juce::Font (fontHeightFrom (getProperty (heightProperty), magicBuilder.getPropertyDefault (heightProperty)),
+                       juce::Font::plain);
 }
 
 MagicGUIState& GuiItem::getMagicState() const
@@ -321,7 +317,7 @@ void GuiItem::configureFlexBoxItem()
         const auto value = getProperty (name);
 
         if (! value.isVoid())
-            field = static_cast<float> (value);
+            field = coordinateFrom (value);
     };
 
     setFloat (IDs::minWidth, flexItem.minWidth);
@@ -336,7 +332,7 @@ void GuiItem::configureFlexBoxItem()
     const auto order = getProperty (IDs::flexOrder);
 
     if (! order.isVoid())
-        flexItem.order = static_cast<int> (order);
+        flexItem.order = truncateToInt (coordinateFrom (order));
 
     flexItem.alignSelf = alignSelfFromText (getProperty (IDs::flexAlignSelf).toString());
 }

@@ -113,7 +113,7 @@ public:
     juce::var getProperty (const juce::Identifier& property) const;
 
     /** A plain font as tall as the property says; an unreadable height (not finite) takes the
-        builder's default for the property.
+        builder's default for the property (see fontHeightFrom).
     */
     juce::Font getPlainFontProperty (const juce::Identifier& heightProperty) const;
 

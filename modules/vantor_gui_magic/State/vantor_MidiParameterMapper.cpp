@@ -69,25 +69,37 @@ std::vector<juce::RangedAudioParameter*> MidiParameterMapper::getMappedParameter
     return found != midiMapper.end() ? found->second : std::vector<juce::RangedAudioParameter*>();
 }
 
+std::optional<MidiParameterMapper::ControllerChange> MidiParameterMapper::readControllerChange (const juce::uint8* bytes,
+                                                                                               int numBytes) noexcept
+{
+    constexpr juce::uint8 statusMask = 0xf0, controllerStatus = 0xb0, dataLimit = 0x80;
+    constexpr int controllerMessageLength = 3;
+
+    if (bytes == nullptr || numBytes < controllerMessageLength || (bytes[0] & statusMask) != controllerStatus
+        || bytes[1] >= dataLimit || bytes[2] >= dataLimit)
+        return std::nullopt;
+
+    return ControllerChange { bytes[1], bytes[2] };
+}
+
 void MidiParameterMapper::processMidiBuffer (const juce::MidiBuffer& buffer)
 {
     for (const auto metadata : buffer)
     {
-        const auto message = metadata.getMessage();
+        const auto change = readControllerChange (metadata.data, metadata.numBytes);
 
-        if (! message.isController())
+        if (! change.has_value())
             continue;
 
-        const auto controller = message.getControllerNumber();
-        lastController.store (controller);
+        lastController.store (change->controller);
 
         const juce::ScopedLock lock (mapperLock);
-        const auto found = midiMapper.find (controller);
+        const auto found = midiMapper.find (change->controller);
 
         if (found == midiMapper.end())
             continue;
 
-        const auto value = static_cast<float> (message.getControllerValue()) / 127.0f;
+        const auto value = static_cast<float> (change->value) / 127.0f;
 
         for (auto* parameter : found->second)
             parameter->setValueNotifyingHost (value);

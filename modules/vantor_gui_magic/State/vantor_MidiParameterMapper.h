@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace vantor
@@ -41,8 +42,22 @@ public:
     /** The parameters mapped to the controller, in the order they were mapped. */
     std::vector<juce::RangedAudioParameter*> getMappedParameters (int controllerNumber) const;
 
-    /** Applies the buffer's controller messages: records each controller number as the last one and
-        sets the parameters mapped to it to the controller value (0 to 127 spread over 0 to 1).
+    /** A controller change: its controller number and value, both 0 to 127. */
+    struct ControllerChange
+    {
+        int controller = 0;
+        int value = 0;
+    };
+
+    /** The controller change that raw MIDI bytes hold: a status byte 0xb0 to 0xbf (any channel)
+        followed by two data bytes below 0x80. Nothing for any other message, for one shorter than
+        three bytes and for data bytes of 0x80 or more (bytes of a broken or cut stream).
+    */
+    static std::optional<ControllerChange> readControllerChange (const juce::uint8* bytes, int numBytes) noexcept;
+
+    /** Applies the buffer's controller changes (readControllerChange; other messages are skipped):
+        records each controller number as the last one and sets the parameters mapped to it to the
+        controller value (0 to 127 spread over 0 to 1).
     */
     void processMidiBuffer (const juce::MidiBuffer& buffer);
 

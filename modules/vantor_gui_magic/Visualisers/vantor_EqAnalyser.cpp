@@ -14,9 +14,8 @@ namespace
     const auto logRange = std::log10 (20000.0) - logLowest;
 }
 
-EqAnalyser::EqAnalyser (EqAudioSource& sourceToRead)
-    : source (sourceToRead),
-      block ((size_t) EqAudioSource::maxBlockSize, 0.0f),
+EqAnalyser::EqAnalyser()
+    : block ((size_t) EqAudioSource::maxBlockSize, 0.0f),
       fftData ((size_t) frameSize, 0.0f),
       windowTable (makeWindowTable())
 {
@@ -46,7 +45,7 @@ std::vector<float> EqAnalyser::makeWindowTable()
 }
 
 //==============================================================================
-bool EqAnalyser::analyse (int width, int height, double sampleRate)
+bool EqAnalyser::analyse (EqAudioSource& source, int width, int height, double sampleRate)
 {
     auto* samples = window.getWritePointer (0);
     auto tookAny = false;

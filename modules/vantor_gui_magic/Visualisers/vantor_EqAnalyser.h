@@ -13,7 +13,7 @@ namespace vantor
 /** One spectrum analyser of the equaliser view, in two halves on two threads.
 
     The analysis half (analyse, one thread at a time: the view's analysis thread, or the message
-    thread when the view has none) drains its audio source into a sliding window of the newest 2048
+    thread when the view has none) drains an audio source into a sliding window of the newest 2048
     samples and, when new samples came, turns the window into a Blackman-Harris windowed spectrum in
     decibels (a level that is not finite counts as -80 dB, so samples that are not numbers give a flat
     frame) and that into an outline in the plot area's coordinates, at most one point per pixel
@@ -32,14 +32,14 @@ public:
     static constexpr int frameSize = 2 * windowSize;
     static constexpr int numBins = windowSize / 2;
 
-    /** An analyser reading the source, which must outlive it; its window starts silent. */
-    explicit EqAnalyser (EqAudioSource& source);
+    /** An analyser whose window starts silent. */
+    EqAnalyser();
 
-    /** Analysis side: takes every waiting block into the window and, when there was any, hands over
-        a new outline for a plot area of width by height and bins of sampleRate / 2048 Hz. Returns
-        true when it handed one over.
+    /** Analysis side: takes every block waiting in the source into the window and, when there was
+        any, hands over a new outline for a plot area of width by height and bins of sampleRate / 2048
+        Hz. Returns true when it handed one over.
     */
-    bool analyse (int width, int height, double sampleRate);
+    bool analyse (EqAudioSource& source, int width, int height, double sampleRate);
 
     /** Message thread: makes the newest outline handed over since the last call the current one;
         false when none was waiting.
@@ -69,7 +69,6 @@ public:
 private:
     void makeFrame();
 
-    EqAudioSource& source;
     juce::AudioBuffer<float> window { 1, windowSize };
     std::vector<float> block;
 

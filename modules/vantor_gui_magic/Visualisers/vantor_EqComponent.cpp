@@ -69,6 +69,9 @@ EqComponent::~EqComponent()
 {
     if (analysisThread != nullptr)
         analysisThread->removeTimeSliceClient (&analysisJob);
+
+    if (source != nullptr)
+        source->release (this);
 }
 
 EqComponent::AnalysisJob::AnalysisJob (EqComponent& ownerToUse) noexcept
@@ -109,16 +112,48 @@ void EqComponent::setAnalysisThread (juce::TimeSliceThread* newThread)
         analysisThread->startThread();
 }
 
+void EqComponent::setSource (MagicEqSource* newSource)
+{
+    if (newSource != nullptr && ! newSource->claim (this))
+        newSource = nullptr;
+
+    if (newSource == source)
+        return;
+
+    // Off the thread while the source changes: removing waits for a pass in progress, so no pass
+    // reads the old source after this.
+    if (analysisThread != nullptr)
+        analysisThread->removeTimeSliceClient (&analysisJob);
+
+    if (source != nullptr)
+        source->release (this);
+
+    source = newSource;
+
+    if (analysisThread != nullptr)
+        analysisThread->addTimeSliceClient (&analysisJob);
+
+    repaint();
+}
+
+double EqComponent::getSampleRate() const noexcept
+{
+    return source != nullptr ? source->getSampleRate() : 0.0;
+}
+
 bool EqComponent::analyseBoth()
 {
+    if (source == nullptr)
+        return false;
+
     const auto size = plotSize.load();
     const auto width = (int) (size >> 32);
     const auto height = (int) (size & 0xffffffff);
-    const auto rate = getSampleRate();
+    const auto rate = source->getSampleRate();
     auto any = false;
 
-    for (auto& analyser : analysers)
-        any = analyser.analyse (width, height, rate) || any;
+    for (int index = 0; index < (int) analysers.size(); ++index)
+        any = analysers[(size_t) index].analyse (source->getQueue (index), width, height, rate) || any;
 
     return any;
 }
@@ -130,22 +165,6 @@ void EqComponent::storePlotSize() noexcept
 }
 
 //==============================================================================
-void EqComponent::pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept
-{
-    for (auto& source : audioSources)
-        source.push (channels, numChannels, numSamples);
-}
-
-void EqComponent::pushBlock (const juce::AudioBuffer<float>& buffer) noexcept
-{
-    pushBlock (buffer.getArrayOfReadPointers(), buffer.getNumChannels(), buffer.getNumSamples());
-}
-
-void EqComponent::setSampleRate (double newSampleRate) noexcept
-{
-    sampleRate.store (std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 0.0);
-}
-
 void EqComponent::setBand (int index, Band band)
 {
     if (! juce::isPositiveAndBelow (index, numBands))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vantor_EqAnalyser.h"
-#include "vantor_EqAudioSource.h"
+#include "vantor_MagicEqSource.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,12 +16,10 @@ namespace vantor
     +12 dB, the combined response of a chain of ten peak filters (one per band), and two spectrum
     analysers drawn as translucent areas.
 
-    Feeding it: one producer thread at a time (an audio callback, say) calls pushBlock with each
-    block it has; the first analyser shows channel 1 of the blocks, the second channel 0 (a mono
-    producer feeds both). setSampleRate may be called from any thread; it sets the rate of the
-    filters' response and of the analysers' bins. Neither call allocates, locks or waits; blocks that
-    find the queues full are dropped, and of a block longer than 2048 samples only its last 2048 are
-    kept. Bands are set on the message thread with setBand.
+    Feeding it: the view reads its audio from a MagicEqSource (setSource), which the GUI state owns
+    and a producer thread fills; the producer never holds the view. The first analyser shows channel
+    1 of the blocks, the second channel 0; the source's sample rate is the rate of the filters'
+    response and of the analysers' bins. Bands are set on the message thread with setBand.
 
     A view wider or taller than 16384 pixels draws only its fill colour, and one of more than 2^23
     pixels no grid.
@@ -31,9 +29,8 @@ namespace vantor
     the message thread in timerCallback, once per tick for everything that arrived since the last.
     While the view is visible and on a window, its timer takes the newest outlines 30 times a second
     and repaints when there were any or the sample rate changed; it stops when the view is hidden or
-    leaves the window. Until a sample rate
-    above 0 is set, the response reads -100 dB everywhere (below the drawing) and the analysers have
-    no bins to draw.
+    leaves the window. Until the view has a source with a sample rate above 0, the response reads
+    -100 dB everywhere (below the drawing) and the analysers have no bins to draw.
 */
 class EqComponent : public juce::Component,
                     public juce::Timer
@@ -59,16 +56,18 @@ public:
     ~EqComponent() override;
 
     //==============================================================================
-    /** Producer side: queues one block for each analyser (see the class comment). */
-    void pushBlock (const float* const* channels, int numChannels, int numSamples) noexcept;
+    /** Reads the source's audio from now on (null: none), on the message thread. The view claims the
+        source (MagicEqSource::claim) and releases the one it had; a source another view holds is not
+        taken, and the view then reads none. The source must outlive the view or be changed before it
+        goes, as the GUI state's objects outlive its builder's items.
+    */
+    void setSource (MagicEqSource* newSource);
 
-    /** Producer side: queues the buffer's channels as one block. */
-    void pushBlock (const juce::AudioBuffer<float>& buffer) noexcept;
+    /** The source the view reads, or null. */
+    MagicEqSource* getSource() const noexcept       { return source; }
 
-    /** Sets the sample rate, from any thread; a rate that is not a finite number above 0 counts as 0. */
-    void setSampleRate (double newSampleRate) noexcept;
-
-    double getSampleRate() const noexcept          { return sampleRate.load(); }
+    /** The source's sample rate; 0 without a source. */
+    double getSampleRate() const noexcept;
 
     /** Runs the analysis as a job on the thread (started if it is not running), or on the message
         thread when null; message thread. Taking the analysis off a thread analyses what was queued
@@ -167,12 +166,11 @@ private:
     void updateBackground();
 
     std::array<FilterChain, numFilterChains> filterChains;
-    std::atomic<double> sampleRate { 0.0 };
     double filterSampleRate = 0.0;
     juce::Image background;
     bool backgroundIsStale = true;
-    std::array<EqAudioSource, 2> audioSources { EqAudioSource { 1 }, EqAudioSource { 0 } };
-    std::array<EqAnalyser, 2> analysers { EqAnalyser { audioSources[0] }, EqAnalyser { audioSources[1] } };
+    MagicEqSource* source = nullptr;
+    std::array<EqAnalyser, 2> analysers;
     std::array<Band, numBands> bands;
 
     // The plot area's width and height, as the high and low 32 bits, for the analysis thread.

@@ -1,5 +1,6 @@
 #include "vantor_ImageTextButton.h"
 
+#include "../Core/vantor_TextHelpers.h"
 #include "../Layout/vantor_Stylesheet.h"
 
 namespace vantor
@@ -41,7 +42,7 @@ juce::Justification ImageTextButton::getTextJustification() const
 
 juce::Font ImageTextButton::getTextFont() const
 {
-    return juce::Font (static_cast<float> (static_cast<double> (fontSize)),
+    return juce::Font (fontHeightFrom (fontSize, {}),
                        bold ? juce::Font::bold : juce::Font::plain);
 }
 

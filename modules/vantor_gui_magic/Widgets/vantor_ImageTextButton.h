@@ -18,7 +18,7 @@ public:
     void setJustification (const juce::String& justificationName);
     const juce::String& getJustification() const noexcept      { return justification; }
 
-    /** The text height as read from the layout; it is read as a number when painting. */
+    /** The text height as read from the layout; it is read when painting (fontHeightFrom, 0.1 when unreadable). */
     void setFontSize (const juce::var& size);
     const juce::var& getFontSize() const noexcept              { return fontSize; }
 

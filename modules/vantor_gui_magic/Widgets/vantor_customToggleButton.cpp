@@ -1,5 +1,7 @@
 #include "vantor_customToggleButton.h"
 
+#include "../Core/vantor_TextHelpers.h"
+
 namespace vantor
 {
 
@@ -92,11 +94,11 @@ void customToggleButton::paintButton (juce::Graphics& g, bool, bool)
     }
 
     drawImageInto (g, *image, getLocalBounds());
-    drawImageInto (g, *foreImage, juce::Rectangle<int>::fromString (foreImagePosition));
+    drawImageInto (g, *foreImage, rectangleFromText (foreImagePosition));
 
     g.setColour (findColour (colourId));
-    g.setFont (juce::Font (static_cast<float> (static_cast<double> (fontSize))));
-    g.drawText (getButtonText(), juce::Rectangle<int>::fromString (textPosition).toFloat(),
+    g.setFont (juce::Font (fontHeightFrom (fontSize, {})));
+    g.drawText (getButtonText(), rectangleFromText (textPosition).getIntersection (getLocalBounds()).toFloat(),
                 juce::Justification::centred, true);
 }
 

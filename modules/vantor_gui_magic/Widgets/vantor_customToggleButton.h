@@ -19,16 +19,18 @@ public:
     /** Replaces the state images; the over image is kept but never drawn. */
     void setImages (const juce::Image& normal, const juce::Image& over, const juce::Image& down, const juce::Image& disabled);
 
-    /** Replaces the fore images and the rectangle text ("x, y, width, height") they are drawn into. */
+    /** Replaces the fore images and the rectangle text ("x, y, width, height") they are drawn into;
+        its numbers are read as coordinates (rectangleFromText). */
     void setForeImages (const juce::Image& normal, const juce::Image& over, const juce::Image& down,
                         const juce::Image& disabled, const juce::String& position);
 
-    /** The rectangle text ("x, y, width, height") the button text is centred in. */
+    /** The rectangle text ("x, y, width, height") the button text is centred in, read as
+        rectangleFromText does; the text is drawn only where that lies inside the button. */
     void setTextPosition (const juce::String& position);
     const juce::String& getTextPosition() const noexcept        { return textPosition; }
     const juce::String& getForeImagePosition() const noexcept   { return foreImagePosition; }
 
-    /** The text height as read from the layout; it is read as a number when painting. */
+    /** The text height as read from the layout; it is read when painting (fontHeightFrom, 0.1 when unreadable). */
     void setFontSize (const juce::var& size);
     const juce::var& getFontSize() const noexcept               { return fontSize; }
 

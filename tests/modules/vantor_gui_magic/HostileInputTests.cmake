@@ -4,6 +4,7 @@ vrx50_add_test(vantor_hostile_input_tests
         modules/vantor_gui_magic/Core/HostileLayoutTextTest.cpp asan
         modules/vantor_gui_magic/Core/LayoutLimitsTest.cpp asan
         modules/vantor_gui_magic/Layout/HostileNumbersTest.cpp asan
+        modules/vantor_gui_magic/Layout/HostileGeometryTest.cpp asan
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic)

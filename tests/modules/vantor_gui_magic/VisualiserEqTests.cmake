@@ -4,6 +4,7 @@ vrx50_add_test(vantor_eq_tests
     TESTS
         modules/vantor_gui_magic/Visualisers/EqAudioSourceTest.cpp asan tsan
         modules/vantor_gui_magic/Visualisers/EqComponentTest.cpp asan tsan
+        modules/vantor_gui_magic/Items/EqComponentItemTest.cpp asan tsan
     HELPERS
         modules/vantor_gui_magic/PixelProbe.cpp
     LIBRARIES vantor_gui_magic)

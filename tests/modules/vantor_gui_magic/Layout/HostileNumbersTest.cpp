@@ -1,5 +1,6 @@
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
+#include <vantor_gui_magic/Core/vantor_TextHelpers.h>
 #include <vantor_gui_magic/Layout/vantor_Decorator.h>
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST (HostileNumbersTest, AHugeRadiusStillRoundsTheBoxToAnEllipse)
 
 TEST (HostileNumbersTest, HugeAndUnreadablePositionsStayWithinTheCoordinateRange)
 {
-    constexpr auto limit = 1 << 28;
+    constexpr auto limit = (int) vantor::maxCoordinate;
 
     for (const auto* number : { "1e300", "-1e308", "1e300%", "-1e300%", "2147483648", "nan", "inf", "-inf%" })
     {

@@ -447,6 +447,76 @@ TEST (MagicProcessorState, MappingsBuildTheControllerTableAndIncomingControllers
     EXPECT_TRUE (mapper.getMappedParameters (7).empty());
 }
 
+TEST (MagicProcessorState, OnlyWholeControllerMessagesWithDataBytesInRangeAreLearnedAndApplied)
+{
+    struct ParameterChanges : public juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float newValue) override    { values.push_back (newValue); }
+        void parameterGestureChanged (int, bool) override              {}
+
+        std::vector<float> values;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        int learned;            // the last controller afterwards; -1: the earlier one stays
+        float sentToHost;       // the gain's normalised value sent; -1: nothing sent
+    };
+
+    const Case cases[] {
+        { "a change of the mapped controller",        { 0xb0, 7, 127 },  7,  1.0f },
+        { "the same on channel 16",                   { 0xbf, 7, 0 },    7,  0.0f },
+        { "an unmapped controller",                   { 0xb0, 127, 64 }, 127, -1.0f },
+        { "controller 0",                             { 0xb0, 0, 64 },   0,  -1.0f },
+        { "a value byte 0xff",                        { 0xb0, 7, 0xff }, -1, -1.0f },
+        { "a value byte 0x80",                        { 0xb0, 7, 0x80 }, -1, -1.0f },
+        { "controller number 135",                    { 0xb0, 0x87, 64 }, -1, -1.0f },
+        { "controller number 0xff",                   { 0xb0, 0xff, 64 }, -1, -1.0f },
+        { "a message cut after the controller",       { 0xb0, 7 },       -1, -1.0f },
+        { "a status byte alone",                      { 0xb0 },          -1, -1.0f },
+        { "a note on",                                { 0x90, 7, 64 },   -1, -1.0f },
+        { "a channel pressure",                       { 0xd0, 7 },       -1, -1.0f },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.what);
+
+        TestProcessor processor;
+        auto& state = *processor.state;
+        state.mapMidiController (7, "gain");
+        processor.gain->setValueNotifyingHost (0.5f);
+
+        // A whole message on another controller first, whose value a cut message must not borrow.
+        juce::MidiBuffer earlier;
+        earlier.addEvent (juce::MidiMessage::controllerEvent (1, 20, 99), 0);
+        state.processMidiBuffer (earlier);
+
+        ParameterChanges changes;
+        processor.gain->addListener (&changes);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (testCase.bytes.data(), (int) testCase.bytes.size(), 0);
+        state.processMidiBuffer (midi);
+        processor.gain->removeListener (&changes);
+
+        EXPECT_EQ (state.getLastController(), testCase.learned < 0 ? 20 : testCase.learned);
+
+        if (testCase.sentToHost < 0.0f)
+        {
+            EXPECT_TRUE (changes.values.empty());
+            EXPECT_FLOAT_EQ (processor.gain->get(), 5.0f);
+        }
+        else
+        {
+            ASSERT_EQ (changes.values.size(), 1u);
+            EXPECT_FLOAT_EQ (changes.values.front(), testCase.sentToHost);
+        }
+    }
+}
+
 TEST (MagicProcessorState, ADroppedControllerIsMappedToTheParameterOfTheItemItLandsOn)
 {
     const struct { const char* description; int mappings; } cases[]

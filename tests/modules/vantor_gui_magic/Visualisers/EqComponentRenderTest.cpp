@@ -25,7 +25,7 @@ namespace
     using vantor::EqComponent;
 
     constexpr auto layout = "<magic><View display=\"flexbox\" padding=\"0\" margin=\"0\" border=\"0\">"
-                            "<EqComponent id=\"eq\"/></View></magic>";
+                            "<EqComponent id=\"eq\" source=\"eq\"/></View></magic>";
     constexpr int width = 640, height = 360;
     constexpr double sampleRate = 48000.0;
 
@@ -66,6 +66,7 @@ namespace
 
         juce::Component parent;
         vantor::MagicGUIState state;
+        vantor::MagicEqSource& source { *state.createAndAddObject<vantor::MagicEqSource> ("eq") };
         vantor::MagicGUIBuilder builder { state };
     };
 
@@ -102,13 +103,13 @@ namespace
             });
         }
 
-        /** Feeds the view from a producer thread, as an audio callback would, and waits for it. */
-        void feedFromAnotherThread (EqComponent& view) const
+        /** Feeds the source from a producer thread, as an audio callback would, and waits for it. */
+        void feedFromAnotherThread (vantor::MagicEqSource& source) const
         {
-            view.setSampleRate (sampleRate);
-            std::thread producer ([this, &view]
+            source.setSampleRate (sampleRate);
+            std::thread producer ([this, &source]
             {
-                feed ([&view] (const float* const* channels) { view.pushBlock (channels, 2, blockSize); });
+                feed ([&source] (const float* const* channels) { source.pushBlock (channels, 2, blockSize); });
             });
             producer.join();
         }
@@ -120,14 +121,14 @@ namespace
         {
             const auto plot = view.getPlotArea();
             vantor::EqAudioSource channelOne (1), channelZero (0);
-            vantor::EqAnalyser first (channelOne), second (channelZero);
+            vantor::EqAnalyser first, second;
             feed ([&] (const float* const* channels)
             {
                 channelOne.push (channels, 2, blockSize);
                 channelZero.push (channels, 2, blockSize);
             });
-            first.analyse (plot.getWidth(), plot.getHeight(), sampleRate);
-            second.analyse (plot.getWidth(), plot.getHeight(), sampleRate);
+            first.analyse (channelOne, plot.getWidth(), plot.getHeight(), sampleRate);
+            second.analyse (channelZero, plot.getWidth(), plot.getHeight(), sampleRate);
             first.takeNewestOutline();
             second.takeNewestOutline();
             return view.getAnalyser (0).getCurrentPath() == first.getCurrentPath()
@@ -142,7 +143,7 @@ namespace
                 sample (i, left.emplace_back(), right.emplace_back());
         }
 
-        /** Pushes the blocks in order, as the producer of the view or of its own queues. */
+        /** Pushes the blocks in order, as the producer of the view's source or of its own queues. */
         template <typename Destination>
         void feed (Destination&& push) const
         {
@@ -191,7 +192,7 @@ TEST_F (EqRenderTest, BandsAndAudioOnAWindow)
 
     // The view's own ticks drain the queues: wait until both analysers show the whole programme.
     const auto programme = Programme::tones();
-    programme.feedFromAnotherThread (view);
+    programme.feedFromAnotherThread (screen.source);
     ASSERT_TRUE (pumpUntil ([&] { return programme.isShownWhole (view); }, 30000)) << "the analysers never showed the whole programme";
 
     const auto image = screen.render();
@@ -257,7 +258,7 @@ TEST_F (EqRenderTest, NoiseOnTheItem)
     screen.parent.addToDesktop (0);
 
     const auto programme = Programme::noise();
-    programme.feedFromAnotherThread (view);
+    programme.feedFromAnotherThread (screen.source);
     ASSERT_TRUE (pumpUntil ([&] { return programme.isShownWhole (view); }, 30000)) << "the analysers never showed the whole programme";
 
     const auto image = screen.render();

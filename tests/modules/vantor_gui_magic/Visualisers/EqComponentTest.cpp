@@ -29,14 +29,23 @@ namespace
         return samples;
     }
 
-    void pushMono (EqComponent& view, const std::vector<float>& samples, int blockSize)
+    void pushMono (vantor::MagicEqSource& source, const std::vector<float>& samples, int blockSize)
     {
         for (size_t start = 0; start < samples.size(); start += (size_t) blockSize)
         {
             const float* channels[] { samples.data() + start };
-            view.pushBlock (channels, 1, (int) juce::jmin ((size_t) blockSize, samples.size() - start));
+            source.pushBlock (channels, 1, (int) juce::jmin ((size_t) blockSize, samples.size() - start));
         }
     }
+
+    /** A view reading an equaliser source of its own, as a layout's view reads one of the GUI state. */
+    struct FedView
+    {
+        FedView()    { view.setSource (&source); }
+
+        vantor::MagicEqSource source;
+        EqComponent view;
+    };
 
     /** The x of the outline's highest point (smallest y), leaving out its closing edges along the bottom. */
     float xOfPeak (const juce::Path& outline, float height)
@@ -177,9 +186,10 @@ TEST (EqComponentResponse, BandsThatNoFilterCanMakeStayFlat)
 
 TEST (EqComponentView, FlatBandsDrawTheResponseOnTheZeroDecibelLineOverTheGrid)
 {
-    EqComponent view;
+    FedView fed;
+    auto& view = fed.view;
     view.setSize (500, 300);
-    view.setSampleRate (48000.0);
+    fed.source.setSampleRate (48000.0);
     const auto image = PixelProbe::snapshot (view);
 
     EXPECT_TRUE (PixelProbe::isNear (image.getPixelAt (282, 60), grid, 0)) << "the 1 kHz grid line";
@@ -195,9 +205,10 @@ TEST (EqComponentView, FlatBandsDrawTheResponseOnTheZeroDecibelLineOverTheGrid)
 
 TEST (EqComponentView, ABoostedBandLiftsTheCurveAtItsFrequencyAlone)
 {
-    EqComponent view;
+    FedView fed;
+    auto& view = fed.view;
     view.setSize (500, 300);
-    view.setSampleRate (48000.0);
+    fed.source.setSampleRate (48000.0);
     view.setBand (5, { 1000.0f, 9.0f, 2.0f });
     EXPECT_FLOAT_EQ (view.getBand (5).gain, 9.0f);
 
@@ -219,9 +230,10 @@ TEST (EqComponentView, AtLowSampleRatesTheCurveStillCrossesTheWholePlot)
     for (const auto rate : { 8000.0, 1000.0 })
     {
         SCOPED_TRACE (rate);
-        EqComponent view;
+        FedView fed;
+        auto& view = fed.view;
         view.setSize (500, 300);
-        view.setSampleRate (rate);
+        fed.source.setSampleRate (rate);
         view.setBand (5, { 1000.0f, 9.0f, 2.0f });
         const auto image = PixelProbe::snapshot (view);
 
@@ -237,9 +249,10 @@ TEST (EqComponentView, WithoutASampleRateOrWithANarrowPlotNoCurveIsDrawn)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testing::Message() << testCase.width << " wide at " << testCase.rate);
-        EqComponent view;
+        FedView fed;
+        auto& view = fed.view;
         view.setSize (testCase.width, 300);
-        view.setSampleRate (testCase.rate);
+        fed.source.setSampleRate (testCase.rate);
         view.setBand (2, { 125.0f, 6.0f, 1.0f });
         const auto image = PixelProbe::snapshot (view);
 
@@ -259,7 +272,8 @@ TEST (EqComponentView, TheBackgroundExistsOnlyForSizesItCanBeRenderedAt)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testing::Message() << testCase.width << " x " << testCase.height);
-        EqComponent view;
+        FedView fed;
+        auto& view = fed.view;
         view.setSize (500, 300);
         ASSERT_TRUE (view.getBackground().isValid());
 
@@ -267,7 +281,7 @@ TEST (EqComponentView, TheBackgroundExistsOnlyForSizesItCanBeRenderedAt)
         EXPECT_EQ (view.getBackground().isValid(), testCase.hasBackground);
 
         // Painting a corner of it stays bounded however large the view is.
-        view.setSampleRate (48000.0);
+        fed.source.setSampleRate (48000.0);
         const auto corner = PixelProbe::paint (64, 64, [&view] (juce::Graphics& g) { view.paint (g); });
         EXPECT_FALSE (PixelProbe::isBlank (corner));
     }
@@ -290,10 +304,11 @@ TEST (EqAnalyserTest, ASineShowsItsPeakAtItsFrequency)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testing::Message() << testCase.frequency << " Hz in blocks of " << testCase.blockSize);
-        EqComponent view;
+        FedView fed;
+        auto& view = fed.view;
         view.setSize (500, 300);
-        view.setSampleRate (48000.0);
-        pushMono (view, sine (testCase.frequency, 48000.0, 2048), testCase.blockSize);
+        fed.source.setSampleRate (48000.0);
+        pushMono (fed.source, sine (testCase.frequency, 48000.0, 2048), testCase.blockSize);
         view.timerCallback();
 
         const auto plot = view.getPlotArea();
@@ -315,13 +330,14 @@ TEST (EqAnalyserTest, OutlinesWithoutUsableBinsAreOnlyTheirClosingEdges)
     EXPECT_EQ (notNumbers.getBounds(), juce::Rectangle<float> (0.0f, 268.0f, 420.0f, 0.0f));
 
     // Samples that are not numbers give a flat frame at the bottom, not an outline that is not a number.
-    EqComponent view;
+    FedView fed;
+    auto& view = fed.view;
     view.setSize (500, 300);
-    view.setSampleRate (48000.0);
+    fed.source.setSampleRate (48000.0);
     auto samples = sine (1000.0, 48000.0, 2048);
     samples[100] = std::nanf ("");
     samples[200] = HUGE_VALF;
-    pushMono (view, samples, 2048);
+    pushMono (fed.source, samples, 2048);
     view.timerCallback();
     const auto bounds = view.getAnalyser (0).getCurrentPath().getBounds();
     EXPECT_TRUE (std::isfinite (bounds.getY()) && std::isfinite (bounds.getHeight()));
@@ -332,11 +348,12 @@ TEST (EqAnalyserTest, OutlinesWithoutUsableBinsAreOnlyTheirClosingEdges)
 // thread sanitizer build, this shows the hand-over is free of data races.
 TEST (EqComponentView, AProducerThreadFeedsTheViewWhileItPaints)
 {
-    EqComponent view;
+    FedView fed;
+    auto& view = fed.view;
     view.setSize (300, 200);
     std::atomic<bool> done { false };
 
-    std::thread producer ([&view, &done]
+    std::thread producer ([&fed, &done]
     {
         const auto left = sine (1000.0, 48000.0, 480);
         const auto right = sine (3000.0, 48000.0, 480);
@@ -344,8 +361,8 @@ TEST (EqComponentView, AProducerThreadFeedsTheViewWhileItPaints)
 
         for (int block = 0; block < 3000; ++block)
         {
-            view.setSampleRate (block % 2 == 0 ? 48000.0 : 44100.0);
-            view.pushBlock (channels, 2, 480);
+            fed.source.setSampleRate (block % 2 == 0 ? 48000.0 : 44100.0);
+            fed.source.pushBlock (channels, 2, 480);
         }
 
         done = true;
@@ -375,15 +392,16 @@ TEST (EqComponentView, AProducerThreadFeedsTheViewWhileItPaints)
 TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
 {
     juce::TimeSliceThread analysisThread ("EQ analysis");
-    EqComponent view;
+    FedView fed;
+    auto& view = fed.view;
     view.setSize (500, 300);
-    view.setSampleRate (48000.0);
+    fed.source.setSampleRate (48000.0);
     view.setAnalysisThread (&analysisThread);
     ASSERT_TRUE (analysisThread.isThreadRunning());
 
     std::atomic<bool> done { false };
 
-    std::thread producer ([&view, &done]
+    std::thread producer ([&fed, &done]
     {
         const auto left = sine (1000.0, 48000.0, 480);
         const auto right = sine (3000.0, 48000.0, 480);
@@ -391,7 +409,7 @@ TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
 
         for (int block = 0; block < 400; ++block)
         {
-            view.pushBlock (channels, 2, 480);
+            fed.source.pushBlock (channels, 2, 480);
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
 
@@ -431,7 +449,7 @@ TEST (EqComponentView, AnAnalysisThreadHandsTheOutlinesToTheMessageThread)
     EXPECT_NEAR (peakOf (1), expectedX (1000.0), 4.0f) << "the second analyser shows channel 0";
 
     view.setAnalysisThread (nullptr);
-    pushMono (view, sine (200.0, 48000.0, 2048), 512);
+    pushMono (fed.source, sine (200.0, 48000.0, 2048), 512);
     view.timerCallback();
     EXPECT_NEAR (peakOf (0), expectedX (200.0), 4.0f) << "without the thread the timer analyses";
 
@@ -461,17 +479,18 @@ TEST (EqComponentView, TakenOffAThreadItAnalysesWhatWasQueuedForItSoNewBlocksFin
     analysisThread.startThread();
     ASSERT_TRUE (holder.running.wait (10000));
 
-    EqComponent view;
+    FedView fed;
+    auto& view = fed.view;
     view.setSize (500, 300);
-    view.setSampleRate (48000.0);
+    fed.source.setSampleRate (48000.0);
     view.setAnalysisThread (&analysisThread);
 
     const auto old = sine (3000.0, 48000.0, 512);
     for (int block = 0; block < vantor::EqAudioSource::numSlots; ++block)
-        pushMono (view, old, 512);
+        pushMono (fed.source, old, 512);
 
     view.setAnalysisThread (nullptr);
-    pushMono (view, sine (200.0, 48000.0, 2048), 512);
+    pushMono (fed.source, sine (200.0, 48000.0, 2048), 512);
     view.timerCallback();
 
     const auto plot = view.getPlotArea();
