@@ -72,6 +72,8 @@ struct InProcessProgram : public ::testing::Test
     TemporaryFolder temporary;
     ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
     ScopedEnvironmentVariable runtime { "XDG_RUNTIME_DIR", temporary.getFolder().getFullPathName().toRawUTF8() };
+    // The program's diagnostic lines reach the standard error stream, where tests look for them.
+    ScopedEnvironmentVariable debug { "VRX50_DEBUG", "1" };
     int device = 0;
     HushwellApplication application;
     bool running = false;
