@@ -18,11 +18,18 @@
 
 namespace
 {
-    /** How long the holder waits for a connected start to send its whole command line. */
-    constexpr int receiveTimeoutMs = 500;
+    /** How long the holder waits for a connected start to send its whole command line (it sends
+        it at once), so that a start that sends nothing holds the message thread up briefly only. */
+    constexpr int receiveTimeoutMs = 200;
 
-    /** The most connections the holder takes per wake-up; more wait for the next. */
-    constexpr int connectionsPerWakeUp = 8;
+    /** Starts that may wait for the holder to take their connection. */
+    constexpr int listenBacklog = 8;
+
+    /** The pause between a later start's attempts to reach a holder that does not listen yet. */
+    constexpr int retryPauseMs = 20;
+
+    /** The longest a later start's send may wait (the command line fits the socket's buffer). */
+    constexpr timeval sendTimeout { 1, 0 };
 
     /** The socket address of a path; false when the path is too long for one. */
     bool makeAddress (const juce::File& socketFile, sockaddr_un& address)
@@ -47,7 +54,7 @@ namespace
             && credentials.uid == ::geteuid();
     }
 
-    /** True when the path is a socket of this user's (not a link to one). */
+    /** True when lstat's answer describes a socket of this user's (a link to one is not). */
     bool isUsersSocket (const struct stat& info)
     {
         return S_ISSOCK (info.st_mode) && info.st_uid == ::geteuid();
@@ -130,8 +137,7 @@ namespace
         if (! peerIsThisUser (connection.get()))
             return Delivery::refused;
 
-        // The whole line fits the socket's buffer; a listener that reads nothing cannot hold us up.
-        const timeval sendTimeout { 1, 0 };
+        // A listener that reads nothing cannot hold this start up for long.
         ::setsockopt (connection.get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
 
         for (size_t sent = 0; sent < bytes.size();)
@@ -245,7 +251,7 @@ void SingleInstanceLock::listenForLaterStarts (std::function<void (const juce::S
         return;
     }
 
-    if (::chmod (address.sun_path, 0600) != 0 || ::listen (socket, connectionsPerWakeUp) != 0)
+    if (::chmod (address.sun_path, 0600) != 0 || ::listen (socket, listenBacklog) != 0)
     {
         ::close (socket);
         ::unlink (address.sun_path);
@@ -259,21 +265,14 @@ void SingleInstanceLock::listenForLaterStarts (std::function<void (const juce::S
 
 void SingleInstanceLock::acceptLaterStarts()
 {
-    for (int i = 0; i < connectionsPerWakeUp; ++i)
-    {
-        const vantor::FileDescriptor connection (::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC));
+    // One start per call: the event loop calls again while more wait, with other messages between.
+    const vantor::FileDescriptor connection (::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC));
 
-        if (! connection.isValid())
-        {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
+    if (! connection.isValid())
+        return;
 
-            return;
-        }
-
-        if (const auto commandLine = receiveCommandLine (connection); commandLine.has_value() && onStart != nullptr)
-            onStart (*commandLine);
-    }
+    if (const auto commandLine = receiveCommandLine (connection); commandLine.has_value() && onStart != nullptr)
+        onStart (*commandLine);
 }
 
 bool SingleInstanceLock::tellHolder (const juce::String& commandLine, int timeoutMs) const
@@ -295,6 +294,6 @@ bool SingleInstanceLock::tellHolder (const juce::String& commandLine, int timeou
         if (juce::Time::getMillisecondCounter() >= deadline)
             return false;
 
-        juce::Thread::sleep (20);
+        juce::Thread::sleep (retryPauseMs);
     }
 }
