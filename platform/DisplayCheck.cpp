@@ -34,10 +34,7 @@ namespace DisplayCheck
     juce::String check()
     {
         const auto* displayName = std::getenv ("DISPLAY");
-
-        if (displayName == nullptr || displayName[0] == 0)
-            return describeProblem (displayName, false);
-
-        return describeProblem (displayName, juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr);
+        const auto named = displayName != nullptr && displayName[0] != 0;
+        return describeProblem (displayName, named && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr);
     }
 }

@@ -239,26 +239,26 @@ void SingleInstanceLock::listenForLaterStarts (std::function<void (const juce::S
     if (::lstat (address.sun_path, &info) == 0 && (! isUsersSocket (info) || ::unlink (address.sun_path) != 0))
         return;
 
-    const auto socket = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const auto listening = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 
-    if (socket < 0)
+    if (listening < 0)
         return;
 
     // Nobody can connect before listen, so the mode is the owner's alone before anyone can.
-    if (::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+    if (::bind (listening, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
     {
-        ::close (socket);
+        ::close (listening);
         return;
     }
 
-    if (::chmod (address.sun_path, 0600) != 0 || ::listen (socket, listenBacklog) != 0)
+    if (::chmod (address.sun_path, 0600) != 0 || ::listen (listening, listenBacklog) != 0)
     {
-        ::close (socket);
+        ::close (listening);
         ::unlink (address.sun_path);
         return;
     }
 
-    listener = socket;
+    listener = listening;
     onStart = std::move (onLaterStart);
     juce::LinuxEventLoop::registerFdCallback (listener, [this] (int) { acceptLaterStarts(); });
 }

@@ -62,7 +62,7 @@ public:
 private:
     void acceptLaterStarts();
 
-    juce::File lockFile;
+    const juce::File lockFile;
     int descriptor = -1;
     int listener = -1;
     bool heldElsewhere = false;
