@@ -3,10 +3,14 @@
 #include "MainComponent.h"
 #include "MainWindow.h"
 #include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
+#include "DiagnosticLogger.h"
+#include "DisplayCheck.h"
 #include "EmbeddedTypefaces.h"
 #include "QuitSignalHandler.h"
 #include "SingleInstanceLock.h"
 #include "UpdaterPackage.h"
+
+#include <iostream>
 
 HushwellApplication::HushwellApplication() = default;
 
@@ -27,7 +31,7 @@ const juce::Font& HushwellApplication::getCjkFont()    { return EmbeddedTypeface
 
 void HushwellApplication::prepareApplicationFiles (const juce::File& applicationDataFolder)
 {
-    juce::Logger::outputDebugString ("Path==" + applicationDataFolder.getFullPathName());
+    juce::Logger::writeToLog ("Path==" + applicationDataFolder.getFullPathName());
 
     if (applicationDataFolder == juce::File())
         return;
@@ -37,17 +41,33 @@ void HushwellApplication::prepareApplicationFiles (const juce::File& application
     installUpdaterPackage (programFolder);
 }
 
-void HushwellApplication::initialise (const juce::String&)
+void HushwellApplication::initialise (const juce::String& commandLine)
 {
-    // A second start by the same user ends here, before it touches a file or shows a window.
+    diagnostics = std::make_unique<DiagnosticLogger>();
+
+    // Without a display there is no window to show: the start ends before it takes the lock or
+    // touches a file.
+    if (const auto problem = DisplayCheck::check(); problem.isNotEmpty())
+    {
+        std::cerr << "vrx50: " << problem << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
+    // A second start by the same user brings the running copy's window forward and ends here, before
+    // it touches a file or shows a window.
     instanceLock = std::make_unique<SingleInstanceLock> (getApplicationName());
 
     if (instanceLock->isHeldElsewhere())
     {
+        instanceLock->tellHolder (commandLine);
         instanceLock.reset();
         quit();
         return;
     }
+
+    instanceLock->listenForLaterStarts ([this] (const juce::String& laterCommandLine) { anotherInstanceStarted (laterCommandLine); });
 
     // The session's close request ends the program as the close button does.
     quitSignals = std::make_unique<QuitSignalHandler> ([this] { systemRequestedQuit(); });
@@ -67,9 +87,17 @@ void HushwellApplication::shutdown()
     mainWindow.reset();
     quitSignals.reset();
     instanceLock.reset();
+    diagnostics.reset();
 }
 
-void HushwellApplication::anotherInstanceStarted (const juce::String&) {}
+void HushwellApplication::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow == nullptr)
+        return;
+
+    mainWindow->setMinimised (false);
+    mainWindow->toFront (true);
+}
 
 void HushwellApplication::systemRequestedQuit()
 {

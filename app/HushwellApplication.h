@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class DiagnosticLogger;
 class MainComponent;
 class QuitSignalHandler;
 class SingleInstanceLock;
@@ -34,15 +35,20 @@ public:
     */
     bool moreThanOneInstanceAllowed() override;
 
-    /** Runs the start-up sequence; the command line is ignored. A start while the same user's other
-        copy runs asks to quit at once and does nothing else. From here on SIGTERM and SIGHUP end the
-        program as the close button does.
+    /** Runs the start-up sequence. Without a display it writes why to the standard error stream and
+        asks to quit with exit code 1, before it takes the lock or touches a file. A start while the
+        same user's other copy runs hands that copy its command line (which brings its window
+        forward) and asks to quit at once. From here on SIGTERM and SIGHUP end the program as the
+        close button does, and later starts reach anotherInstanceStarted.
     */
     void initialise (const juce::String& commandLine) override;
 
-    /** Destroys the main window, then lets the signals and the instance lock go. */
+    /** Destroys the main window, then lets the signals, the instance lock and the logger go. */
     void shutdown() override;
 
+    /** A later start by the same user: un-minimises the main window and brings it to the front. The
+        command line is ignored.
+    */
     void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override;
     void memoryWarningReceived() override;
@@ -57,13 +63,15 @@ public:
     /** The font for Chinese texts (EmbeddedTypefaces::getCjkFont). */
     static const juce::Font& getCjkFont();
 
-    /** The start-up steps that touch files: logs "Path==" and the application-data folder, then
-        prepares its "VRX50" folder and unpacks the updater package into it. When the folder cannot
-        be resolved (an empty path) only the log line is written.
+    /** The start-up steps that touch files: logs "Path==" and the application-data folder (a
+        diagnostic line, see DiagnosticLogger), then prepares its "VRX50" folder and unpacks the
+        updater package into it. When the folder cannot be resolved (an empty path) only the log
+        line is written.
     */
     static void prepareApplicationFiles (const juce::File& applicationDataFolder);
 
 private:
+    std::unique_ptr<DiagnosticLogger> diagnostics;
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<QuitSignalHandler> quitSignals;
     std::unique_ptr<MainWindow> mainWindow;

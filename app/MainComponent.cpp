@@ -94,7 +94,7 @@ MainComponent::MainComponent()
     connectProduct();
     updateGainLabel();
 
-    juce::Logger::outputDebugString ("Maincomponent");
+    juce::Logger::writeToLog ("Maincomponent");
 }
 
 MainComponent::~MainComponent()
@@ -180,7 +180,7 @@ void MainComponent::connectProduct()
     deviceReplyCallback = onDeviceReply;
     deviceConnectionCallback = onDeviceConnectionChanged;
     deviceComm->start();
-    juce::Logger::outputDebugString ("connectproduct");
+    juce::Logger::writeToLog ("connectproduct");
 }
 
 void MainComponent::handleConnectionChange (bool connected)
@@ -309,8 +309,8 @@ void MainComponent::handleReply (uint16_t command, int16_t value, uint16_t word3
 
     if (replyEffect.productInfo)
     {
-        juce::Logger::outputDebugString (">>>>>>" + replyEffect.productInfo->first + replyEffect.productInfo->second
-                                         + replyEffect.productInfo->third + ">>>>>>>");
+        juce::Logger::writeToLog (">>>>>>" + replyEffect.productInfo->first + replyEffect.productInfo->second
+                                  + replyEffect.productInfo->third + ">>>>>>>");
         productInfo1 = replyEffect.productInfo->first;
         productInfo2 = replyEffect.productInfo->second;
         productInfo3 = replyEffect.productInfo->third;
@@ -350,7 +350,7 @@ void MainComponent::gainChanged()
         if (slider != nullptr)
         {
             gain = ControlPanelLogic::clampGain ((int) slider->getValue());
-            juce::Logger::outputDebugString ("num=" + juce::String (gain));
+            juce::Logger::writeToLog ("num=" + juce::String (gain));
         }
 
         gainDebounce.callAfter (gainEditDebounceMs, [this] { sendGain(); });
@@ -539,25 +539,25 @@ void MainComponent::setSwitchEnabled (bool shouldBeEnabled)
 //==============================================================================
 int MainComponent::getModelCode() const
 {
-    juce::Logger::outputDebugString ("modelcode:" + juce::String (modelCode));
+    juce::Logger::writeToLog ("modelcode:" + juce::String (modelCode));
     return modelCode;
 }
 
 juce::String MainComponent::getDeviceVersionMajor() const
 {
-    juce::Logger::outputDebugString ("x1=" + deviceVersionMajor);
+    juce::Logger::writeToLog ("x1=" + deviceVersionMajor);
     return deviceVersionMajor;
 }
 
 juce::String MainComponent::getDeviceVersionMinor() const
 {
-    juce::Logger::outputDebugString ("y1=" + deviceVersionMinor);
+    juce::Logger::writeToLog ("y1=" + deviceVersionMinor);
     return deviceVersionMinor;
 }
 
 juce::String MainComponent::getDeviceVersionPatch() const
 {
-    juce::Logger::outputDebugString ("z1=" + deviceVersionPatch);
+    juce::Logger::writeToLog ("z1=" + deviceVersionPatch);
     return deviceVersionPatch;
 }
 

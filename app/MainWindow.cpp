@@ -424,7 +424,7 @@ void HushwellApplication::MainWindow::mouseEnter (const juce::MouseEvent& event)
 
     if (! languagePopup.isVisible())
     {
-        juce::Logger::outputDebugString ("language");
+        juce::Logger::writeToLog ("language");
 
         if (source == &languageButton || source == &languageIcon || source == &languageArrow)
             toggleLanguageMenu();
@@ -622,7 +622,7 @@ void HushwellApplication::MainWindow::handleVersions (MainComponent& panel)
         if (deviceMajor <= 1 && deviceMinor <= 0 && devicePatch <= 6 && panel.isUpdateCheckPending())
         {
             panel.clearUpdateCheckPending();
-            juce::Logger::outputDebugString (juce::String (deviceMajor) + juce::String (deviceMinor) + juce::String (devicePatch));
+            juce::Logger::writeToLog (juce::String (deviceMajor) + juce::String (deviceMinor) + juce::String (devicePatch));
             autoOpened = true;
             showUpdatePage();
         }

@@ -138,8 +138,8 @@ void DeviceComm::sendQuery (uint16_t command, int16_t value)
     for (const auto byte : report)
         bytes << (int) byte << " ";
 
-    juce::Logger::outputDebugString (bytes);
-    juce::Logger::outputDebugString (juce::String (result));
+    juce::Logger::writeToLog (bytes);
+    juce::Logger::writeToLog (juce::String (result));
     juce::Thread::sleep (kQueryPauseMs);
 }
 

@@ -1,12 +1,161 @@
 #include "SingleInstanceLock.h"
 
+#include <juce_events/juce_events.h>
 #include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
+#include <vantor_gui_magic/Core/vantor_FileDescriptor.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+namespace
+{
+    /** How long the holder waits for a connected start to send its whole command line (it sends
+        it at once), so that a start that sends nothing holds the message thread up briefly only. */
+    constexpr int receiveTimeoutMs = 200;
+
+    /** Starts that may wait for the holder to take their connection. */
+    constexpr int listenBacklog = 8;
+
+    /** The pause between a later start's attempts to reach a holder that does not listen yet. */
+    constexpr int retryPauseMs = 20;
+
+    /** The longest a later start's send may wait (the command line fits the socket's buffer). */
+    constexpr timeval sendTimeout { 1, 0 };
+
+    /** The socket address of a path; false when the path is too long for one. */
+    bool makeAddress (const juce::File& socketFile, sockaddr_un& address)
+    {
+        const auto path = socketFile.getFullPathName().toStdString();
+        address = {};
+        address.sun_family = AF_UNIX;
+
+        if (path.empty() || path.size() >= sizeof (address.sun_path))
+            return false;
+
+        std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
+        return true;
+    }
+
+    /** True when the process at the other end of a connected socket runs as this user. */
+    bool peerIsThisUser (int socket)
+    {
+        ucred credentials {};
+        socklen_t size = sizeof (credentials);
+        return ::getsockopt (socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+            && credentials.uid == ::geteuid();
+    }
+
+    /** True when lstat's answer describes a socket of this user's (a link to one is not). */
+    bool isUsersSocket (const struct stat& info)
+    {
+        return S_ISSOCK (info.st_mode) && info.st_uid == ::geteuid();
+    }
+
+    /** Reads a command line from a connected start up to its end; nothing when the peer is another
+        user, sends too much, takes too long or sends what is not UTF-8.
+    */
+    std::optional<juce::String> receiveCommandLine (const vantor::FileDescriptor& connection)
+    {
+        if (! peerIsThisUser (connection.get()))
+            return {};
+
+        std::string bytes;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) receiveTimeoutMs;
+
+        for (;;)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (now >= deadline)
+                return {};
+
+            pollfd readable { connection.get(), POLLIN, 0 };
+            const auto ready = ::poll (&readable, 1, (int) (deadline - now));
+
+            if (ready < 0 && errno == EINTR)
+                continue;
+
+            if (ready <= 0)
+                return {};
+
+            char buffer[1024];
+            const auto count = connection.read (buffer, sizeof (buffer));
+
+            if (count < 0)
+                return {};
+
+            if (count == 0)
+                break;
+
+            bytes.append (buffer, (size_t) count);
+
+            if (bytes.size() > (size_t) SingleInstanceLock::maxCommandLineBytes)
+                return {};
+        }
+
+        if (! juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
+            return {};
+
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    }
+
+    enum class Delivery { sent, noListenerYet, refused };
+
+    /** One attempt to hand the bytes to the listener at the socket. */
+    Delivery deliver (const juce::File& socketFile, const std::string& bytes)
+    {
+        sockaddr_un address;
+
+        if (! makeAddress (socketFile, address))
+            return Delivery::refused;
+
+        struct stat info {};
+
+        if (::lstat (address.sun_path, &info) != 0)
+            return errno == ENOENT ? Delivery::noListenerYet : Delivery::refused;
+
+        if (! isUsersSocket (info))
+            return Delivery::refused;
+
+        const vantor::FileDescriptor connection (::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+
+        if (! connection.isValid())
+            return Delivery::refused;
+
+        if (::connect (connection.get(), reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+            return (errno == ECONNREFUSED || errno == ENOENT || errno == EINTR) ? Delivery::noListenerYet : Delivery::refused;
+
+        if (! peerIsThisUser (connection.get()))
+            return Delivery::refused;
+
+        // A listener that reads nothing cannot hold this start up for long.
+        ::setsockopt (connection.get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
+
+        for (size_t sent = 0; sent < bytes.size();)
+        {
+            const auto count = ::send (connection.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+
+            if (count < 0 && errno == EINTR)
+                continue;
+
+            if (count <= 0)
+                return Delivery::refused;
+
+            sent += (size_t) count;
+        }
+
+        return Delivery::sent;
+    }
+}
 
 juce::File SingleInstanceLock::locate (const juce::String& name, const char* xdgRuntimeDir,
                                        const juce::File& applicationDataFolder)
@@ -27,15 +176,19 @@ juce::File SingleInstanceLock::locate (const juce::String& name, const char* xdg
     return applicationDataFolder.getChildFile (fileName);
 }
 
-SingleInstanceLock::SingleInstanceLock (const juce::String& name)
+juce::File SingleInstanceLock::socketFor (const juce::File& lockFile)
 {
-    const auto file = locate (name, std::getenv ("XDG_RUNTIME_DIR"), vantor::getApplicationDataFolder());
+    return lockFile.withFileExtension ("socket");
+}
 
-    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
+SingleInstanceLock::SingleInstanceLock (const juce::String& name)
+    : lockFile (locate (name, std::getenv ("XDG_RUNTIME_DIR"), vantor::getApplicationDataFolder()))
+{
+    if (lockFile == juce::File() || ! lockFile.getParentDirectory().createDirectory())
         return;
 
     // The user's own file, never followed through a link someone else left there.
-    descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    descriptor = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 
     if (descriptor < 0)
         return;
@@ -55,6 +208,92 @@ SingleInstanceLock::SingleInstanceLock (const juce::String& name)
 
 SingleInstanceLock::~SingleInstanceLock()
 {
+    if (listener >= 0)
+    {
+        juce::LinuxEventLoop::unregisterFdCallback (listener);
+        ::close (listener);
+
+        // Not juce::File::deleteFile: JUCE takes a socket for a folder (its mode has the folder bit).
+        ::unlink (socketFor (lockFile).getFullPathName().toRawUTF8());
+    }
+
     if (descriptor >= 0)
         ::close (descriptor);
+}
+
+void SingleInstanceLock::listenForLaterStarts (std::function<void (const juce::String&)> onLaterStart)
+{
+    if (descriptor < 0 || listener >= 0)
+        return;
+
+    const auto socketFile = socketFor (lockFile);
+    sockaddr_un address;
+
+    if (! makeAddress (socketFile, address))
+        return;
+
+    // Only the holder gets here, so a socket in the place was left by a copy that has ended and is
+    // replaced; anything else there is not ours to remove.
+    struct stat info {};
+
+    if (::lstat (address.sun_path, &info) == 0 && (! isUsersSocket (info) || ::unlink (address.sun_path) != 0))
+        return;
+
+    const auto listening = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+
+    if (listening < 0)
+        return;
+
+    // Nobody can connect before listen, so the mode is the owner's alone before anyone can.
+    if (::bind (listening, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+    {
+        ::close (listening);
+        return;
+    }
+
+    if (::chmod (address.sun_path, 0600) != 0 || ::listen (listening, listenBacklog) != 0)
+    {
+        ::close (listening);
+        ::unlink (address.sun_path);
+        return;
+    }
+
+    listener = listening;
+    onStart = std::move (onLaterStart);
+    juce::LinuxEventLoop::registerFdCallback (listener, [this] (int) { acceptLaterStarts(); });
+}
+
+void SingleInstanceLock::acceptLaterStarts()
+{
+    // One start per call: the event loop calls again while more wait, with other messages between.
+    const vantor::FileDescriptor connection (::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC));
+
+    if (! connection.isValid())
+        return;
+
+    if (const auto commandLine = receiveCommandLine (connection); commandLine.has_value() && onStart != nullptr)
+        onStart (*commandLine);
+}
+
+bool SingleInstanceLock::tellHolder (const juce::String& commandLine, int timeoutMs) const
+{
+    const auto bytes = commandLine.toStdString();
+
+    if (! heldElsewhere || bytes.size() > (size_t) maxCommandLineBytes)
+        return false;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+
+    for (;;)
+    {
+        const auto delivery = deliver (socketFor (lockFile), bytes);
+
+        if (delivery != Delivery::noListenerYet)
+            return delivery == Delivery::sent;
+
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+
+        juce::Thread::sleep (retryPauseMs);
+    }
 }

@@ -2,13 +2,21 @@
 
 #include <juce_core/juce_core.h>
 
-/** A lock that one user's copies of the program share, so that only one of them runs at a time.
+#include <functional>
+
+/** A lock that one user's copies of the program share, so that only one of them runs at a time, with
+    a side channel through which a later start tells the running copy that it was started.
 
     It is an advisory lock on a file of the user's own: "<name>.lock" in $XDG_RUNTIME_DIR when that
     names an existing absolute folder, otherwise in the application-data folder. Another user's lock,
     or one left by a copy that has ended, never stands in the way. The lock is held from construction
     until destruction; it belongs to this object, so a second object of the same name in the same
     process does not get it either.
+
+    The side channel is a Unix socket beside the lock file, "<name>.socket", made by the holder with
+    mode 0600. Both ends talk only to the user's own: a later start connects only to a socket that
+    the user owns and whose listener runs as the user, and the holder takes only connections from
+    the user's own processes.
 */
 class SingleInstanceLock
 {
@@ -16,7 +24,7 @@ public:
     /** Tries to take the lock named after the application. */
     explicit SingleInstanceLock (const juce::String& name);
 
-    /** Releases the lock if it was taken. */
+    /** Stops listening and removes the socket, then releases the lock if it was taken. */
     ~SingleInstanceLock();
 
     /** True when another copy holds the lock. A lock that cannot be made at all (no folder, a file
@@ -29,9 +37,36 @@ public:
     */
     static juce::File locate (const juce::String& name, const char* xdgRuntimeDir, const juce::File& applicationDataFolder);
 
+    /** The side channel's socket for a lock file. */
+    static juce::File socketFor (const juce::File& lockFile);
+
+    /** While this object holds the lock: from now on, each later start that tells the holder (below)
+        calls onLaterStart on the message thread with that start's command line. Does nothing when
+        the lock is not held here, when it already listens, or when the socket cannot be made (its
+        path too long for a socket, or something other than the user's socket in its place).
+    */
+    void listenForLaterStarts (std::function<void (const juce::String& commandLine)> onLaterStart);
+
+    /** True while listenForLaterStarts listens. */
+    bool isListening() const noexcept   { return listener >= 0; }
+
+    /** While another copy holds the lock: hands it this start's command line. Waits up to timeoutMs
+        for a holder that has only just started to begin listening. False when the lock is not held
+        elsewhere or no listener of the user's own was reached.
+    */
+    bool tellHolder (const juce::String& commandLine, int timeoutMs = 1000) const;
+
+    /** The most bytes of a command line the side channel carries; a longer one reaches nobody. */
+    static constexpr int maxCommandLineBytes = 8192;
+
 private:
+    void acceptLaterStarts();
+
+    const juce::File lockFile;
     int descriptor = -1;
+    int listener = -1;
     bool heldElsewhere = false;
+    std::function<void (const juce::String&)> onStart;
 
     JUCE_DECLARE_NON_COPYABLE (SingleInstanceLock)
 };

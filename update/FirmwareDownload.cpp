@@ -387,7 +387,7 @@ juce::ThreadPoolJob::JobStatus FirmwareDownloadJob::runJob()
 
     if (outcome == Outcome::failed)
     {
-        juce::Logger::outputDebugString ("download failed");
+        juce::Logger::writeToLog ("download failed");
 
         if (target != juce::File())
             target.deleteFile();
@@ -395,11 +395,11 @@ juce::ThreadPoolJob::JobStatus FirmwareDownloadJob::runJob()
     }
     else if (outcome == Outcome::succeeded)
     {
-        juce::Logger::outputDebugString ("downloaded ok");
+        juce::Logger::writeToLog ("downloaded ok");
         const auto version = readFirmwareVersion (target);
-        juce::Logger::outputDebugString ("x=" + version.major);
-        juce::Logger::outputDebugString ("y=" + version.minor);
-        juce::Logger::outputDebugString ("z=" + version.patch);
+        juce::Logger::writeToLog ("x=" + version.major);
+        juce::Logger::writeToLog ("y=" + version.minor);
+        juce::Logger::writeToLog ("z=" + version.patch);
         post ({ true, version });
     }
 

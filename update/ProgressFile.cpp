@@ -83,7 +83,7 @@ namespace ProgressFile
     {
         if (! isRegularFile (file))
         {
-            juce::Logger::outputDebugString ("progress file does not exist: " + file.getFullPathName());
+            juce::Logger::writeToLog ("progress file does not exist: " + file.getFullPathName());
             return {};
         }
 
@@ -94,7 +94,7 @@ namespace ProgressFile
 
         if (! descriptor.getStatus (info) || ! S_ISREG (info.st_mode))
         {
-            juce::Logger::outputDebugString (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
+            juce::Logger::writeToLog (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
             return {};
         }
 
@@ -104,7 +104,7 @@ namespace ProgressFile
 
         if (! readFully (descriptor, tail.get(), (size_t) tailBytes, (off_t) start, size))
         {
-            juce::Logger::outputDebugString (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
+            juce::Logger::writeToLog (juce::String::fromUTF8 (u8"无法打开文件: ") + file.getFullPathName());
             return {};
         }
 

@@ -278,7 +278,7 @@ void updateComponent::startUpgrade()
     finalCheck = false;
 
     modelCode = host.getModelCode();
-    juce::Logger::outputDebugString (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
+    juce::Logger::writeToLog (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
 
     // Without an application-data folder there is no updater, no firmware file and no progress file.
     const auto folder = vantor::getApplicationDataFolder();
@@ -292,7 +292,7 @@ void updateComponent::startUpgrade()
 
     const auto program = updaterProgram (folder);
     const juce::StringArray command { program.getFullPathName(), getLocalFirmwareFile (folder).getFullPathName() };
-    juce::Logger::outputDebugString ("Path==" + command.joinIntoString (" "));
+    juce::Logger::writeToLog ("Path==" + command.joinIntoString (" "));
 
     // A result left by an earlier run must not end this one.
     deleteProgressFile();
@@ -317,12 +317,12 @@ void updateComponent::timerCallback()
 
     if (finalCheck)
     {
-        juce::Logger::outputDebugString ("specialbl");
+        juce::Logger::writeToLog ("specialbl");
         finalCheck = false;
 
         if (ProgressFile::readLastLine (progressFile) == "100%")
         {
-            juce::Logger::outputDebugString ("stoptimer");
+            juce::Logger::writeToLog ("stoptimer");
             endRun (false);
             return;
         }
@@ -334,7 +334,7 @@ void updateComponent::timerCallback()
     {
         lastLine = ProgressFile::readLastLine (progressFile);
         const auto reading = ProgressFile::parse (lastLine);
-        juce::Logger::outputDebugString (juce::String (reading.percent));
+        juce::Logger::writeToLog (juce::String (reading.percent));
 
         if (reading.kind == ProgressFile::Reading::Kind::failed || reading.kind == ProgressFile::Reading::Kind::succeeded)
         {
@@ -359,7 +359,7 @@ void updateComponent::timerCallback()
 
     if (progress != nullptr && progress->getValue() == 100.0)
     {
-        juce::Logger::outputDebugString (lastLine);
+        juce::Logger::writeToLog (lastLine);
         finalCheck = true;
         startTimer (finalCheckTickMs);
     }

@@ -77,6 +77,10 @@ struct InProcessProgram : public ::testing::Test
     // No update server unless a test brings one up: the build's own server is never asked, not even
     // for its name. A fixture that declares its own variable overrides this one.
     ScopedEnvironmentVariable noUpdateServer { "VRX50_UPDATE_SERVER", [] { LocalHttpServer gone; return gone.getBaseUrl(); }().toRawUTF8() };
+
+    // The program's diagnostic lines reach the standard error stream, where tests look for them.
+    ScopedEnvironmentVariable debug { "VRX50_DEBUG", "1" };
+
     int device = 0;
     HushwellApplication application;
     bool running = false;

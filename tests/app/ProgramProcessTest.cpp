@@ -6,6 +6,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPictures.h"
+#include "WindowManagerView.h"
 
 #include <csignal>
 #include <fstream>
@@ -584,11 +585,11 @@ namespace
 
     /** Starts the fixture's first program and waits until its window is up, the link beats (in the
         wire log given) and the update page has opened by itself, offering the upgrade; the window's
-        id goes to window.
+        id goes to window. The program's output streams are those of juce::ChildProcess's flags.
     */
-    void startUntilThePageOpens (ProgramFixture& fixture, const juce::File& log, juce::String& window)
+    void startUntilThePageOpens (ProgramFixture& fixture, const juce::File& log, juce::String& window, int streamFlags = 0)
     {
-        ASSERT_TRUE (fixture.first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+        ASSERT_TRUE (fixture.first.start (juce::StringArray { VRX50_PROGRAM }, streamFlags));
         const auto windows = fixture.findProgramWindows (30000);
         ASSERT_EQ (windows.size(), 1);
         window = windows[0];
@@ -783,4 +784,117 @@ TEST_F (ProgramFixture, AFifoInPlaceOfTheSettingsFileHoldsNeitherTheStartNorTheQ
     EXPECT_TRUE (::lstat (aside.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
     EXPECT_TRUE (settings.existsAsFile());
     EXPECT_TRUE (settings.loadFileAsString().contains ("<VALUE name=\"lan\" val=\"0\"/>"));
+}
+
+namespace
+{
+    /** A display that no X server on this machine has taken: neither its socket nor its lock file is there. */
+    juce::String unusedDisplay()
+    {
+        for (int number = 900;; ++number)
+            if (! juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists()
+                && ! juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists())
+                return ":" + juce::String (number);
+    }
+}
+
+TEST_F (ProgramFixture, WithoutADisplayItSaysSoAndEndsBeforeTouchingAnything)
+{
+    const auto missing = unusedDisplay();
+
+    struct Case { const char* what; const char* display; juce::String line; };
+    const Case cases[] = {
+        { "DISPLAY unset", nullptr,            "vrx50: cannot open the display: DISPLAY is not set" },
+        { "DISPLAY empty", "",                 "vrx50: cannot open the display: DISPLAY is not set" },
+        { "no server",     missing.toRawUTF8(), "vrx50: cannot open the display \"" + missing + "\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const ScopedEnvironmentVariable display ("DISPLAY", c.display);
+
+        // Bounded, should the program wait for anything.
+        ASSERT_TRUE (first.start (juce::StringArray { "timeout", "30", VRX50_PROGRAM },
+                                  juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        const auto output = first.readAllProcessOutput();
+        ASSERT_TRUE (first.waitForProcessToFinish (30000));
+
+        EXPECT_EQ (first.getExitCode(), 1u);
+        EXPECT_EQ (output, c.line + "\n");
+        EXPECT_FALSE (file ("VRX50").exists()) << "the updater package was unpacked";
+        EXPECT_FALSE (file ("VRX50 Noise Cancellation Tool.lock").exists()) << "the lock was taken";
+        EXPECT_FALSE (file ("VRX50 Noise Cancellation Tool.socket").exists());
+        EXPECT_FALSE (file ("VRX50 Noise Cancellation Tool.settings").exists());
+    }
+}
+
+TEST_F (ProgramFixture, NormalUseLeavesTheConsoleQuietUnlessDiagnosticsAreAskedFor)
+{
+    // The download succeeds and the update page opens by itself: a whole ordinary start.
+    const NewerFirmwareServer server;
+
+    for (const auto* debug : { static_cast<const char*> (nullptr), "1" })
+    {
+        SCOPED_TRACE (debug == nullptr ? "VRX50_DEBUG unset" : "VRX50_DEBUG=1");
+        const ScopedEnvironmentVariable diagnostics ("VRX50_DEBUG", debug);
+        const auto log = file (debug == nullptr ? "wire-quiet.log" : "wire-debug.log");
+        const ScopedEnvironmentVariable runLog ("VRX50_SIM_LOG", log.getFullPathName().toRawUTF8());
+
+        juce::String window;
+        ASSERT_NO_FATAL_FAILURE (startUntilThePageOpens (*this, log, window,
+                                                         juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+
+        // Closed with the title bar's close button.
+        Screen { window }.click (537 + 10, 21 + 10);
+        const auto closed = first.waitForProcessToFinish (10000);
+
+        if (! closed)
+            first.kill();
+
+        ASSERT_TRUE (closed) << "the close button did not end the program";
+        EXPECT_EQ (first.getExitCode(), 0u);
+
+        // The download's progress line is the one line the program writes in normal use.
+        auto lines = juce::StringArray::fromLines (first.readAllProcessOutput());
+        lines.removeString ("downloading...");
+        lines.removeEmptyStrings();
+
+        if (debug == nullptr)
+        {
+            EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
+        }
+        else
+        {
+            EXPECT_TRUE (lines.contains ("Path==" + temporary.getFolder().getFullPathName())) << lines.joinIntoString ("\n");
+            EXPECT_TRUE (lines.contains ("modelcode:1"));
+            EXPECT_TRUE (lines.contains ("downloaded ok"));
+        }
+    }
+}
+
+TEST_F (ProgramFixture, ASecondStartBringsTheMinimisedWindowBackToTheFront)
+{
+    WindowManagerView windowManager;
+    ASSERT_TRUE (windowManager.isOpen());
+
+    ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+    const auto windows = findProgramWindows (30000);
+    ASSERT_EQ (windows.size(), 1);
+    const auto window = windows[0];
+
+    ASSERT_TRUE (windowManager.minimise (window)) << "the window stayed mapped";
+    EXPECT_TRUE (findProgramWindows (0).isEmpty());
+    windowManager.forgetRequests();
+
+    ASSERT_TRUE (second.start (juce::StringArray { VRX50_PROGRAM }, 0));
+    ASSERT_TRUE (second.waitForProcessToFinish (30000)) << "the second start kept running";
+    EXPECT_EQ (second.getExitCode(), 0u);
+
+    // The first copy maps its window again (ICCCM's way out of the iconic state) and asks the window
+    // manager to raise and activate it.
+    EXPECT_TRUE (waitUntil ([&] { return windowManager.isMapped (window); }, 10000)) << "the window stayed minimised";
+    EXPECT_TRUE (windowManager.waitForActivationRequest (window, 10000)) << "the window was not brought to the front";
+    EXPECT_EQ (findProgramWindows (0), juce::StringArray (window));
+    EXPECT_TRUE (first.isRunning());
 }
