@@ -1,6 +1,7 @@
 #include "vantor_LayoutFile.h"
 
 #include "../Core/vantor_RegularFile.h"
+#include "../Core/vantor_SafeFileWriter.h"
 #include "../Core/vantor_Identifiers.h"
 #include "../Core/vantor_LayoutText.h"
 #include "../Core/vantor_TextHelpers.h"
@@ -11,8 +12,6 @@ namespace vantor
 
 namespace
 {
-    constexpr int writeBufferSize = 32768;
-
     /** Room for the zero bytes a saved layout ends with, on top of the text bound. */
     constexpr size_t trailingZeroAllowance = 16;
 }
@@ -30,8 +29,12 @@ LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
         case RegularFile::Outcome::unreadable:  return { {}, Problem::unreadable };
     }
 
-    const auto* text = static_cast<const char*> (bytes.getData());
-    const auto size = XmlScan::lengthWithoutTrailingZeros (text, bytes.getSize());
+    return readText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+LayoutFile::ReadResult LayoutFile::readText (const char* text, size_t numBytes)
+{
+    const auto size = XmlScan::lengthWithoutTrailingZeros (text, numBytes);
 
     if (size > static_cast<size_t> (LayoutText::maxTextBytes))
         return { {}, Problem::tooLarge };
@@ -70,30 +73,41 @@ juce::String LayoutFile::describe (const ReadResult& result, const juce::File& f
     return {};
 }
 
-bool LayoutFile::write (const juce::File& file, const juce::ValueTree& layout)
+juce::String LayoutFile::findRefusal (const juce::String& layoutText)
 {
-    // Replacing an empty folder with the file would succeed, and lose the folder.
-    if (file == juce::File() || file.isDirectory())
-        return false;
+    const auto numBytes = layoutText.getNumBytesAsUTF8();
+    const auto result = readText (layoutText.toRawUTF8(), numBytes);
 
-    const juce::TemporaryFile temporary (file);
-    bool written = false;
-
+    switch (result.problem)
     {
-        juce::FileOutputStream output (temporary.getFile(), writeBufferSize);
-
-        if (output.failedToOpen())
-            return false;
-
-        const auto xml = layout.createXml();
-        const auto text = xml != nullptr ? xml->toString() : juce::String();
-
-        written = output.writeString (text);
-        output.flush();
-        written = written && output.getStatus().wasOk();
+        case Problem::none:          return {};
+        case Problem::unreadable:    break;
+        case Problem::tooLarge:      return TRANS ("its text would take NUM bytes, more than the BOUND a layout file may hold")
+                                                .replace ("NUM", groupedNumber (numBytes))
+                                                .replace ("BOUND", groupedNumber (static_cast<size_t> (LayoutText::maxTextBytes)));
+        case Problem::notUtf8:       return TRANS ("it holds text that is not valid UTF-8");
+        case Problem::notLayoutText: return TRANS ("it goes beyond what a layout may hold") + " (" + result.refusal + ")";
+        case Problem::notALayout:    return TRANS ("its root element is not \"magic\"");
     }
 
-    return written && temporary.overwriteTargetFileWithTemporary();
+    return TRANS ("it could not be read back");
+}
+
+LayoutFile::WriteResult LayoutFile::write (const juce::File& file, const juce::ValueTree& layout)
+{
+    const auto text = LayoutText::write (layout);
+
+    if (auto refusal = findRefusal (text); refusal.isNotEmpty())
+        return { refusal };
+
+    return writeText (file, text);
+}
+
+LayoutFile::WriteResult LayoutFile::writeText (const juce::File& file, const juce::String& layoutText)
+{
+    // The text and the one zero byte after it.
+    const auto written = SafeFileWriter::write (file, layoutText.toRawUTF8(), layoutText.getNumBytesAsUTF8() + 1);
+    return { written.describe() };
 }
 
 } // namespace vantor
