@@ -118,8 +118,17 @@ ToolBoxWindow::~ToolBoxWindow()
     stopTimer (autoSaveTimer);
 
     // Nobody can be asked any more: the edits go into the autosave file, which then stays.
-    if (hasUnsavedEdits())
-        autoSave();
+    if (! hasUnsavedEdits())
+        return;
+
+    if (const auto result = session.autoSave (builder.getConfigTree()); ! result.wasWritten())
+    {
+        const auto message = TRANS ("The unsaved edits of the closed layout editor could not be kept in FLNM: REASON.")
+                                 .replace ("FLNM", session.getAutoSaveFile().getFullPathName())
+                                 .replace ("REASON", result.refusal);
+        juce::Logger::outputDebugString (message);
+        report (TRANS ("Autosave"), message);
+    }
 }
 
 ToolBoxWindow::Layout ToolBoxWindow::layoutFor (int width, int height) noexcept
