@@ -14,6 +14,28 @@ namespace
 {
     /** Room for the zero bytes a saved layout ends with, on top of the text bound. */
     constexpr size_t trailingZeroAllowance = 16;
+
+    /** Why LayoutFile::read would refuse the layout text, for the user; empty when it reads it as a layout. */
+    juce::String findRefusal (const juce::String& layoutText)
+    {
+        const auto numBytes = layoutText.getNumBytesAsUTF8();
+        const auto result = LayoutFile::readText (layoutText.toRawUTF8(), numBytes);
+
+        switch (result.problem)
+        {
+            case LayoutFile::Problem::none:          return {};
+            case LayoutFile::Problem::unreadable:    break;
+            case LayoutFile::Problem::tooLarge:
+                return TRANS ("its text would take NUM bytes, more than the BOUND a layout file may hold")
+                           .replace ("NUM", groupedNumber (numBytes))
+                           .replace ("BOUND", groupedNumber (static_cast<size_t> (LayoutText::maxTextBytes)));
+            case LayoutFile::Problem::notUtf8:       return TRANS ("it holds text that is not valid UTF-8");
+            case LayoutFile::Problem::notLayoutText: return TRANS ("it goes beyond what a layout may hold") + " (" + result.refusal + ")";
+            case LayoutFile::Problem::notALayout:    return TRANS ("its root element is not \"magic\"");
+        }
+
+        return TRANS ("it could not be read back");
+    }
 }
 
 LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
@@ -73,38 +95,16 @@ juce::String LayoutFile::describe (const ReadResult& result, const juce::File& f
     return {};
 }
 
-juce::String LayoutFile::findRefusal (const juce::String& layoutText)
-{
-    const auto numBytes = layoutText.getNumBytesAsUTF8();
-    const auto result = readText (layoutText.toRawUTF8(), numBytes);
-
-    switch (result.problem)
-    {
-        case Problem::none:          return {};
-        case Problem::unreadable:    break;
-        case Problem::tooLarge:      return TRANS ("its text would take NUM bytes, more than the BOUND a layout file may hold")
-                                                .replace ("NUM", groupedNumber (numBytes))
-                                                .replace ("BOUND", groupedNumber (static_cast<size_t> (LayoutText::maxTextBytes)));
-        case Problem::notUtf8:       return TRANS ("it holds text that is not valid UTF-8");
-        case Problem::notLayoutText: return TRANS ("it goes beyond what a layout may hold") + " (" + result.refusal + ")";
-        case Problem::notALayout:    return TRANS ("its root element is not \"magic\"");
-    }
-
-    return TRANS ("it could not be read back");
-}
-
 LayoutFile::WriteResult LayoutFile::write (const juce::File& file, const juce::ValueTree& layout)
 {
-    const auto text = LayoutText::write (layout);
-
-    if (auto refusal = findRefusal (text); refusal.isNotEmpty())
-        return { refusal };
-
-    return writeText (file, text);
+    return writeText (file, LayoutText::write (layout));
 }
 
 LayoutFile::WriteResult LayoutFile::writeText (const juce::File& file, const juce::String& layoutText)
 {
+    if (auto refusal = findRefusal (layoutText); refusal.isNotEmpty())
+        return { refusal };
+
     // The text and the one zero byte after it.
     const auto written = SafeFileWriter::write (file, layoutText.toRawUTF8(), layoutText.getNumBytesAsUTF8() + 1);
     return { written.describe() };

@@ -57,11 +57,6 @@ struct LayoutFile
         explicit operator bool() const noexcept     { return wasWritten(); }
     };
 
-    /** Why read would refuse the layout text of this tree (LayoutText::write); empty when it would
-        read it back as a layout.
-    */
-    static juce::String findRefusal (const juce::String& layoutText);
-
     /** Writes the tree as XML text with a declaration, followed by one zero byte, through
         SafeFileWriter (a temporary file in the target's folder that then replaces it; links followed,
         permission bits kept; no folder, FIFO, device, socket or read-only file written). A tree whose
@@ -69,7 +64,9 @@ struct LayoutFile
     */
     static WriteResult write (const juce::File& file, const juce::ValueTree& layout);
 
-    /** Writes layout text that findRefusal has passed, as write does. */
+    /** Writes layout text (LayoutText::write of a tree) as write does: not at all when read would
+        refuse it, and then with the reason.
+    */
     static WriteResult writeText (const juce::File& file, const juce::String& layoutText);
 };
 

@@ -39,10 +39,6 @@ LayoutFile::ReadResult LayoutFileSession::load (const juce::File& file, MagicGUI
 LayoutFile::WriteResult LayoutFileSession::save (const juce::File& file, const juce::ValueTree& layout)
 {
     const auto text = LayoutText::write (layout);
-
-    if (auto refusal = LayoutFile::findRefusal (text); refusal.isNotEmpty())
-        return { refusal };
-
     auto result = LayoutFile::writeText (file, text);
 
     if (! result.wasWritten())
@@ -68,9 +64,6 @@ LayoutFile::WriteResult LayoutFileSession::autoSave (const juce::ValueTree& layo
 
     if (ownsAutoSaveFile && text == autoSavedText)
         return {};
-
-    if (auto refusal = LayoutFile::findRefusal (text); refusal.isNotEmpty())
-        return { refusal };
 
     for (int attempt = 0; ! ownsAutoSaveFile; ++attempt)
     {
