@@ -16,7 +16,9 @@ namespace vantor
     its owner and group); a new file gets the usual ones (0666 less the umask). Never written: a
     folder, FIFO, device or socket, and a file without write permission for this user; a file
     nobody may write (no write bit at all) is refused also for root, who could write it. When any
-    step fails the temporary file goes and the target keeps its old bytes.
+    step fails the temporary file goes and the target keeps its old bytes. The rename makes a new
+    file: other hard links to the old one keep the old bytes, and extended attributes (ACLs) are
+    not copied.
 */
 class SafeFileWriter
 {
