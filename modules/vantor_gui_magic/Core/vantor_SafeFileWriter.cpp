@@ -167,9 +167,9 @@ SafeFileWriter::Result SafeFileWriter::write (const juce::File& target, const vo
 
     if (exists)
     {
-        // Only the owner or root may give the file back its owner; the permission bits are ours to set.
-        if (::fchown (descriptor.get(), info.st_uid, info.st_gid) != 0)
-            errno = 0;
+        // Only root (or the owner, for the group) may give the new file the old one's owner and
+        // group; otherwise it is this user's, as any file this user makes. The bits are ours to set.
+        [[maybe_unused]] const auto ownerKept = ::fchown (descriptor.get(), info.st_uid, info.st_gid) == 0;
 
         if (::fchmod (descriptor.get(), info.st_mode & permissionBits) != 0)
             return fail (Outcome::writeFailed);
