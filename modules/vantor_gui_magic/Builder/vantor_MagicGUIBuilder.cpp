@@ -12,7 +12,48 @@ namespace vantor
 
 namespace
 {
-    /** True when putting the node under the new parent leaves its layout within the loader's bounds. */
+    /** The node's place below the root, as child indices. */
+    juce::Array<int> pathFrom (const juce::ValueTree& root, const juce::ValueTree& node)
+    {
+        juce::Array<int> path;
+
+        for (auto walk = node; walk != root && walk.getParent().isValid(); walk = walk.getParent())
+            path.insert (0, walk.getParent().indexOf (walk));
+
+        return path;
+    }
+
+    juce::ValueTree follow (juce::ValueTree node, const juce::Array<int>& path)
+    {
+        for (const auto index : path)
+            node = node.getChild (index);
+
+        return node;
+    }
+
+    /** The bytes of the layout text once the node stands under the new parent (its place among the
+        children changes nothing in the size), measured on a copy of the layout.
+    */
+    size_t textBytesAfterMove (const juce::ValueTree& layoutRoot, const juce::ValueTree& dragged,
+                               const juce::ValueTree& newParent, bool alreadyInside)
+    {
+        const auto candidate = layoutRoot.createCopy();
+        auto parentCopy = follow (candidate, pathFrom (layoutRoot, newParent));
+        auto draggedCopy = dragged.createCopy();
+
+        if (alreadyInside)
+        {
+            draggedCopy = follow (candidate, pathFrom (layoutRoot, dragged));
+            draggedCopy.getParent().removeChild (draggedCopy, nullptr);
+        }
+
+        parentCopy.appendChild (draggedCopy, nullptr);
+        return static_cast<size_t> (LayoutText::write (candidate).getNumBytesAsUTF8());
+    }
+
+    /** True when putting the node under the new parent leaves its layout within the loader's bounds:
+        depth, elements, children and the size of its text.
+    */
     bool fitsWithinLayoutLimits (const juce::ValueTree& dragged, const juce::ValueTree& newParent)
     {
         auto layoutRoot = newParent;
@@ -31,7 +72,9 @@ namespace
         result.depth = juce::jmax (result.depth, parentLevel + moved.depth);
         result.nodes += alreadyInside ? 0 : moved.nodes;
         result.widestNode = juce::jmax (result.widestNode, newParent.getNumChildren() + (dragged.getParent() == newParent ? 0 : 1));
-        return result.isWithinLimits();
+
+        return result.isWithinLimits()
+               && textBytesAfterMove (layoutRoot, dragged, newParent, alreadyInside) <= static_cast<size_t> (LayoutText::maxTextBytes);
     }
 }
 

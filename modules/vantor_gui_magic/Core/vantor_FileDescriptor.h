@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <utility>
+
 namespace vantor
 {
 
@@ -26,6 +28,9 @@ public:
 
     bool isValid() const noexcept     { return descriptor >= 0; }
     int get() const noexcept          { return descriptor; }
+
+    /** Gives the descriptor up without closing it (-1 for none): the caller closes it. */
+    int release() noexcept            { return std::exchange (descriptor, -1); }
 
     /** fstat(2) of the open file: true when info was filled. */
     bool getStatus (struct stat& info) const noexcept;

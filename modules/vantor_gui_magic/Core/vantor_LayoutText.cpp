@@ -98,6 +98,12 @@ bool LayoutText::scanIsWithinLimits (const char* utf8, size_t numBytes)
     return XmlScan::isWithinBounds (utf8, numBytes, scanBounds);
 }
 
+juce::String LayoutText::write (const juce::ValueTree& tree)
+{
+    const auto xml = tree.createXml();
+    return xml != nullptr ? xml->toString() : juce::String();
+}
+
 LayoutText::Extent LayoutText::measure (const juce::ValueTree& tree)
 {
     Extent extent;

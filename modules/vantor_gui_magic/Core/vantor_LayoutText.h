@@ -83,6 +83,12 @@ struct LayoutText
     */
     static bool scanIsWithinLimits (const char* utf8, size_t numBytes);
 
+    /** The text a layout file holds for a tree, as the editor saves it: XML with a declaration,
+        lines ended by CR LF and wrapped at 60 columns (JUCE's default text format); empty for an
+        invalid tree. What the editor checks against maxTextBytes.
+    */
+    static juce::String write (const juce::ValueTree& tree);
+
     /** The shape of a value tree. */
     static Extent measure (const juce::ValueTree& tree);
 

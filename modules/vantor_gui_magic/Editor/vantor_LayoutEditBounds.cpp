@@ -70,8 +70,7 @@ size_t LayoutEditBounds::writtenBytes (const juce::String& value)
 
 size_t LayoutEditBounds::layoutTextBytes (const juce::ValueTree& guiTree)
 {
-    const auto xml = guiTree.createXml();
-    return xml != nullptr ? xml->toString().getNumBytesAsUTF8() : 0;
+    return LayoutText::write (guiTree).getNumBytesAsUTF8();
 }
 
 LayoutEditBounds::Refusal LayoutEditBounds::checkProperty (const juce::ValueTree& guiTree, const juce::ValueTree& node,

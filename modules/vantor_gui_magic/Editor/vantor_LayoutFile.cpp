@@ -1,6 +1,7 @@
 #include "vantor_LayoutFile.h"
 
 #include "../Core/vantor_RegularFile.h"
+#include "../Core/vantor_SafeFileWriter.h"
 #include "../Core/vantor_Identifiers.h"
 #include "../Core/vantor_LayoutText.h"
 #include "../Core/vantor_TextHelpers.h"
@@ -11,10 +12,30 @@ namespace vantor
 
 namespace
 {
-    constexpr int writeBufferSize = 32768;
-
     /** Room for the zero bytes a saved layout ends with, on top of the text bound. */
     constexpr size_t trailingZeroAllowance = 16;
+
+    /** Why LayoutFile::read would refuse the layout text, for the user; empty when it reads it as a layout. */
+    juce::String findRefusal (const juce::String& layoutText)
+    {
+        const auto numBytes = layoutText.getNumBytesAsUTF8();
+        const auto result = LayoutFile::readText (layoutText.toRawUTF8(), numBytes);
+
+        switch (result.problem)
+        {
+            case LayoutFile::Problem::none:          return {};
+            case LayoutFile::Problem::unreadable:    break;
+            case LayoutFile::Problem::tooLarge:
+                return TRANS ("its text would take NUM bytes, more than the BOUND a layout file may hold")
+                           .replace ("NUM", groupedNumber (numBytes))
+                           .replace ("BOUND", groupedNumber (static_cast<size_t> (LayoutText::maxTextBytes)));
+            case LayoutFile::Problem::notUtf8:       return TRANS ("it holds text that is not valid UTF-8");
+            case LayoutFile::Problem::notLayoutText: return TRANS ("it goes beyond what a layout may hold") + " (" + result.refusal + ")";
+            case LayoutFile::Problem::notALayout:    return TRANS ("its root element is not \"magic\"");
+        }
+
+        return TRANS ("it could not be read back");
+    }
 }
 
 LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
@@ -30,8 +51,12 @@ LayoutFile::ReadResult LayoutFile::read (const juce::File& file)
         case RegularFile::Outcome::unreadable:  return { {}, Problem::unreadable };
     }
 
-    const auto* text = static_cast<const char*> (bytes.getData());
-    const auto size = XmlScan::lengthWithoutTrailingZeros (text, bytes.getSize());
+    return readText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+LayoutFile::ReadResult LayoutFile::readText (const char* text, size_t numBytes)
+{
+    const auto size = XmlScan::lengthWithoutTrailingZeros (text, numBytes);
 
     if (size > static_cast<size_t> (LayoutText::maxTextBytes))
         return { {}, Problem::tooLarge };
@@ -70,30 +95,19 @@ juce::String LayoutFile::describe (const ReadResult& result, const juce::File& f
     return {};
 }
 
-bool LayoutFile::write (const juce::File& file, const juce::ValueTree& layout)
+LayoutFile::WriteResult LayoutFile::write (const juce::File& file, const juce::ValueTree& layout)
 {
-    // Replacing an empty folder with the file would succeed, and lose the folder.
-    if (file == juce::File() || file.isDirectory())
-        return false;
+    return writeText (file, LayoutText::write (layout));
+}
 
-    const juce::TemporaryFile temporary (file);
-    bool written = false;
+LayoutFile::WriteResult LayoutFile::writeText (const juce::File& file, const juce::String& layoutText)
+{
+    if (auto refusal = findRefusal (layoutText); refusal.isNotEmpty())
+        return { refusal };
 
-    {
-        juce::FileOutputStream output (temporary.getFile(), writeBufferSize);
-
-        if (output.failedToOpen())
-            return false;
-
-        const auto xml = layout.createXml();
-        const auto text = xml != nullptr ? xml->toString() : juce::String();
-
-        written = output.writeString (text);
-        output.flush();
-        written = written && output.getStatus().wasOk();
-    }
-
-    return written && temporary.overwriteTargetFileWithTemporary();
+    // The text and the one zero byte after it.
+    const auto written = SafeFileWriter::write (file, layoutText.toRawUTF8(), layoutText.getNumBytesAsUTF8() + 1);
+    return { written.describe() };
 }
 
 } // namespace vantor

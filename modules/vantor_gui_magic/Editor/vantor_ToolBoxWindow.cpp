@@ -28,6 +28,25 @@ namespace
                                           .withButton (TRANS ("OK")),
                                       nullptr);
     }
+
+    void askAboutUnsavedEdits (const juce::String& questionTitle, const juce::String& message,
+                               std::function<void (UnsavedEdits::Answer)> answer)
+    {
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                          .withTitle (questionTitle)
+                                          .withMessage (message)
+                                          .withButton (TRANS ("Save"))
+                                          .withButton (TRANS ("Discard"))
+                                          .withButton (TRANS ("Cancel")),
+                                      juce::ModalCallbackFunction::create ([answer = std::move (answer)] (int button)
+                                      {
+                                          // The buttons return 1, 2 and 0; closing the window returns 0.
+                                          answer (button == 1 ? UnsavedEdits::Answer::save
+                                                              : button == 2 ? UnsavedEdits::Answer::discard
+                                                                            : UnsavedEdits::Answer::cancel);
+                                      }));
+    }
 }
 
 ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& builderToUse)
@@ -37,7 +56,8 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
       treeEditor (builderToUse),
       propertiesEditor (builderToUse),
       palette (builderToUse),
-      problemReporter (showAlert)
+      problemReporter (showAlert),
+      questionAsker (askAboutUnsavedEdits)
 {
     setName (title);
 
@@ -96,6 +116,19 @@ ToolBoxWindow::~ToolBoxWindow()
 
     stopTimer (dockingTimer);
     stopTimer (autoSaveTimer);
+
+    // Nobody can be asked any more: the edits go into the autosave file, which then stays.
+    if (! hasUnsavedEdits())
+        return;
+
+    if (const auto result = session.autoSave (builder.getConfigTree()); ! result.wasWritten())
+    {
+        const auto message = TRANS ("The unsaved edits of the closed layout editor could not be kept in FLNM: REASON.")
+                                 .replace ("FLNM", session.getAutoSaveFile().getFullPathName())
+                                 .replace ("REASON", result.refusal);
+        juce::Logger::outputDebugString (message);
+        report (TRANS ("Autosave"), message);
+    }
 }
 
 ToolBoxWindow::Layout ToolBoxWindow::layoutFor (int width, int height) noexcept
@@ -140,6 +173,9 @@ void ToolBoxWindow::stateWasReloaded()
     propertiesEditor.setStyle (builder.getStylesheet().getCurrentStyle());
     palette.update();
     builder.updateComponents();
+
+    // What the tool box was given, or just loaded, is nothing the user edited.
+    session.setSavedLayout (builder.getConfigTree());
 }
 
 void ToolBoxWindow::setSelectedNode (const juce::ValueTree& node)
@@ -195,14 +231,89 @@ bool ToolBoxWindow::loadLayout (const juce::File& file)
 
 bool ToolBoxWindow::saveLayout (const juce::File& file)
 {
-    if (! session.save (file, builder.getConfigTree()))
+    if (const auto result = session.save (file, builder.getConfigTree()); ! result.wasWritten())
     {
-        report (TRANS ("Save XML"), TRANS ("The layout could not be saved to FLNM.").replace ("FLNM", file.getFullPathName()));
+        report (TRANS ("Save XML"), TRANS ("The layout could not be saved to FLNM: REASON.")
+                                        .replace ("FLNM", file.getFullPathName())
+                                        .replace ("REASON", result.refusal));
         return false;
     }
 
     startTimer (autoSaveTimer, autoSaveIntervalMs);
     return true;
+}
+
+bool ToolBoxWindow::hasUnsavedEdits() const
+{
+    return session.hasUnsavedEdits (builder.getConfigTree());
+}
+
+void ToolBoxWindow::autoSave()
+{
+    const auto result = session.autoSave (builder.getConfigTree());
+
+    if (result.wasWritten())
+    {
+        autoSaveFailureReported = false;
+        return;
+    }
+
+    // Every 10 seconds: one message for a run of failures, another only after one that worked.
+    if (! std::exchange (autoSaveFailureReported, true))
+        report (TRANS ("Autosave"), TRANS ("The layout could not be autosaved to FLNM: REASON. Save it to keep your edits.")
+                                        .replace ("FLNM", session.getAutoSaveFile().getFullPathName())
+                                        .replace ("REASON", result.refusal));
+}
+
+void ToolBoxWindow::settleUnsavedEdits (const juce::String& actionTitle, std::function<void()> action)
+{
+    const auto hasLayoutFile = session.getLastLocation() != juce::File();
+    const auto plan = UnsavedEdits::decide (hasUnsavedEdits(), hasLayoutFile, UnsavedEdits::Answer::notAsked);
+
+    if (! plan.ask)
+    {
+        followPlan (plan, action);
+        return;
+    }
+
+    if (questionAsker == nullptr)
+        return;
+
+    const auto message = hasLayoutFile ? TRANS ("The layout holds edits that are not saved. Save them to FLNM first?")
+                                             .replace ("FLNM", session.getLastLocation().getFullPathName())
+                                       : TRANS ("The layout holds edits that are not saved. Save them first?");
+    const SafePointer<ToolBoxWindow> self (this);
+
+    questionAsker (actionTitle, message, [self, action = std::move (action)] (UnsavedEdits::Answer answer)
+    {
+        // The layout may have changed while the question was open: the rule is applied to it as it is now.
+        if (self != nullptr)
+            self->followPlan (UnsavedEdits::decide (self->hasUnsavedEdits(), self->session.getLastLocation() != juce::File(), answer),
+                              action);
+    });
+}
+
+void ToolBoxWindow::followPlan (UnsavedEdits::Plan plan, const std::function<void()>& action)
+{
+    if (plan.save && ! saveLayout (session.getLastLocation()))
+        return;
+
+    if (plan.chooseFile)
+    {
+        showSaveDialog();
+        return;
+    }
+
+    if (plan.discardAutoSave)
+        session.discardAutoSave();
+
+    if (plan.proceed && action != nullptr)
+        action();
+}
+
+void ToolBoxWindow::setQuestionAsker (QuestionAsker asker)
+{
+    questionAsker = std::move (asker);
 }
 
 void ToolBoxWindow::setProblemReporter (std::function<void (const juce::String&, const juce::String&)> reporter)
@@ -327,7 +438,7 @@ void ToolBoxWindow::timerCallback (int timerId)
     if (timerId == dockingTimer)
         dockToParent();
     else if (timerId == autoSaveTimer)
-        session.autoSave (builder.getConfigTree());
+        autoSave();
 }
 
 void ToolBoxWindow::dockToParent()
@@ -351,7 +462,11 @@ void ToolBoxWindow::showFileMenu()
     menu.addItem ("Load XML", [self] { if (self != nullptr) self->showLoadDialog(); });
     menu.addItem ("Save XML", [self] { if (self != nullptr) self->showSaveDialog(); });
     menu.addSeparator();
-    menu.addItem ("Clear", [self] { if (self != nullptr) self->builder.clearGUI(); });
+    menu.addItem ("Clear", [self]
+    {
+        if (self != nullptr)
+            self->settleUnsavedEdits ("Clear", [self] { if (self != nullptr) self->builder.clearGUI(); });
+    });
     menu.addSeparator();
     menu.addItem ("Refresh", [self] { if (self != nullptr) self->builder.updateComponents(); });
     menu.showMenuAsync (juce::PopupMenu::Options());
@@ -413,7 +528,7 @@ void ToolBoxWindow::showFileDialog (bool forSaving)
             if (forSaving)
                 self->saveLayout (file);
             else
-                self->loadLayout (file);
+                self->settleUnsavedEdits ("Load XML", [self, file] { if (self != nullptr) self->loadLayout (file); });
         }
 
         if (auto* b = weakBuilder.get())

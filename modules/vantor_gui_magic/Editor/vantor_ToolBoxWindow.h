@@ -6,6 +6,7 @@
 #include "vantor_Palette.h"
 #include "vantor_PropertiesEditor.h"
 #include "vantor_ToolBox.h"
+#include "vantor_UnsavedEdits.h"
 
 #include <array>
 
@@ -22,8 +23,11 @@ class MagicGUIBuilder;
     It takes the edited window's keys (as its key listener) as well as its own: Delete or Backspace
     removes the selected node, command+C / command+V copy and paste it as layout text, command+Z and
     command+shift+Z undo and redo. It loads and saves layout files through the builder's overlay
-    dialog and saves the layout every 10 seconds into an autosave file beside the last layout file.
-    A file that cannot be loaded or saved is reported and changes nothing. Its docking position and
+    dialog and saves the layout every 10 seconds into an autosave file of its own beside the last
+    layout file. A file that cannot be loaded or saved is reported and changes nothing; the first of
+    a run of failed autosaves is reported. Loading another layout or clearing it while it holds
+    edits that no file has first asks whether to save or discard them (UnsavedEdits); a tool box
+    destroyed with such edits leaves them in its autosave file. Its docking position and
     always-on-top flag live in the editor's settings (SharedEditorSettings). Message thread only.
 */
 class ToolBoxWindow : public ToolBox,
@@ -74,8 +78,8 @@ public:
     */
     ToolBoxWindow (juce::Component& parent, MagicGUIBuilder& builder);
 
-    /** Stops listening to the parent's keys and the timers; an autosave file identical to the last
-        layout file is deleted.
+    /** Stops listening to the parent's keys and the timers. Unsaved edits are autosaved once more
+        and their autosave file stays; an autosave file that holds nothing unsaved is deleted.
     */
     ~ToolBoxWindow() override;
 
@@ -103,13 +107,34 @@ public:
     */
     bool loadLayout (const juce::File& file);
 
-    /** Saves the layout to the file and makes it the last location; a failed save is reported and
-        changes nothing. True when saved.
+    /** Saves the layout to the file and makes it the last location; a failed save, or a layout the
+        loader would refuse, is reported with the reason and changes nothing. True when saved.
     */
     bool saveLayout (const juce::File& file);
 
+    /** True when the layout holds edits that neither the last layout file nor the layout the tool
+        box was opened on holds.
+    */
+    bool hasUnsavedEdits() const;
+
+    /** Runs an action that replaces the layout (named by its title, "Load XML" or "Clear") once no
+        unsaved edit is lost by it: with unsaved edits the user is asked first, and the answer
+        decides (UnsavedEdits::decide): save them to the last layout file, discard them, or cancel.
+        Without a layout file, "Save" opens the save dialog and the action waits.
+    */
+    void settleUnsavedEdits (const juce::String& actionTitle, std::function<void()> action);
+
     /** Replaces how problems are told to the user (by default an alert window, shown without waiting). */
     void setProblemReporter (std::function<void (const juce::String& title, const juce::String& message)> reporter);
+
+    /** Puts the unsaved-edits question to the user and hands the answer to the callback, at once or later. */
+    using QuestionAsker = std::function<void (const juce::String& title, const juce::String& message,
+                                              std::function<void (UnsavedEdits::Answer)> answer)>;
+
+    /** Replaces how the unsaved-edits question is asked (by default an alert window with "Save",
+        "Discard" and "Cancel", shown without waiting; closing it cancels).
+    */
+    void setQuestionAsker (QuestionAsker asker);
 
     /** Runs a key command; true when the key is one (see ToolBoxKeyCommands). */
     bool handleKey (const juce::KeyPress& key);
@@ -141,6 +166,8 @@ private:
     void copySelectedNode() const;
     void pasteOntoSelectedNode();
     void report (const juce::String& title, const juce::String& message);
+    void autoSave();
+    void followPlan (UnsavedEdits::Plan plan, const std::function<void()>& action);
 
     static std::unique_ptr<juce::WildcardFileFilter> getLayoutFileFilter();
 
@@ -174,6 +201,8 @@ private:
     juce::ComponentDragger componentDragger;
 
     std::function<void (const juce::String&, const juce::String&)> problemReporter;
+    QuestionAsker questionAsker;
+    bool autoSaveFailureReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolBoxWindow)
 };

@@ -190,3 +190,39 @@ TEST_F (LayoutEditsFixture, OnlyNodesBelowTheRootViewAreRemoved)
     EXPECT_EQ (childIds (rootNode), "a box c") << "each removal is one undo step";
     EXPECT_EQ (childIds (node ("box")), "b");
 }
+
+TEST_F (LayoutEditsFixture, PastesAndDropsStopAtTheLayoutTextBoundSoTheSavedLayoutLoadsAgain)
+{
+    // About 400 KB of layout text: two fit into a layout, a third would leave maxTextBytes.
+    juce::ValueTree large ("TestItem");
+
+    for (int i = 0; i < 25; ++i)
+        large.setProperty ("caption" + juce::String (i), juce::String::repeatedString ("x", 16000), nullptr);
+
+    const auto text = large.toXmlString();
+    int accepted = 0;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto before = node ("box").getNumChildren();
+
+        if (i % 2 == 0)
+            vantor::LayoutEdits::insertText (*builder, text, node ("box"), -1);
+        else
+            vantor::LayoutEdits::drop (*builder, text, node ("box"), 0);
+
+        accepted += node ("box").getNumChildren() - before;
+        EXPECT_LE (builder->getConfigTree().createXml()->toString().getNumBytesAsUTF8(), vantor::LayoutText::maxTextBytes) << i;
+    }
+
+    EXPECT_EQ (accepted, 2);
+
+    // What the editor holds is what its loader takes.
+    const auto written = builder->getConfigTree().createXml()->toString();
+    EXPECT_NE (vantor::LayoutText::parse (written.toRawUTF8(), written.getNumBytesAsUTF8()), nullptr);
+
+    // A move within the layout is measured as well, and allowed.
+    builder->setSelectedNode (node ("a"));
+    vantor::LayoutEdits::drop (*builder, "selected", node ("deep"), 0);
+    EXPECT_EQ (childIds (node ("deep")), "a");
+}

@@ -2,6 +2,7 @@
 
 #include <support/TemporaryFolder.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutFileSession.h>
+#include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
 #include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 
@@ -291,4 +292,168 @@ TEST (LayoutFileSessionTest, OnCloseAnAutoSaveLikeTheLayoutFileGoesAndOneWithLat
     }
 
     EXPECT_TRUE (autoSave.existsAsFile());
+}
+
+//==============================================================================
+TEST (LayoutFileTest, ASaveKeepsWhatStandsAtTheTarget)
+{
+    const TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+    vantor::MagicGUIState state;
+    state.setGuiValueTree (otherLayout);
+    const auto layout = state.getGuiTree();
+
+    // A FIFO is refused at once (no reader would keep a plain open waiting) and stays a FIFO.
+    const auto fifo = dir.getChildFile ("fifo.xml");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (LayoutFile::write (fifo, layout));
+    struct stat info {};
+    ASSERT_EQ (::lstat (fifo.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+
+    // A link is saved through: the link stays, the file it names gets the layout.
+    const auto target = dir.getChildFile ("target.xml");
+    ASSERT_TRUE (target.replaceWithText (shownLayout));
+    const auto link = dir.getChildFile ("link.xml");
+    ASSERT_EQ (::symlink ("target.xml", link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (LayoutFile::write (link, layout));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (LayoutFile::read (target).layout.isEquivalentTo (layout));
+
+    // The file's permission bits stay; a file nobody may write is not replaced, also for root.
+    const struct { mode_t mode; bool written; } modes[] = { { 0600, true }, { 0640, true }, { 0444, false }, { 0400, false } };
+
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE (m.mode);
+        const auto file = dir.getChildFile ("mode.xml");
+        ASSERT_TRUE (file.replaceWithText (shownLayout));
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), m.mode), 0);
+
+        EXPECT_EQ (static_cast<bool> (LayoutFile::write (file, layout)), m.written);
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, m.mode);
+        EXPECT_EQ (LayoutFile::read (file).layout.isEquivalentTo (layout), m.written);
+        ::chmod (file.getFullPathName().toRawUTF8(), 0600);
+    }
+}
+
+TEST (LayoutFileTest, ATreeTheLoaderWouldRefuseIsNotSavedAndTheFileKeepsItsBytes)
+{
+    const auto attributes = [] (int count)
+    {
+        juce::ValueTree node ("Label");
+
+        for (int i = 0; i < count; ++i)
+            node.setProperty ("text" + juce::String (i), juce::String::repeatedString ("x", vantor::LayoutText::maxAttributeBytes - 8), nullptr);
+
+        return node;
+    };
+
+    const auto layoutWith = [] (std::vector<juce::ValueTree> children, const char* rootType = "magic")
+    {
+        juce::ValueTree root (rootType);
+        juce::ValueTree view ("View");
+        root.appendChild (view, nullptr);
+
+        for (auto& child : children)
+            view.appendChild (child, nullptr);
+
+        return root;
+    };
+
+    std::vector<juce::ValueTree> wide;
+
+    for (int i = 0; i <= vantor::LayoutText::maxChildren; ++i)
+        wide.push_back (juce::ValueTree ("Label"));
+
+    juce::ValueTree longPath ("Label");
+    longPath.setProperty (vantor::IDs::visibility, juce::String::repeatedString ("a:", vantor::LayoutText::maxPropertyPathParts + 1), nullptr);
+
+    const struct { const char* name; juce::ValueTree layout; } cases[] = {
+        { "a text beyond maxTextBytes",       layoutWith ({ attributes (40), attributes (40) }) },
+        { "more children than maxChildren",   layoutWith (wide) },
+        { "a property path of too many parts", layoutWith ({ longPath }) },
+        { "a root that is not magic",         layoutWith ({}, "View") },
+    };
+
+    const TemporaryFolder folder;
+    const auto file = folder.getFolder().getChildFile ("layout.xml");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (file.replaceWithText (shownLayout));
+        EXPECT_FALSE (LayoutFile::write (file, c.layout));
+        EXPECT_EQ (file.loadFileAsString(), shownLayout);
+    }
+
+    // At the bounds the tree is saved and read back.
+    ASSERT_TRUE (LayoutFile::write (file, layoutWith ({ attributes (30), attributes (30) })));
+    EXPECT_TRUE (LayoutFile::read (file).wasRead());
+}
+
+//==============================================================================
+TEST (LayoutFileSessionTest, TwoSessionsOnOneLayoutFileNeverShareAnAutoSaveFile)
+{
+    const TemporaryFolder folder;
+    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
+    vantor::MagicGUIState first, second;
+    first.setGuiValueTree (shownLayout);
+    second.setGuiValueTree (otherLayout);
+
+    LayoutFileSession one, two;
+    ASSERT_TRUE (one.setLastLocation (layoutFile));
+    ASSERT_TRUE (two.setLastLocation (layoutFile));
+
+    ASSERT_TRUE (one.autoSave (first.getGuiTree()));
+    ASSERT_TRUE (two.autoSave (second.getGuiTree()));
+    EXPECT_NE (one.getAutoSaveFile(), two.getAutoSaveFile());
+    EXPECT_TRUE (LayoutFile::read (one.getAutoSaveFile()).layout.isEquivalentTo (first.getGuiTree()));
+    EXPECT_TRUE (LayoutFile::read (two.getAutoSaveFile()).layout.isEquivalentTo (second.getGuiTree()));
+
+    // Each goes on autosaving into its own file.
+    first.getGuiTree().getChild (0).setProperty ("id", "edited", nullptr);
+    ASSERT_TRUE (one.autoSave (first.getGuiTree()));
+    EXPECT_TRUE (LayoutFile::read (two.getAutoSaveFile()).layout.isEquivalentTo (second.getGuiTree()));
+}
+
+TEST (LayoutFileSessionTest, ASessionDeletesOnlyTheAutoSaveFileItWrote)
+{
+    const TemporaryFolder folder;
+    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
+    const auto otherFile = folder.getFolder().getChildFile ("other.xml");
+    vantor::MagicGUIState state;
+    state.setGuiValueTree (shownLayout);
+
+    // Another editor (or an earlier run) wrote the autosave name this session had planned to take.
+    LayoutFileSession idle;
+    ASSERT_TRUE (idle.setLastLocation (layoutFile));
+    const auto planned = idle.getAutoSaveFile();
+    ASSERT_TRUE (LayoutFile::write (planned, state.getGuiTree()));
+
+    ASSERT_TRUE (idle.setLastLocation (otherFile));
+    EXPECT_TRUE (planned.existsAsFile());
+    ASSERT_TRUE (idle.save (layoutFile, state.getGuiTree()));
+    EXPECT_TRUE (planned.existsAsFile());
+}
+
+TEST (LayoutFileSessionTest, MovingOnFromEditsThatNoFileHoldsKeepsTheirAutoSave)
+{
+    const TemporaryFolder folder;
+    const auto first = folder.getFolder().getChildFile ("first.xml");
+    const auto second = folder.getFolder().getChildFile ("second.xml");
+    ASSERT_TRUE (first.replaceWithText (shownLayout));
+    ASSERT_TRUE (second.replaceWithText (otherLayout));
+    vantor::MagicGUIState state;
+    LayoutFileSession session;
+
+    ASSERT_TRUE (session.load (first, state).wasRead());
+    state.getGuiTree().getChild (0).setProperty ("id", "edited", nullptr);
+    ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+    const auto autoSave = session.getAutoSaveFile();
+
+    ASSERT_TRUE (session.load (second, state).wasRead());
+    ASSERT_TRUE (autoSave.existsAsFile());
+    EXPECT_EQ (LayoutFile::read (autoSave).layout.getChild (0).getProperty ("id"), "edited");
 }

@@ -498,6 +498,20 @@ namespace
             });
         }
 
+        static bool asksAboutUnsavedEdits (const Report& r)
+        {
+            return ! r.rect ({ "button", "alert", "Discard" }).isEmpty();
+        }
+
+        /** Answers the question the tool box asks before unsaved edits would be replaced. */
+        void answerUnsavedEdits (const juce::String& answer)
+        {
+            const juce::StringArray button { "button", "alert", answer };
+            const auto report = waitFor ("the unsaved-edits question", asksAboutUnsavedEdits);
+            clickAndWaitFor (report.rect (button).getCentre(), "the question to close",
+                             [&] (const Report& r) { return r.rect (button).isEmpty(); });
+        }
+
         /** The node at a path of child indices below the root View ("" for the root), or an invalid one. */
         static juce::ValueTree nodeAt (const juce::ValueTree& rootView, const juce::String& path)
         {
@@ -643,10 +657,12 @@ TEST_F (ToolBoxEndToEnd, EditSaveAndLoadALayoutWithTheMouseAndKeyboard)
     const auto savedTree = juce::ValueTree::fromXml (text);
     EXPECT_TRUE (savedTree.getChildWithName (vantor::IDs::view).isEquivalentTo (expected)) << text;
 
-    // A later edit, then "Load XML" of the saved file brings the saved layout back, tree rows included.
+    // A later edit, then "Load XML" of the saved file asks about the edit first; discarded, the saved
+    // layout comes back, tree rows included.
     EXPECT_EQ (topBandChildren (dropOntoTopBand ("View")).size(), 2);
     chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
     acceptFileName ("Load", "edited.xml");
+    answerUnsavedEdits ("Discard");
 
     const auto loaded = waitFor ("the saved layout", [&] (const Report& r) { return r.layout().isEquivalentTo (expected); });
     EXPECT_TRUE (loaded.layout().isEquivalentTo (expected));
@@ -679,10 +695,12 @@ TEST_F (ToolBoxEndToEnd, UndoAfterALoadAndAClearTakesBackOnlyWhatTheUserDid)
     EXPECT_TRUE (afterUndo.layout().isEquivalentTo (loaded.layout()));
     EXPECT_EQ (afterUndo.find ({ "undo" })[1], "0");
 
-    // A palette drop, then Clear from the File menu, then one command+Z: the cleared layout comes
-    // back with the drop still in it; a second takes the drop back.
+    // A palette drop, then Clear from the File menu (asking about the drop first), then one command+Z:
+    // the cleared layout comes back with the drop still in it; a second takes the drop back.
     EXPECT_EQ (topBandChildren (dropOntoTopBand ("ComboBox")), juce::StringArray ({ "ComboBox" }));
-    chooseFromMenu ("File...", 3, "Clear", [] (const Report& r) { return r.layout().getNumChildren() == 0; });
+    chooseFromMenu ("File...", 3, "Clear", asksAboutUnsavedEdits);
+    answerUnsavedEdits ("Discard");
+    waitFor ("the layout to be cleared", [] (const Report& r) { return r.layout().getNumChildren() == 0; });
     pressInToolBox ("ctrl+z", "the clear to be undone",
                     [] (const Report& r) { return topBandChildren (r) == juce::StringArray ({ "ComboBox" }); });
     const auto withoutTheDrop = pressInToolBox ("ctrl+z", "the drop to be undone",
@@ -774,10 +792,11 @@ TEST_F (ToolBoxEndToEnd, EditTheGainSlidersColourAndNumberInThePropertiesEditorU
     EXPECT_EQ (savedSlider["min-value"].toString(), "5");
     EXPECT_TRUE (saved.getChildWithName (vantor::IDs::view).isEquivalentTo (edited.layout()));
 
-    // Another undo, then "Load XML" of the saved file brings both edits back.
+    // Another undo, then "Load XML" of the saved file (discarding that undo) brings both edits back.
     pressInToolBox ("ctrl+z", "the colour to be undone again", [&] (const Report& r) { return ! colourPicked (r); });
     chooseFromMenu ("File...", 0, "Load XML", [] (const Report& r) { return showsFileDialog (r, "Load"); });
     acceptFileName ("Load", "gain.xml");
+    answerUnsavedEdits ("Discard");
 
     const auto loaded = waitFor ("the saved layout", [&] (const Report& r) { return r.layout().isEquivalentTo (edited.layout()); });
     EXPECT_EQ (sliderOf (loaded)["slider-track"].toString(), pickedText);

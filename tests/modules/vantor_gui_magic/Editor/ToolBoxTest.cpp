@@ -137,3 +137,34 @@ TEST (ToolBoxTest, TheStackGivesThePropertiesEditorFiveRowsBeforeTheTreeAndPalet
         EXPECT_EQ (heights.tree + heights.properties + heights.palette, juce::jmax (0, c.stack - 12)) << c.name;
     }
 }
+
+TEST (ToolBoxTest, UnsavedEditsAreAskedAboutAndTheAnswerDecidesWhatHappensToThem)
+{
+    using vantor::UnsavedEdits;
+    using Answer = UnsavedEdits::Answer;
+
+    //                   ask    save   choose discard proceed
+    const UnsavedEdits::Plan goOn   { false, false, false, false, true };
+    const UnsavedEdits::Plan ask    { true,  false, false, false, false };
+    const UnsavedEdits::Plan save   { false, true,  false, false, true };
+    const UnsavedEdits::Plan choose { false, false, true,  false, false };
+    const UnsavedEdits::Plan drop   { false, false, false, true,  true };
+    const UnsavedEdits::Plan stay   { false, false, false, false, false };
+
+    const struct { bool unsaved, hasFile; Answer answer; UnsavedEdits::Plan plan; } cases[] = {
+        { false, true,  Answer::notAsked, goOn },
+        { false, false, Answer::cancel,   goOn },    // nothing to lose: whatever was answered, go on
+        { true,  true,  Answer::notAsked, ask },
+        { true,  false, Answer::notAsked, ask },
+        { true,  true,  Answer::save,     save },
+        { true,  false, Answer::save,     choose },  // no file to save to: the save dialog, the action waits
+        { true,  true,  Answer::discard,  drop },
+        { true,  false, Answer::discard,  drop },
+        { true,  true,  Answer::cancel,   stay },
+        { true,  false, Answer::cancel,   stay },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_TRUE (UnsavedEdits::decide (c.unsaved, c.hasFile, c.answer) == c.plan)
+            << c.unsaved << c.hasFile << static_cast<int> (c.answer);
+}

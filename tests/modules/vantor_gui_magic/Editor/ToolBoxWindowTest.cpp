@@ -5,6 +5,7 @@
 #include "../EngineFixture.h"
 
 #include <support/TemporaryFolder.h>
+#include <vantor_gui_magic/Editor/vantor_FileBrowserDialog.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutFile.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
@@ -12,8 +13,11 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 using vantor::ToolBox;
 using vantor::ToolBoxWindow;
+using vantor::LayoutFile;
 
 namespace
 {
@@ -68,8 +72,21 @@ namespace
             {
                 reports.add (title + ": " + message);
             });
+            toolBox->setQuestionAsker ([this] (const juce::String& title, const juce::String& message,
+                                               std::function<void (vantor::UnsavedEdits::Answer)> answer)
+            {
+                questions.add (title + ": " + message);
+                answer (nextAnswer);
+            });
             builder->getUndoManager().clearUndoHistory();
             return *toolBox;
+        }
+
+        /** An edit of the user's: the node "c" deleted with the Delete key. */
+        void deleteNodeC()
+        {
+            builder->setSelectedNode (node ("c"));
+            toolBox->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
         }
 
         /** Writes settings the way the editor stores them, before any tool box reads them. */
@@ -117,7 +134,8 @@ namespace
         const ScopedEnvironmentVariable xdg { "XDG_CONFIG_HOME", config.getFolder().getFullPathName().toRawUTF8() };
         const TemporaryFolder files;
         std::unique_ptr<ToolBoxWindow> toolBox;
-        juce::StringArray reports;
+        juce::StringArray reports, questions;
+        vantor::UnsavedEdits::Answer nextAnswer = vantor::UnsavedEdits::Answer::cancel;
     };
 }
 
@@ -429,4 +447,168 @@ TEST_F (ToolBoxWindowTest, AutosaveWritesBesideTheLayoutAndClosingDeletesItOnlyW
         EXPECT_FALSE (vantor::LayoutFile::read (autoSave).layout.getChildWithName (vantor::IDs::view)
                           .getChildWithProperty (vantor::IDs::id, "c").isValid());
     }
+}
+
+TEST_F (ToolBoxWindowTest, ReplacingALayoutWithUnsavedEditsAsksFirstAndTheAnswerDecides)
+{
+    using Answer = vantor::UnsavedEdits::Answer;
+    const auto other = files.getFolder().getChildFile ("other.xml");
+    ASSERT_TRUE (other.replaceWithText ("<magic><View><TestItem id=\"other\"/></View></magic>"));
+
+    const struct { Answer answer; bool replaced; bool fileHasTheEdit; bool autoSaveStays; } cases[] = {
+        { Answer::cancel,  false, false, true },
+        { Answer::discard, true,  false, false },
+        { Answer::save,    true,  true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto* action : { "Load XML", "Clear" })
+        {
+            SCOPED_TRACE (juce::String (action) + " answered " + juce::String (static_cast<int> (c.answer)));
+            toolBox.reset();
+            build (layout, editedWindowBounds.getWidth(), editedWindowBounds.getHeight());
+            auto& window = open();
+            const auto saved = files.getFolder().getChildFile (juce::String ("layout") + juce::String (static_cast<int> (c.answer)) + action[0] + ".xml");
+            ASSERT_TRUE (window.saveLayout (saved));
+
+            // Nothing unsaved: nothing is asked.
+            questions.clear();
+            int ran = 0;
+            window.settleUnsavedEdits (action, [&ran] { ++ran; });
+            EXPECT_EQ (ran, 1);
+            EXPECT_TRUE (questions.isEmpty());
+
+            deleteNodeC();
+            window.timerCallback (ToolBoxWindow::autoSaveTimer);
+            const auto autoSave = window.getSession().getAutoSaveFile();
+            ASSERT_TRUE (autoSave.existsAsFile());
+            ASSERT_TRUE (window.hasUnsavedEdits());
+
+            nextAnswer = c.answer;
+            const juce::String actionName (action);
+            window.settleUnsavedEdits (action, [&]
+            {
+                if (actionName == "Clear")
+                    builder->clearGUI();
+                else
+                    window.loadLayout (other);
+            });
+
+            ASSERT_EQ (questions.size(), 1);
+            EXPECT_TRUE (questions[0].startsWith (actionName + ": ")) << questions[0];
+            EXPECT_TRUE (questions[0].contains (saved.getFullPathName())) << questions[0];
+
+            const auto replaced = actionName == "Clear" ? node ("a") == juce::ValueTree() : builder->findGuiItemWithId ("other") != nullptr;
+            EXPECT_EQ (replaced, c.replaced);
+            EXPECT_EQ (! LayoutFile::read (saved).layout.getChildWithName (vantor::IDs::view)
+                              .getChildWithProperty (vantor::IDs::id, "c").isValid(), c.fileHasTheEdit);
+            EXPECT_EQ (autoSave.existsAsFile(), c.autoSaveStays);
+
+            // Cancelled, the edit is still there to undo.
+            if (! c.replaced)
+                EXPECT_TRUE (builder->getUndoManager().canUndo());
+        }
+    }
+}
+
+TEST_F (ToolBoxWindowTest, SavingUnsavedEditsWithoutALayoutFileOpensTheSaveDialogInstead)
+{
+    auto& window = open();
+    deleteNodeC();
+    ASSERT_TRUE (window.hasUnsavedEdits());
+
+    nextAnswer = vantor::UnsavedEdits::Answer::save;
+    int ran = 0;
+    window.settleUnsavedEdits ("Clear", [&ran] { ++ran; });
+    EXPECT_EQ (ran, 0);
+    ASSERT_EQ (questions.size(), 1);
+
+    bool dialogShown = false;
+
+    for (auto* child : parent.getChildren())
+        dialogShown = dialogShown || dynamic_cast<vantor::FileBrowserDialog*> (child) != nullptr;
+
+    EXPECT_TRUE (dialogShown);
+    builder->closeOverlayDialog();
+}
+
+TEST_F (ToolBoxWindowTest, ClosingWithUnsavedEditsLeavesThemInItsOwnAutoSaveFile)
+{
+    const auto saved = files.getFolder().getChildFile ("layout.xml");
+    auto& window = open();
+    ASSERT_TRUE (window.saveLayout (saved));
+
+    // A second editor on the same file autosaves into a file of its own.
+    ToolBoxWindow second (parent, *builder);
+    second.setLastLocation (saved);
+    deleteNodeC();
+    second.timerCallback (ToolBoxWindow::autoSaveTimer);
+    const auto secondAutoSave = second.getSession().getAutoSaveFile();
+    ASSERT_TRUE (secondAutoSave.existsAsFile());
+
+    // No autosave tick since the edit: closing writes it, under a name of its own.
+    toolBox.reset();
+    const auto autoSave = files.getFolder().getChildFile ("layout.sav(2).xml");
+    EXPECT_EQ (secondAutoSave, files.getFolder().getChildFile ("layout.sav.xml"));
+
+    ASSERT_TRUE (autoSave.existsAsFile());
+    EXPECT_FALSE (LayoutFile::read (autoSave).layout.getChildWithName (vantor::IDs::view)
+                      .getChildWithProperty (vantor::IDs::id, "c").isValid());
+    EXPECT_TRUE (secondAutoSave.existsAsFile());
+}
+
+TEST_F (ToolBoxWindowTest, AFailingAutoSaveIsReportedOnceUntilOneWorksAgain)
+{
+    auto& window = open();
+    const auto folder = files.getFolder().getChildFile ("later");
+    window.setLastLocation (folder.getChildFile ("layout.xml"));
+    deleteNodeC();
+
+    for (int tick = 0; tick < 3; ++tick)
+        window.timerCallback (ToolBoxWindow::autoSaveTimer);
+
+    ASSERT_EQ (reports.size(), 1);
+    EXPECT_TRUE (reports[0].startsWith ("Autosave: ")) << reports[0];
+    EXPECT_TRUE (reports[0].contains ("later")) << reports[0];
+
+    ASSERT_TRUE (folder.createDirectory());
+    window.timerCallback (ToolBoxWindow::autoSaveTimer);
+    EXPECT_EQ (reports.size(), 1);
+    EXPECT_TRUE (window.getSession().getAutoSaveFile().existsAsFile());
+
+    // Failing again after a write that worked is told again.
+    ASSERT_TRUE (window.getSession().getAutoSaveFile().deleteFile());
+    ASSERT_TRUE (folder.deleteRecursively());
+    builder->getUndoManager().undo();
+    window.timerCallback (ToolBoxWindow::autoSaveTimer);
+    window.timerCallback (ToolBoxWindow::autoSaveTimer);
+    EXPECT_EQ (reports.size(), 2);
+}
+
+TEST_F (ToolBoxWindowTest, ASaveThatCannotKeepTheTargetOrWouldNotLoadIsRefusedWithTheReason)
+{
+    auto& window = open();
+    const auto fifo = files.getFolder().getChildFile ("fifo.xml");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto readOnly = files.getFolder().getChildFile ("locked.xml");
+    ASSERT_TRUE (readOnly.replaceWithText ("old"));
+    ASSERT_EQ (::chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
+
+    EXPECT_FALSE (window.saveLayout (fifo));
+    EXPECT_FALSE (window.saveLayout (readOnly));
+    ASSERT_EQ (reports.size(), 2);
+    EXPECT_TRUE (reports[0].contains ("FIFO")) << reports[0];
+    EXPECT_TRUE (reports[1].contains ("read-only")) << reports[1];
+    EXPECT_EQ (readOnly.loadFileAsString(), "old");
+
+    // A layout the loader would refuse (grown past the text bound outside the editor) is not saved.
+    reports.clear();
+    const auto saved = files.getFolder().getChildFile ("saved.xml");
+    ASSERT_TRUE (saved.replaceWithText ("old"));
+    node ("a").setProperty ("caption", juce::String::repeatedString ("x", vantor::LayoutText::maxTextBytes), nullptr);
+    EXPECT_FALSE (window.saveLayout (saved));
+    ASSERT_EQ (reports.size(), 1);
+    EXPECT_TRUE (reports[0].contains ("1 048 576")) << reports[0].substring (0, 300);
+    EXPECT_EQ (saved.loadFileAsString(), "old");
 }

@@ -25,6 +25,8 @@
 //     property  NAME  TEXT  ORIGIN  RECT  style rows shown whole; ORIGIN: "node" (defined there)/"inherited";
 //                                         RECT: the value field, where a press edits or opens the call-out
 //     callout   RECT                      an open call-out box; its buttons are listed as window "callout"
+//     alert     TITLE  RECT               an open alert window (the unsaved-edits question); its buttons
+//                                         are listed as window "alert"
 //     colourspace RECT                    the colour selector's saturation and brightness square in it
 //     focus     CLASS  RECT               the component with the keyboard focus
 //     typed     TEXT  .                   the text of that component when it is a text editor
@@ -339,13 +341,21 @@ namespace
             return {};
         }
 
-        /** An open call-out box, its buttons and the colour square of a colour selector in it. */
+        /** An open call-out box, its buttons and the colour square of a colour selector in it; an open
+            alert window and its buttons.
+        */
         static void describeCallOuts (juce::StringArray& lines)
         {
             auto& desktop = juce::Desktop::getInstance();
 
             for (int i = 0; i < desktop.getNumComponents(); ++i)
             {
+                if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->isShowing())
+                {
+                    lines.add ("alert\t" + alert->getName() + "\t" + rectText (alert->getScreenBounds()));
+                    forEachButtonAndEditor (*alert, "alert", lines);
+                }
+
                 auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i));
 
                 if (box == nullptr || ! box->isShowing())
