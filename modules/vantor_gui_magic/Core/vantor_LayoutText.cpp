@@ -11,7 +11,8 @@ namespace
 {
     /** The layout bounds as the scan before the parser reads them. */
     constexpr XmlScan::Bounds scanBounds { LayoutText::maxDepth, LayoutText::maxElements, LayoutText::maxChildren,
-                                           LayoutText::maxAttributeBytes, static_cast<size_t> (LayoutText::maxTextBytes) };
+                                           LayoutText::maxAttributeBytes, static_cast<size_t> (LayoutText::maxTextBytes),
+                                           LayoutText::maxAttributes };
 
     /** Drops the text between elements at every level: a value tree has nothing to hold it. */
     void removeTextElements (juce::XmlElement& element)

@@ -5,6 +5,7 @@
 #include "../Core/vantor_LayoutText.h"
 #include "../Core/vantor_TextHelpers.h"
 #include "../Core/vantor_XmlScan.h"
+#include "../Core/vantor_XmlTreeText.h"
 
 namespace vantor
 {
@@ -85,10 +86,7 @@ bool LayoutFile::write (const juce::File& file, const juce::ValueTree& layout)
         if (output.failedToOpen())
             return false;
 
-        const auto xml = layout.createXml();
-        const auto text = xml != nullptr ? xml->toString() : juce::String();
-
-        written = output.writeString (text);
+        written = output.writeString (XmlTreeText::write (layout));
         output.flush();
         written = written && output.getStatus().wasOk();
     }

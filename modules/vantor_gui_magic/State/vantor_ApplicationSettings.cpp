@@ -3,6 +3,7 @@
 #include "../Core/vantor_AtomicFileReplace.h"
 #include "../Core/vantor_RegularFile.h"
 #include "../Core/vantor_XmlScan.h"
+#include "../Core/vantor_XmlTreeText.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -172,8 +173,7 @@ bool ApplicationSettings::save()
 
     const ScopedInterProcessLock lock (getLockName(), saveTimeoutMs, [this, &saved]
     {
-        const auto xml = settings.createXml();
-        const auto text = xml != nullptr ? xml->toString() : juce::String();
+        const auto text = XmlTreeText::write (settings);
 
         juce::MemoryBlock written;
         written.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
