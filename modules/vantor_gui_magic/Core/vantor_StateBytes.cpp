@@ -54,6 +54,10 @@ namespace
             if (remaining() < numBytes)
                 return false;
 
+            // An empty binary value has no buffer to copy into.
+            if (numBytes == 0)
+                return true;
+
             std::memcpy (destination, bytes + position, numBytes);
             position += numBytes;
             return true;

@@ -31,6 +31,7 @@ juce::ValueTree everyKindOfValue()
         .setProperty ("text", juce::String (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f")), nullptr)
         .setProperty ("empty", juce::String(), nullptr)
         .setProperty ("binary", binary, nullptr)
+        .setProperty ("empty binary", juce::MemoryBlock(), nullptr)
         .setProperty ("array", juce::Array<juce::var> { 1, "two", juce::Array<juce::var> { 3.0 } }, nullptr)
         .setProperty ("void", juce::var(), nullptr);
 
@@ -80,6 +81,11 @@ TEST (StateBytes, ReadsBackEveryKindOfValueJuceWrites)
 
     ASSERT_TRUE (read.isValid());
     EXPECT_TRUE (read.isEquivalentTo (tree)) << read.toXmlString();
+
+    // Merged into its own copy, every value meets its equal, the empty binary one included.
+    auto copy = read.createCopy();
+    vantor::StateBytes::mergeInto (copy, read);
+    EXPECT_TRUE (copy.isEquivalentTo (tree));
 }
 
 TEST (StateBytes, EveryTruncationOfAValidBlockIsRefused)
