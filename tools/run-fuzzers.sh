@@ -50,4 +50,5 @@ run_fuzzer()
 failed=0
 run_fuzzer input_report_fuzzer 128 tests/device/fuzz-seeds || failed=1
 run_fuzzer layout_fuzzer 65536 tests/modules/vantor_gui_magic/fuzz-seeds resources/layouts || failed=1
+run_fuzzer state_fuzzer 65536 tests/modules/vantor_gui_magic/state-fuzz-seeds || failed=1
 exit "$failed"

@@ -3,6 +3,7 @@
 #include "vantor_Identifiers.h"
 #include "vantor_TextHelpers.h"
 #include "vantor_XmlScan.h"
+#include "vantor_XmlTreeText.h"
 
 namespace vantor
 {
@@ -11,7 +12,8 @@ namespace
 {
     /** The layout bounds as the scan before the parser reads them. */
     constexpr XmlScan::Bounds scanBounds { LayoutText::maxDepth, LayoutText::maxElements, LayoutText::maxChildren,
-                                           LayoutText::maxAttributeBytes, static_cast<size_t> (LayoutText::maxTextBytes) };
+                                           LayoutText::maxAttributeBytes, static_cast<size_t> (LayoutText::maxTextBytes),
+                                           LayoutText::maxAttributes };
 
     /** Drops the text between elements at every level: a value tree has nothing to hold it. */
     void removeTextElements (juce::XmlElement& element)
@@ -100,8 +102,7 @@ bool LayoutText::scanIsWithinLimits (const char* utf8, size_t numBytes)
 
 juce::String LayoutText::write (const juce::ValueTree& tree)
 {
-    const auto xml = tree.createXml();
-    return xml != nullptr ? xml->toString() : juce::String();
+    return XmlTreeText::write (tree);
 }
 
 LayoutText::Extent LayoutText::measure (const juce::ValueTree& tree)

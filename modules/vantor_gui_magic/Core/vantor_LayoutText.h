@@ -47,6 +47,11 @@ struct LayoutText
     /** Direct children of one element. */
     static constexpr int maxChildren = 1024;
 
+    /** Attributes of one element. A node's properties live in a list that every lookup searches
+        from the start, so work on a node costs its properties squared: 100 000 attributes in one
+        element took 95 s for one edit in the editor. An element type reads about 60. */
+    static constexpr int maxAttributes = 1024;
+
     /** Bytes of one attribute value. */
     static constexpr int maxAttributeBytes = 16 * 1024;
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace vantor
 {
@@ -51,6 +53,10 @@ namespace
         {
             if (remaining() < numBytes)
                 return false;
+
+            // An empty binary value has no buffer to copy into.
+            if (numBytes == 0)
+                return true;
 
             std::memcpy (destination, bytes + position, numBytes);
             position += numBytes;
@@ -278,7 +284,8 @@ namespace
         juce::ValueTree node { juce::Identifier (type) };
         size_t numProperties = 0;
 
-        if (! input.readCount (numProperties, minimumPropertyBytes))
+        if (! input.readCount (numProperties, minimumPropertyBytes)
+            || numProperties > static_cast<size_t> (StateBytes::maxPropertiesPerNode))
             return {};
 
         for (size_t i = 0; i < numProperties; ++i)
@@ -338,32 +345,47 @@ void StateBytes::mergeInto (juce::ValueTree& target, const juce::ValueTree& sour
         target.setProperty (name, source.getProperty (name), nullptr);
     }
 
-    // The i-th source child takes the first target child of its type from position i on, moved to
-    // position i; a type the target lacks there gets a copy. What is left after the last is removed.
-    for (int i = 0; i < source.getNumChildren(); ++i)
+    // The source children in order, each with the target child it takes (invalid for a copy): for
+    // each type, the target's children of that type in their order, taken one after the other.
+    struct Queue
     {
-        const auto sourceChild = source.getChild (i);
-        int match = -1;
+        std::vector<juce::ValueTree> nodes;
+        size_t next = 0;
+    };
 
-        for (int j = i; j < target.getNumChildren() && match < 0; ++j)
-            if (target.getChild (j).getType() == sourceChild.getType())
-                match = j;
+    std::unordered_map<const void*, Queue> byType;
 
-        if (match < 0)
-        {
-            target.addChild (sourceChild.createCopy(), i, nullptr);
-            continue;
-        }
+    for (const auto& child : target)
+        byType[child.getType().getCharPointer().getAddress()].nodes.push_back (child);
 
-        if (match != i)
-            target.moveChild (match, i, nullptr);
+    const auto numSource = source.getNumChildren();
+    std::vector<juce::ValueTree> taken (static_cast<size_t> (numSource));
+    int firstMoved = juce::jmin (numSource, target.getNumChildren());
 
-        auto targetChild = target.getChild (i);
-        mergeInto (targetChild, sourceChild);
+    for (int i = 0; i < numSource; ++i)
+    {
+        const auto found = byType.find (source.getChild (i).getType().getCharPointer().getAddress());
+
+        if (found != byType.end() && found->second.next < found->second.nodes.size())
+            taken[static_cast<size_t> (i)] = found->second.nodes[found->second.next++];
+
+        if (i < firstMoved && taken[static_cast<size_t> (i)] != target.getChild (i))
+            firstMoved = i;
     }
 
-    while (target.getNumChildren() > source.getNumChildren())
+    // Up to the first change of order the children stay; from there on they are put in their order.
+    while (target.getNumChildren() > firstMoved)
         target.removeChild (target.getNumChildren() - 1, nullptr);
+
+    for (int i = firstMoved; i < numSource; ++i)
+    {
+        auto& child = taken[static_cast<size_t> (i)];
+        target.appendChild (child.isValid() ? child : source.getChild (i).createCopy(), nullptr);
+    }
+
+    for (int i = 0; i < numSource; ++i)
+        if (auto& child = taken[static_cast<size_t> (i)]; child.isValid())
+            mergeInto (child, source.getChild (i));
 }
 
 } // namespace vantor

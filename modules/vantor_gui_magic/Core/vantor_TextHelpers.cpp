@@ -111,17 +111,46 @@ bool isReadableUtf8 (const char* bytes, size_t numBytes) noexcept
     if (numBytes > static_cast<size_t> (std::numeric_limits<int>::max()))
         return false;
 
-    // JUCE's check stops at a zero byte and lets 5-byte leads (0xf8..0xfb) through, which its
-    // conversion then reads past; both are refused here first.
-    for (size_t i = 0; i < numBytes; ++i)
-    {
-        const auto byte = static_cast<unsigned char> (bytes[i]);
+    // The well-formed sequences of the Unicode standard (its table 3-7): JUCE's own check stops at a
+    // zero byte, lets 5-byte leads through and takes overlong forms and surrogates, which its
+    // conversion then reads past or turns into other text than the bytes say.
+    const auto* text = reinterpret_cast<const unsigned char*> (bytes);
+    size_t i = 0;
 
-        if (byte == 0 || byte >= 0xf8)
+    while (i < numBytes)
+    {
+        const auto lead = text[i];
+
+        if (lead >= 0x01 && lead <= 0x7f)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t length = 0;
+        unsigned char secondMin = 0x80, secondMax = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)  length = 3;
+        else if (lead >= 0xf0 && lead <= 0xf4)  length = 4;
+        else                                    return false;
+
+        if (lead == 0xe0)       secondMin = 0xa0;   // overlong three-byte forms
+        else if (lead == 0xed)  secondMax = 0x9f;   // surrogates
+        else if (lead == 0xf0)  secondMin = 0x90;   // overlong four-byte forms
+        else if (lead == 0xf4)  secondMax = 0x8f;   // beyond U+10FFFF
+
+        if (numBytes - i < length || text[i + 1] < secondMin || text[i + 1] > secondMax)
             return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if (text[i + k] < 0x80 || text[i + k] > 0xbf)
+                return false;
+
+        i += length;
     }
 
-    return juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (numBytes));
+    return true;
 }
 
 juce::String groupedNumber (size_t number)

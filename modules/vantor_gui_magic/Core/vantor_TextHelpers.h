@@ -74,9 +74,12 @@ double limitedNumber (const juce::var& value, double minimum, double maximum, do
 /** A count with its thousands set apart by blanks, as refusals quote counts and sizes: "1 025". */
 juce::String groupedNumber (size_t number);
 
-/** True when the bytes are UTF-8 that JUCE's strings can take safely: no zero byte among them, no
-    stray continuation byte, no sequence cut short and no 5- or 6-byte lead. Text from outside is
-    checked with this before it becomes a juce::String or reaches the XML parser.
+/** True when the bytes are well-formed UTF-8 without a zero byte: no stray continuation byte, no
+    sequence cut short, no overlong form, no surrogate and nothing above U+10FFFF. This is the
+    engine's one rule for text from outside (layouts, state bytes, settings, dropped and pasted
+    text, the updater's progress file): such text is checked with it before it becomes a
+    juce::String or reaches the XML parser, so that whatever is accepted is written back as the
+    same bytes and reads again.
 */
 bool isReadableUtf8 (const char* bytes, size_t numBytes) noexcept;
 

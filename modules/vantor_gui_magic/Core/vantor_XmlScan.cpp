@@ -124,6 +124,7 @@ namespace
 
             childrenAtLevel.push_back (0);
             names.push_back (name);
+            int attributes = 0;
 
             for (++position; position < end; ++position)
             {
@@ -131,6 +132,11 @@ namespace
 
                 if (c == '"' || c == '\'')
                 {
+                    // Each value is one attribute: a tag holds at least as many values as the parser finds.
+                    if (++attributes > bounds.attributes)
+                        return refuse (groupedNumber (static_cast<size_t> (attributes)) + " attributes in " + nameOf (name)
+                                       + ", at most " + groupedNumber (static_cast<size_t> (bounds.attributes)));
+
                     if (! skipQuoted (c, name))
                         return false;
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 
 namespace vantor
@@ -24,11 +25,12 @@ struct XmlScan
         int children;           ///< direct children of one element
         int attributeBytes;     ///< bytes of one attribute value
         size_t textBytes;       ///< bytes of the whole text
+        int attributes = std::numeric_limits<int>::max();  ///< attributes of one element
     };
 
     /** Empty when the bytes keep every bound and hold no document type declaration; else the first
         reason they do not, naming the bound and where ("element 1 025 of at most 1 024", "129
-        children under View at depth 3, at most 128"). Malformed markup the scan cannot follow (an
+        children under View at depth 3, at most 128", "1 025 attributes in Label, at most 1 024"). Malformed markup the scan cannot follow (an
         unclosed comment, tag or quote, a stray close tag) is refused too, with its byte offset.
     */
     static juce::String findRefusal (const char* utf8, size_t numBytes, const Bounds& bounds);

@@ -91,6 +91,9 @@ LayoutEditBounds::Refusal LayoutEditBounds::checkProperty (const juce::ValueTree
     if (depthInTree (guiTree, node) == 0)
         return Refusal::none;
 
+    if (! node.hasProperty (property) && node.getNumProperties() >= LayoutText::maxAttributes)
+        return Refusal::tooManyAttributes;
+
     // A new attribute also takes a blank, its name, "=" and two quotes beside its value.
     const auto oldBytes = node.hasProperty (property) ? static_cast<juce::int64> (writtenBytes (node.getProperty (property).toString()))
                                                       : -static_cast<juce::int64> (property.toString().getNumBytesAsUTF8() + 4);
@@ -138,6 +141,7 @@ juce::String LayoutEditBounds::describe (Refusal refusal)
         case Refusal::pathTooLong:      return juce::translate ("The property path has more parts than a layout may hold.");
         case Refusal::layoutTooLarge:   return juce::translate ("The layout would grow larger than a layout file may be.");
         case Refusal::tooManyNodes:     return juce::translate ("The layout would hold more elements than a layout file may.");
+        case Refusal::tooManyAttributes: return juce::translate ("The element would hold more attributes than a layout file may.");
     }
 
     return {};

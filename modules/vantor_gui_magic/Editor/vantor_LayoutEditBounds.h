@@ -20,7 +20,8 @@ struct LayoutEditBounds
         attributeTooLong,   ///< a value longer than LayoutText::maxAttributeBytes once written
         pathTooLong,        ///< a property path of more than LayoutText::maxPropertyPathParts parts
         layoutTooLarge,     ///< the layout text would grow beyond LayoutText::maxTextBytes
-        tooManyNodes        ///< the tree would hold more elements, or one node more children, than allowed
+        tooManyNodes,       ///< the tree would hold more elements, or one node more children, than allowed
+        tooManyAttributes   ///< the node would hold more than LayoutText::maxAttributes properties
     };
 
     /** True for a name that every layout file can hold as an element or attribute name: an ASCII
@@ -36,7 +37,8 @@ struct LayoutEditBounds
     static size_t layoutTextBytes (const juce::ValueTree& guiTree);
 
     /** Checks setting the property of a node of the GUI tree to a value: the name, the value's length,
-        a property path's parts ("value", "visibility", "active") and the size of the layout text.
+        a property path's parts ("value", "visibility", "active"), the node's number of properties and
+        the size of the layout text.
     */
     static Refusal checkProperty (const juce::ValueTree& guiTree, const juce::ValueTree& node,
                                   const juce::Identifier& property, const juce::var& value);

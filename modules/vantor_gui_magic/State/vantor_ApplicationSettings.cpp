@@ -1,7 +1,9 @@
 #include "vantor_ApplicationSettings.h"
 
+#include "../Core/vantor_SafeFileWriter.h"
 #include "../Core/vantor_RegularFile.h"
 #include "../Core/vantor_XmlScan.h"
+#include "../Core/vantor_XmlTreeText.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -14,7 +16,6 @@ namespace
 {
     constexpr int reloadTimeoutMs = 500;
     constexpr int saveTimeoutMs = 1000;
-    constexpr int writeBufferSize = 32768;
 
     /** The named inter-process locks of this process, one object per name.
         The system lock belongs to the whole process, so two lock objects of one name would share it
@@ -163,35 +164,33 @@ void ApplicationSettings::reload()
     });
 }
 
-void ApplicationSettings::save()
+bool ApplicationSettings::save()
 {
     if (settingsFile == juce::File())
-        return;
+        return false;
 
-    const ScopedInterProcessLock lock (getLockName(), saveTimeoutMs, [this]
+    bool saved = false;
+
+    const ScopedInterProcessLock lock (getLockName(), saveTimeoutMs, [this, &saved]
     {
-        settingsFile.getParentDirectory().createDirectory();
+        const auto text = XmlTreeText::write (settings);
+
         juce::MemoryBlock written;
+        written.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        written.append ("", 1);
 
-        {
-            juce::FileOutputStream output (settingsFile, writeBufferSize);
+        // The old file stays whole until the new one is: a full disk leaves the last saved settings
+        // and their digest, and the next change writes again.
+        saved = settingsFile.getParentDirectory().createDirectory()
+                && SafeFileWriter::write (settingsFile, written.getData(), written.getSize()).wasWritten();
 
-            if (output.failedToOpen())
-                return;
-
-            output.setPosition (0);
-            output.truncate();
-
-            const auto xml = settings.createXml();
-            const auto text = xml != nullptr ? xml->toString() : juce::String();
-
-            written.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-            written.append ("", 1);
-            output.write (written.getData(), written.getSize());
-        }
-
-        lastHash = digestOf (written);
+        if (saved)
+            lastHash = digestOf (written);
+        else
+            juce::Logger::outputDebugString ("The engine settings could not be saved to " + settingsFile.getFullPathName());
     });
+
+    return saved;
 }
 
 void ApplicationSettings::timerCallback()

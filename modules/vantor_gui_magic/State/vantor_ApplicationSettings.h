@@ -50,8 +50,12 @@ public:
     */
     void reload();
 
-    /** Writes the tree to the file as XML followed by one zero byte. */
-    void save();
+    /** Writes the tree to the file as XML followed by one zero byte, through a new file renamed over
+        the old one. True when the file now holds the tree; false when there is no file, the lock
+        could not be had or the write failed, which leaves the old file as it was (and is written to
+        the debugger output).
+    */
+    bool save();
 
     /** The name of the inter-process lock that guards the file: the file's name followed by ".lock". */
     juce::String getLockName() const;

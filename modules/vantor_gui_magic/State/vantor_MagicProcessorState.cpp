@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace vantor
 {
@@ -218,11 +219,11 @@ void MagicProcessorState::saveState (juce::MemoryBlock& destData)
     else
     {
         {
+            // The message thread changes the snapshot in place, under this lock.
             const juce::ScopedLock lock (snapshotLock);
-            tree = snapshot;
+            tree = snapshot.createCopy();
         }
 
-        tree = tree.createCopy();
         parameterLookup.storeValues (tree);
     }
 
@@ -242,6 +243,71 @@ void MagicProcessorState::takeSnapshot()
         StateBytes::mergeInto (copy, pendingRestore);
 
     std::swap (snapshot, copy);
+}
+
+void MagicProcessorState::mirrorChange (const juce::ValueTree& liveNode, const std::function<void (juce::ValueTree&)>& change)
+{
+    if (merging)
+        return;
+
+    // The positions of the node and its ancestors among their siblings, from the node up.
+    std::vector<int> path;
+
+    for (auto node = liveNode; node != liveTree; node = node.getParent())
+    {
+        const auto parent = node.getParent();
+
+        if (! parent.isValid())
+            return;
+
+        path.push_back (parent.indexOf (node));
+    }
+
+    const juce::ScopedLock lock (snapshotLock);
+
+    // A restore waiting for the message thread replaces the whole tree when it is merged, and the
+    // snapshot holds it already.
+    if (pendingRestore.isValid())
+        return;
+
+    auto node = snapshot;
+
+    for (auto step = path.rbegin(); step != path.rend() && node.isValid(); ++step)
+        node = node.getChild (*step);
+
+    if (node.isValid())
+    {
+        change (node);
+        return;
+    }
+
+    snapshot = liveTree.createCopy();
+}
+
+void MagicProcessorState::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    mirrorChange (tree, [&] (juce::ValueTree& copy)
+    {
+        if (const auto* value = tree.getPropertyPointer (property))
+            copy.setProperty (property, *value, nullptr);
+        else
+            copy.removeProperty (property, nullptr);
+    });
+}
+
+void MagicProcessorState::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    mirrorChange (parent, [&] (juce::ValueTree& copy) { copy.addChild (child.createCopy(), parent.indexOf (child), nullptr); });
+}
+
+void MagicProcessorState::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int index)
+{
+    mirrorChange (parent, [&] (juce::ValueTree& copy) { copy.removeChild (index, nullptr); });
+}
+
+void MagicProcessorState::valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex)
+{
+    mirrorChange (parent, [&] (juce::ValueTree& copy) { copy.moveChild (oldIndex, newIndex, nullptr); });
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "vantor_ParameterLookup.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -105,10 +106,17 @@ private:
     void resizeEditor (juce::Component& editor);
     void takeSnapshot();
 
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override    { takeSnapshot(); }
-    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override                { takeSnapshot(); }
-    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override         { takeSnapshot(); }
-    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override                 { takeSnapshot(); }
+    /** Makes the same change in the snapshot as in the live tree at that node: the snapshot keeps
+        up with each change in time proportional to the node's depth and siblings, not the tree.
+        The change function gets the snapshot's node; without one (the trees went apart), the whole
+        snapshot is taken again.
+    */
+    void mirrorChange (const juce::ValueTree& liveNode, const std::function<void (juce::ValueTree&)>& change);
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override;
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override;
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override;
 
     juce::AudioProcessor& processor;
     ParameterLookup parameterLookup;

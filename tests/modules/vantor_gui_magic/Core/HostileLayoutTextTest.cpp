@@ -28,6 +28,13 @@ const std::vector<BadBytes>& badLayouts()
         { "6-byte lead", "<magic><View id=\"\xfc\x84\x80\x80\x80\x80\"/></magic>" },
         { "lead without its continuation", "<magic><View id=\"\xe4x\"/></magic>" },
         { "code point above U+10FFFF", "<magic><View id=\"\xf4\x90\x80\x80\"/></magic>" },
+        { "overlong two-byte form", "<magic><View id=\"\xc0\xb7\"/></magic>" },
+        { "overlong two-byte form with lead C1", "<magic><View id=\"\xc1\xbf\"/></magic>" },
+        { "overlong three-byte form", "<magic><View id=\"\xe0\x80\xb7\"/></magic>" },
+        { "overlong four-byte form", "<magic><View id=\"\xf0\x80\x80\xb7\"/></magic>" },
+        { "overlong form in an element name", "<magic><View><\xc0\xb7/></View></magic>" },
+        { "high surrogate", "<magic><View id=\"\xed\xa0\x80\"/></magic>" },
+        { "low surrogate", "<magic><View id=\"\xed\xbf\xbf\"/></magic>" },
         { "multi-byte sequence cut short at the end", std::string ("<magic><View/></magic>\xe4\xb8") },
         { "lone lead byte at the end", std::string ("<magic><View/></magic>\xf0") },
     };
@@ -51,6 +58,8 @@ TEST (ReadableUtf8Test, AcceptsWellFormedTextAndRefusesEverythingElse)
         { "empty", "", true },
         { "ASCII", "<magic/>", true },
         { "two-, three- and four-byte characters", "\xc3\xa4 \xe5\xa2\x9e\xe7\x9b\x8a \xf0\x9f\x8e\xa4", true },
+        { "first and last of each length", "\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true },
+        { "either side of the surrogates", "\xed\x9f\xbf\xee\x80\x80", true },
         { "zero byte inside", std::string ("<magic>\0</magic>", 16), false },
     };
 

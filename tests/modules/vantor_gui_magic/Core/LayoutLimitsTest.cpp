@@ -92,6 +92,24 @@ std::string recursiveClasses (int depth)
            + open + close + "</magic>";
 }
 
+/** A label with the given number of empty attributes, their names as short as they can be. */
+std::string labelWithAttributes (int count)
+{
+    std::string attributes;
+
+    for (int i = 0; i < count; ++i)
+    {
+        std::string name;
+
+        for (int rest = i; rest > 0 || name.empty(); rest /= 26)
+            name += static_cast<char> ('a' + rest % 26);
+
+        attributes += " " + name + "=\"\"";
+    }
+
+    return "<magic><View><Label" + attributes + "/></View></magic>";
+}
+
 /** A step sequencer's grid: rows of buttons, each row a view. */
 std::string buttonGrid (int rows, int columns)
 {
@@ -130,6 +148,9 @@ std::vector<LayoutCase> limitCases()
         { "one element more", mostElements (1), "element 8 193 of at most 8 192" },
         { "the longest caption", labelWithCaption (Limits::maxAttributeBytes), nullptr },
         { "one byte longer", labelWithCaption (Limits::maxAttributeBytes + 1), "a value of 16 385 bytes in Label, at most 16 384" },
+        { "the most attributes in one element", labelWithAttributes (Limits::maxAttributes), nullptr },
+        { "one attribute more", labelWithAttributes (Limits::maxAttributes + 1), "1 025 attributes in Label, at most 1 024" },
+        { "100 000 attributes in one element (one edit took 95 s)", labelWithAttributes (100000), "1 025 attributes in Label, at most 1 024" },
         { "a 50 MB caption", labelWithCaption (50u << 20), "bytes, at most 1 048 576" },
         { "a 2 MB text between elements", "<magic><View>" + std::string (2u << 20, 'x') + "</View></magic>", "bytes, at most 1 048 576" },
         { "a property path of the most parts", sliderBoundTo (propertyPath (Limits::maxPropertyPathParts)), nullptr },

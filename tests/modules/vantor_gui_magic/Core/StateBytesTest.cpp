@@ -31,6 +31,7 @@ juce::ValueTree everyKindOfValue()
         .setProperty ("text", juce::String (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f")), nullptr)
         .setProperty ("empty", juce::String(), nullptr)
         .setProperty ("binary", binary, nullptr)
+        .setProperty ("empty binary", juce::MemoryBlock(), nullptr)
         .setProperty ("array", juce::Array<juce::var> { 1, "two", juce::Array<juce::var> { 3.0 } }, nullptr)
         .setProperty ("void", juce::var(), nullptr);
 
@@ -80,6 +81,11 @@ TEST (StateBytes, ReadsBackEveryKindOfValueJuceWrites)
 
     ASSERT_TRUE (read.isValid());
     EXPECT_TRUE (read.isEquivalentTo (tree)) << read.toXmlString();
+
+    // Merged into its own copy, every value meets its equal, the empty binary one included.
+    auto copy = read.createCopy();
+    vantor::StateBytes::mergeInto (copy, read);
+    EXPECT_TRUE (copy.isEquivalentTo (tree));
 }
 
 TEST (StateBytes, EveryTruncationOfAValidBlockIsRefused)
@@ -109,6 +115,10 @@ TEST (StateBytes, MalformedBlocksAreRefused)
         { "empty type",                    handMade ({ 0, 0, 0 }) },
         { "type not UTF-8",                handMade ({ 0xc3, 0x28, 0, 0, 0 }) },
         { "type with a 5-byte lead",       handMade ({ 0xf8, 0x88, 0x80, 0x80, 0x80, 0, 0, 0 }) },
+        { "type with an overlong form",    handMade ({ 0xc0, 0xb7, 0, 0, 0 }) },
+        { "name with an overlong form",    handMade ({ 's', 0, 1, 1, 0xe0, 0x80, 0xb7, 0, 0, 0 }) },
+        { "string with a surrogate",       handMade ({ 's', 0, 1, 1, 'p', 0, 1, 5, 5, 0xed, 0xa0, 0x80, 0, 0 }) },
+        { "string beyond U+10FFFF",        handMade ({ 's', 0, 1, 1, 'p', 0, 1, 6, 5, 0xf4, 0x90, 0x80, 0x80, 0, 0 }) },
         { "huge child count",              handMade ({ 's', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f }) },
         { "huge property count",           handMade ({ 's', 0, 4, 0xff, 0xff, 0xff, 0x7f, 0 }) },
         { "negative child count",          handMade ({ 's', 0, 0, 0x81, 1 }) },
@@ -130,6 +140,19 @@ TEST (StateBytes, MalformedBlocksAreRefused)
         SCOPED_TRACE (testCase.name);
         EXPECT_FALSE (vantor::StateBytes::read (testCase.bytes.getData(), testCase.bytes.getSize()).isValid());
     }
+
+    juce::ValueTree widest ("state");
+
+    for (int i = 0; i < vantor::StateBytes::maxPropertiesPerNode; ++i)
+        widest.setProperty ("p" + juce::String (i), i, nullptr);
+
+    const auto widestBytes = bytesOf (widest);
+    EXPECT_TRUE (vantor::StateBytes::read (widestBytes.getData(), widestBytes.getSize()).isEquivalentTo (widest));
+
+    widest.setProperty ("one-more", 0, nullptr);
+    const auto tooWide = bytesOf (widest);
+    EXPECT_FALSE (vantor::StateBytes::read (tooWide.getData(), tooWide.getSize()).isValid())
+        << "more properties in one node than the bound";
 
     // The same encodings, well formed, are read: the refusals above are the faults, not the encoding.
     const auto intOf42 = handMade ({ 's', 0, 1, 1, 'p', 0, 1, 5, 1, 42, 0, 0, 0, 0 });
@@ -178,4 +201,61 @@ TEST (StateBytes, MergeKeepsTheTargetsNodesAndEndsEquivalentToTheSource)
     EXPECT_EQ (static_cast<int> (zoom.getValue()), 3);
     EXPECT_FALSE (counter.changes.contains ("last-size.width"));
     EXPECT_TRUE (counter.changes.contains ("last-size.height"));
+}
+
+TEST (StateBytes, EachSourceChildTakesTheFirstTargetChildOfItsTypeNotTakenYet)
+{
+    struct Case
+    {
+        const char* name;
+        const char* target;     // the target's children's types, one letter each
+        const char* source;
+    };
+
+    const std::vector<Case> cases {
+        { "the same order", "abc", "abc" },
+        { "reversed", "abc", "cba" },
+        { "one inserted at the front", "abab", "babab" },
+        { "repeated types", "aabba", "ababa" },
+        { "fewer", "abcabc", "ca" },
+        { "none of the same types", "xyz", "abc" },
+        { "into an empty target", "", "aba" },
+        { "to nothing", "abc", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::ValueTree target ("state"), source ("state");
+
+        for (const auto* type = c.target; *type != 0; ++type)
+            target.appendChild (juce::ValueTree (juce::String::charToString (*type)), nullptr);
+
+        for (const auto* type = c.source; *type != 0; ++type)
+            source.appendChild (juce::ValueTree (juce::String::charToString (*type)).setProperty ("from", "source", nullptr), nullptr);
+
+        std::vector<juce::ValueTree> before;
+
+        for (const auto& child : target)
+            before.push_back (child);
+
+        vantor::StateBytes::mergeInto (target, source);
+        EXPECT_TRUE (target.isEquivalentTo (source)) << target.toXmlString();
+
+        // The expected owner of each position: the first unused node of the target of that type.
+        std::vector<bool> used (before.size(), false);
+
+        for (int i = 0; i < source.getNumChildren(); ++i)
+        {
+            for (size_t j = 0; j < before.size(); ++j)
+            {
+                if (! used[j] && before[j].getType() == source.getChild (i).getType())
+                {
+                    used[j] = true;
+                    EXPECT_EQ (target.getChild (i), before[j]) << "position " << i;
+                    break;
+                }
+            }
+        }
+    }
 }

@@ -116,10 +116,27 @@ TEST (LayoutEditBounds, NewChildrenKeepNameAndCountBounds)
     EXPECT_FALSE (loadsAgain (layout)) << "one class more would not have loaded";
 }
 
+TEST (LayoutEditBounds, NewPropertiesKeepTheAttributeBound)
+{
+    auto layout = smallLayout();
+    auto view = layout.getChildWithName (vantor::IDs::view);
+
+    while (LayoutEditBounds::checkProperty (layout, view, "a" + juce::String (view.getNumProperties()), 1) == Refusal::none)
+        view.setProperty ("a" + juce::String (view.getNumProperties()), 1, nullptr);
+
+    EXPECT_EQ (view.getNumProperties(), LayoutText::maxAttributes);
+    EXPECT_EQ (LayoutEditBounds::checkProperty (layout, view, "more", 1), Refusal::tooManyAttributes);
+    EXPECT_EQ (LayoutEditBounds::checkProperty (layout, view, "a7", 2), Refusal::none) << "a held property may still change";
+    EXPECT_TRUE (loadsAgain (layout));
+
+    view.setProperty ("more", 1, nullptr);
+    EXPECT_FALSE (loadsAgain (layout)) << "one attribute more would not have loaded";
+}
+
 TEST (LayoutEditBounds, EveryRefusalHasAReason)
 {
     for (const auto refusal : { Refusal::invalidName, Refusal::attributeTooLong, Refusal::pathTooLong,
-                                Refusal::layoutTooLarge, Refusal::tooManyNodes })
+                                Refusal::layoutTooLarge, Refusal::tooManyNodes, Refusal::tooManyAttributes })
         EXPECT_TRUE (LayoutEditBounds::describe (refusal).isNotEmpty());
 
     EXPECT_TRUE (LayoutEditBounds::describe (Refusal::none).isEmpty());

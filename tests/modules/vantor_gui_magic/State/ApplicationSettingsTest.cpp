@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <future>
 #include <ostream>
@@ -177,6 +179,47 @@ std::string repeatedText (const std::string& part, int times)
         result += part;
 
     return result;
+}
+
+/** While it lives, no file of this process may grow beyond the given size, as on a full disk: a
+    write past it fails (root included) instead of raising SIGXFSZ.
+*/
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t maxBytes)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        getrlimit (RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = maxBytes;
+        applied = setrlimit (RLIMIT_FSIZE, &limited) == 0;
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    bool isApplied() const noexcept  { return applied; }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+    bool applied = false;
+
+    JUCE_DECLARE_NON_COPYABLE (FileSizeLimit)
+};
+
+juce::ValueTree makeManyMappings (int count)
+{
+    juce::ValueTree mappings ("mappings");
+
+    for (int i = 0; i < count; ++i)
+        mappings.appendChild (juce::ValueTree ("mapping", { { "cc", 1 + i % 127 }, { "parameter", "parameter-" + juce::String (i) } }), nullptr);
+
+    return mappings;
 }
 
 /** A settings file in a fresh folder, named after that folder so that no other test shares its lock. */
@@ -470,5 +513,70 @@ TEST_F (SettingsFileTest, LockHeldByAnotherProcessLeavesSaveAndReloadUndone)
     EXPECT_FALSE (settings.getSettings().hasProperty ("lan"));
 
     settings.getSettings().setProperty ("lan", 1, nullptr);
+    EXPECT_TRUE (file.loadFileAsString().contains ("lan=\"1\""));
+}
+
+TEST_F (SettingsFileTest, AFailedWriteLeavesTheOldFileAndIsReported)
+{
+    ObservedSettings observed;
+    observed.settings.setSettingsFile (file);
+    observed.tree().appendChild (makeManyMappings (118), nullptr);
+
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+    ASSERT_GT (before.getSize(), 4096u);
+
+    {
+        const FileSizeLimit fullDisk (4096);
+        ASSERT_TRUE (fullDisk.isApplied());
+
+        observed.tree().setProperty ("lan", 1, nullptr);
+        EXPECT_FALSE (observed.settings.save());
+    }
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "no temporary file is left behind";
+
+    // The digest is still that of the file on disk: a reload finds nothing new and keeps the
+    // unsaved change, and the next save writes it.
+    observed.settings.reload();
+    EXPECT_EQ (observed.changeMessages(), 0);
+    EXPECT_EQ (static_cast<int> (observed.tree()["lan"]), 1);
+
+    EXPECT_TRUE (observed.settings.save());
+
+    vantor::ApplicationSettings reader;
+    reader.setSettingsFile (file);
+    reader.reload();
+    EXPECT_TRUE (reader.getSettings().isEquivalentTo (observed.tree()));
+}
+
+TEST_F (SettingsFileTest, AWriteThatCannotStartIsReported)
+{
+    // A file where the folder should be: neither the folder nor a temporary file can be made.
+    const auto blocked = folder.getFolder().getChildFile ("blocked");
+    ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
+
+    vantor::ApplicationSettings settings;
+    settings.setSettingsFile (blocked.getChildFile ("engine.settings"));
+    EXPECT_FALSE (settings.save());
+    EXPECT_EQ (blocked.loadFileAsString(), "not a folder");
+}
+
+TEST_F (SettingsFileTest, TheRewrittenFileKeepsItsPermissionBits)
+{
+    writeFile ("<Settings/>");
+    ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0640), 0);
+
+    vantor::ApplicationSettings settings;
+    settings.setSettingsFile (file);
+    settings.getSettings().setProperty ("lan", 1, nullptr);
+
+    struct stat info {};
+    ASSERT_EQ (stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
     EXPECT_TRUE (file.loadFileAsString().contains ("lan=\"1\""));
 }

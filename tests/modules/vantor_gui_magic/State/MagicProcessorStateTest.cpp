@@ -335,6 +335,35 @@ TEST (MagicProcessorState, SaveAndRestoreFromAnotherThreadTouchTheTreeOnlyOnTheM
     EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (320, 240));
 }
 
+TEST (MagicProcessorState, ASaveOffTheMessageThreadHoldsEveryChangeOfTheLiveTree)
+{
+    TestProcessor processor;
+    auto& state = *processor.state;
+    auto tree = state.getStateTree();
+
+    // Changes of every kind, at several depths, as items and the editor make them.
+    state.getPropertyAsValue ("ui:zoom").setValue (2);
+    state.getPropertyAsValue ("ui:deeper:level").setValue ("x");
+    state.getPropertyAsValue ("ui:zoom").setValue (3);
+    auto properties = state.getPropertyRoot();
+    properties.appendChild (juce::ValueTree ("first"), nullptr);
+    properties.addChild (juce::ValueTree ("front").setProperty ("a", 1, nullptr), 0, nullptr);
+    properties.getChildWithName ("ui").removeProperty ("zoom", nullptr);
+    properties.moveChild (0, 2, nullptr);
+    properties.removeChild (properties.getChildWithName ("first"), nullptr);
+    properties.getChildWithName ("front").setProperty ("b", 2.5, nullptr);
+    state.setLastEditorSize (320, 240);
+
+    juce::MemoryBlock savedOffThread;
+    std::thread host ([&] { processor.getStateInformation (savedOffThread); });
+    host.join();
+
+    juce::MemoryBlock savedHere;
+    processor.getStateInformation (savedHere);
+    EXPECT_EQ (savedOffThread, savedHere) << vantor::StateBytes::read (savedOffThread.getData(), savedOffThread.getSize()).toXmlString()
+                                          << tree.toXmlString();
+}
+
 TEST (MagicProcessorState, ARestorePostedFromAnotherThreadOutlivesNeitherTheEditorNorTheState)
 {
     const auto restored = savedStateWith (3.0f, 5, 320, 240);
