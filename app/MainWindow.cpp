@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DrawnImages.h"
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
@@ -20,22 +21,11 @@ namespace
 
     const juce::Colour greyText (0xff808080);
 
+    const juce::Rectangle<float> logoArea (12.0f, 17.0f, 93.0f, 27.0f);
+
     juce::Image image (const char* name)
     {
         return vantor::Resources::getImage (name);
-    }
-
-    /** The language menu's backdrop: the overlay made fully transparent, on a copy of its own so the
-        cached image that others draw stays as it is.
-    */
-    juce::Image transparentCopy (const juce::Image& source)
-    {
-        auto copy = source.createCopy();
-
-        if (copy.isValid())
-            copy.multiplyAllAlphas (0.0f);
-
-        return copy;
     }
 }
 
@@ -156,8 +146,9 @@ void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const ju
 
 void HushwellApplication::MainWindow::setUpControls()
 {
-    backgroundImage = image ("background3x_png");
-    logoImage = image ("logo3x_png");
+    // Decoded once and kept at the size they are drawn at: drawing them is a copy, not a rescale.
+    backgroundImage = DrawnImages::atSize ("background3x_png", getWidth(), getHeight());
+    logoImage = DrawnImages::atSize ("logo3x_png", (int) logoArea.getWidth(), (int) logoArea.getHeight());
 
     const std::pair<juce::Component*, const char*> ids[] = {
         { &microphoneIcon, "microphoneIcon" }, { &productLabel, "productLabel" }, { &statusBackground, "statusBackground" },
@@ -244,7 +235,8 @@ void HushwellApplication::MainWindow::setUpControls()
     englishLabel.setColour (juce::Label::textColourId, greyText);
     hide (englishLabel, { 373, 77, 48, 17 });
 
-    setButtonImages (menuBackdrop, ImageFit::proportional, transparentCopy (image ("overlay_png")));
+    // The backdrop only catches the pointer: fully transparent, it needs no image (a button without
+    // one draws nothing and is hit everywhere).
     hide (menuBackdrop, wholeWindow);
 
     setButtonImages (helpButton, ImageFit::proportional, image ("questionNormalImage_png"), image ("questionOverImage_png"),
@@ -292,7 +284,7 @@ void HushwellApplication::MainWindow::placeResetControls()
 void HushwellApplication::MainWindow::paint (juce::Graphics& g)
 {
     g.drawImage (backgroundImage, getLocalBounds().toFloat());
-    g.drawImage (logoImage, { 12.0f, 17.0f, 93.0f, 27.0f });
+    g.drawImage (logoImage, logoArea);
 
     g.setColour (greyText.withAlpha (0.4f));
     g.drawLine (497.0f, 23.0f, 497.0f, 38.0f, 1.0f);

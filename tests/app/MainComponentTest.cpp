@@ -1,6 +1,7 @@
 #include "InProcessProgram.h"
 
 #include "DeviceProtocol.h"
+#include "support/RepaintCounter.h"
 
 using namespace DeviceProtocol;
 
@@ -332,4 +333,61 @@ TEST_F (ControlPanel, RepliesDuringTheConnectSequenceWaitForItsEnd)
     EXPECT_TRUE (panel().isLinked());
     EXPECT_EQ (panel().getDeviceVersionMajor(), "1");
     EXPECT_EQ (panel().getGain(), 50);
+}
+
+TEST_F (ControlPanel, ALinkLossResetThatChangesNothingAsksForNoRepaint)
+{
+    MainComponent standalone;
+    standalone.setVisible (true);
+
+    // The first reset gives the switch and the buttons their images.
+    standalone.handleConnectionChange (false);
+    pump (50);
+    auto& repaints = RepaintCounter::attachTo (standalone);
+
+    // Without a device every scan ends in a reset: one that finds the panel as it left it repaints nothing.
+    for (int scan = 0; scan < 3; ++scan)
+        standalone.handleConnectionChange (false);
+
+    pump (50);
+    EXPECT_EQ (repaints.getCount(), 0);
+
+    // A reset that does change the panel still shows it.
+    standalone.handleReply (kCmdNoiseCancel, 2, 1, 37, 0);
+    pump (50);
+    repaints.reset();
+    standalone.handleConnectionChange (false);
+    pump (50);
+    EXPECT_GT (repaints.getCount(), 0);
+    EXPECT_FALSE (standalone.findChildWithID ("onButton")->isVisible());
+    EXPECT_EQ (dynamic_cast<juce::Label*> (standalone.findChildWithID ("gainLabel"))->getText(), "1");
+}
+
+TEST_F (ControlPanel, AtRestTheWindowAsksForNoRepaintWithTheDeviceUnpluggedOrLinked)
+{
+    simulated_vrx50::unplug (device);
+    start();
+
+    const auto expectNoRepaintAtRest = [this] (const char* what)
+    {
+        // A pointer that other tests move over the shared display would hover the window's buttons.
+        window().setInterceptsMouseClicks (false, false);
+        auto& repaints = RepaintCounter::attachTo (window());
+
+        // Two or three scans or heartbeats, and seven ticks of the window's timer.
+        pump (1500);
+        EXPECT_EQ (repaints.getCount(), 0) << what;
+        window().setCachedComponentImage (nullptr);
+        window().setInterceptsMouseClicks (true, true);
+    };
+
+    ASSERT_TRUE (pumpUntil ([this] { return control ("unlinkedIcon").isVisible()
+                                          && dynamic_cast<juce::ImageButton&> (control ("offButton")).getNormalImage().isValid(); }));
+    pump (300);
+    expectNoRepaintAtRest ("unplugged");
+
+    simulated_vrx50::replug (device);
+    waitForLinkedLook();
+    pump (300);
+    expectNoRepaintAtRest ("linked");
 }
