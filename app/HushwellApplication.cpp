@@ -8,6 +8,8 @@
 #include "SingleInstanceLock.h"
 #include "UpdaterPackage.h"
 
+#include <thread>
+
 HushwellApplication::HushwellApplication() = default;
 
 HushwellApplication::~HushwellApplication()
@@ -52,7 +54,11 @@ void HushwellApplication::initialise (const juce::String&)
     // The session's close request ends the program as the close button does.
     quitSignals = std::make_unique<QuitSignalHandler> ([this] { systemRequestedQuit(); });
 
+    // The first frame's slow ingredients are made while the updater package is installed, which
+    // ends in a pause; the window waits for them only if they are not ready by then.
+    std::thread firstFrame (MainWindow::prepareFirstFrame);
     prepareApplicationFiles (vantor::getApplicationDataFolder());
+    firstFrame.join();
 
     auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     lookAndFeel.setDefaultSansSerifTypefaceName ("SimHei");

@@ -22,6 +22,7 @@ namespace
     const juce::Colour greyText (0xff808080);
 
     const juce::Rectangle<float> logoArea (12.0f, 17.0f, 93.0f, 27.0f);
+    const char* const backgroundName = "background3x_png";
 
     juce::Image image (const char* name)
     {
@@ -40,6 +41,13 @@ juce::PropertiesFile::Options HushwellApplication::MainWindow::getSettingsOption
     options.commonToAllUsers = false;
     options.processLock = nullptr;
     return options;
+}
+
+void HushwellApplication::MainWindow::prepareFirstFrame()
+{
+    getLatinFont();
+    getCjkFont();
+    DrawnImages::decodeAhead (backgroundName);
 }
 
 HushwellApplication::MainWindow::MainWindow (const juce::String& title)
@@ -147,7 +155,7 @@ void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const ju
 void HushwellApplication::MainWindow::setUpControls()
 {
     // Decoded once and kept at the size they are drawn at: drawing them is a copy, not a rescale.
-    backgroundImage = DrawnImages::atSize ("background3x_png", getWidth(), getHeight());
+    backgroundImage = DrawnImages::atSize (backgroundName, getWidth(), getHeight());
     logoImage = DrawnImages::atSize ("logo3x_png", (int) logoArea.getWidth(), (int) logoArea.getHeight());
 
     const std::pair<juce::Component*, const char*> ids[] = {
@@ -262,7 +270,7 @@ void HushwellApplication::MainWindow::setUpControls()
     resetLabel.setColour (juce::Label::textColourId, greyText);
     juce::Component::addAndMakeVisible (resetLabel);
 
-    setButtonImages (pageOverlay, ImageFit::scaled, image ("overlay_normal_png"));
+    // The overlay's image is made when the page first opens.
     hide (pageOverlay, wholeWindow);
 
     resetDoneMessage.setLookAndFeel (&resetDoneLookAndFeel);
@@ -468,6 +476,9 @@ void HushwellApplication::MainWindow::showUpdatePage()
     updatePageCloseButton.setVisible (true);
     helpButton.setVisible (true);
     updatePage.refreshPage();
+
+    if (! pageOverlay.getNormalImage().isValid())
+        setButtonImages (pageOverlay, ImageFit::scaled, DrawnImages::atSize ("overlay_normal_png", getWidth(), getHeight()));
 
     pageOverlay.setVisible (true);
     pageOverlay.toBehind (&updatePage);

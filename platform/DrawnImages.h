@@ -6,8 +6,13 @@
 namespace DrawnImages
 {
     /** The embedded image of that name rescaled to the given size, as Graphics draws an image scaled
-        to it; a null image when there is none. The stored image is decoded for this alone and let
-        go, so only the drawn size stays in memory. Message thread or any one thread at a time.
+        to it; a null image when there is none. The stored image is decoded for this alone (or taken
+        from decodeAhead) and let go, so only the drawn size stays in memory. Any thread.
     */
     juce::Image atSize (const juce::String& resourceName, int width, int height);
+
+    /** Decodes the embedded image of that name at its stored size for the next atSize of that name,
+        so that a thread of its own can do the decoding before the image is needed. Any thread.
+    */
+    void decodeAhead (const juce::String& resourceName);
 }
