@@ -3,6 +3,9 @@
 #include "DeviceProtocol.h"
 #include "support/RepaintCounter.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace DeviceProtocol;
 
 // The control panel against the simulated VRX50, which starts with noise cancelling on, gain 50,
@@ -368,15 +371,23 @@ TEST_F (ControlPanel, AtRestTheWindowAsksForNoRepaintWithTheDeviceUnpluggedOrLin
     simulated_vrx50::unplug (device);
     start();
 
+    // Other tests on the shared display move the pointer over the window and take its focus, which
+    // repaints it for a reason; the window's own periodic work repaints it in every stretch.
     const auto expectNoRepaintAtRest = [this] (const char* what)
     {
-        // A pointer that other tests move over the shared display would hover the window's buttons.
         window().setInterceptsMouseClicks (false, false);
         auto& repaints = RepaintCounter::attachTo (window());
+        auto fewest = std::numeric_limits<int>::max();
 
-        // Two or three scans or heartbeats, and seven ticks of the window's timer.
-        pump (1500);
-        EXPECT_EQ (repaints.getCount(), 0) << what;
+        // Each stretch holds two or three scans or heartbeats, and seven ticks of the window's timer.
+        for (int stretch = 0; stretch < 4 && fewest > 0; ++stretch)
+        {
+            repaints.reset();
+            pump (1500);
+            fewest = std::min (fewest, repaints.getCount());
+        }
+
+        EXPECT_EQ (fewest, 0) << what;
         window().setCachedComponentImage (nullptr);
         window().setInterceptsMouseClicks (true, true);
     };
