@@ -24,6 +24,10 @@ namespace
     const juce::Rectangle<float> logoArea (12.0f, 17.0f, 93.0f, 27.0f);
     const char* const backgroundName = "background3x_png";
 
+    // The window as it comes out, for the background made ahead: the 573 x 398 panel below the title
+    // bar, inside JUCE's one-pixel border. Should it come out otherwise, the background is made again.
+    constexpr int expectedWidth = 573 + 2, expectedHeight = 398 + windowTitleBarHeight + 2;
+
     juce::Image image (const char* name)
     {
         return vantor::Resources::getImage (name);
@@ -47,7 +51,7 @@ void HushwellApplication::MainWindow::prepareFirstFrame()
 {
     getLatinFont();
     getCjkFont();
-    DrawnImages::decodeAhead (backgroundName);
+    DrawnImages::makeAhead (backgroundName, expectedWidth, expectedHeight);
 }
 
 HushwellApplication::MainWindow::MainWindow (const juce::String& title)

@@ -87,7 +87,8 @@ public:
     static juce::PropertiesFile::Options getSettingsOptions();
 
     /** Makes ahead what the window's first frame needs and takes long to make: the embedded fonts and
-        the decoded background. Any thread, before the window exists; the window uses what it finds.
+        the background at the window's size. Any thread, before the window exists; the window uses
+        what it finds.
     */
     static void prepareFirstFrame();
 

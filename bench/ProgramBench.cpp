@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -679,27 +680,56 @@ namespace
         return figures;
     }
 
-    /** Resident memory from /proc/PID/smaps_rollup, in kB. */
+    /** Resident memory in kB: the totals of /proc/PID/smaps_rollup, and from /proc/PID/smaps the
+        clean pages of the process's own executable.
+    */
     struct MemoryFigures
     {
-        long resident = 0, anonymous = 0, privateClean = 0, privateDirty = 0, sharedClean = 0, sharedDirty = 0;
+        long resident = 0, anonymous = 0, dirty = 0, executableClean = 0;
 
-        /** What only this process holds: its heap and images, and the pages of files no other process maps. */
-        long privateTotal() const noexcept  { return privateClean + privateDirty; }
+        /** The memory that is the process's own, whatever else runs: its dirty pages (heap, images,
+            relocated data) and its executable's clean pages (code, embedded data). The libraries'
+            clean pages are left out: they count as shared or private by what other processes map.
+        */
+        long own() const noexcept  { return dirty + executableClean; }
     };
 
-    std::optional<MemoryFigures> readMemory (pid_t processId)
+    /** The clean resident kB of the mappings of that file in a /proc/PID/smaps text. */
+    long cleanPagesOf (const std::string& smapsText, const std::string& path)
     {
-        const auto text = readWholeFile ("/proc/" + std::to_string (processId) + "/smaps_rollup");
-        const auto field = [&text] (const char* key) { return statusValue (text, key); };
-        const auto resident = field ("Rss");
+        std::istringstream lines (smapsText);
+        std::string line;
+        bool inFile = false;
+        long total = 0;
 
-        if (! resident.has_value())
+        while (std::getline (lines, line))
+        {
+            // A mapping's first line: "start-end perms offset dev inode [path]".
+            if (! line.empty() && std::isxdigit ((unsigned char) line[0]) && line.find ('-') < line.find (' '))
+            {
+                inFile = line.size() >= path.size() && line.compare (line.size() - path.size(), path.size(), path) == 0;
+                continue;
+            }
+
+            if (inFile)
+                for (const auto* key : { "Shared_Clean", "Private_Clean" })
+                    total += statusValue (line, key).value_or (0);
+        }
+
+        return total;
+    }
+
+    std::optional<MemoryFigures> readMemory (pid_t processId, const std::string& executablePath)
+    {
+        const auto folder = "/proc/" + std::to_string (processId);
+        const auto text = readWholeFile (folder + "/smaps_rollup");
+        const auto field = [&text] (const char* key) { return statusValue (text, key).value_or (0); };
+
+        if (! statusValue (text, "Rss").has_value())
             return std::nullopt;
 
-        return MemoryFigures { *resident, field ("Anonymous").value_or (0), field ("Private_Clean").value_or (0),
-                               field ("Private_Dirty").value_or (0), field ("Shared_Clean").value_or (0),
-                               field ("Shared_Dirty").value_or (0) };
+        return MemoryFigures { field ("Rss"), field ("Anonymous"), field ("Private_Dirty") + field ("Shared_Dirty"),
+                               cleanPagesOf (readWholeFile (folder + "/smaps"), executablePath) };
     }
 
     /** A freshly linked program's pages are still dirty in the page cache and would count as its own
@@ -790,8 +820,8 @@ namespace
     /** What one subject showed: its first frames and memory over the start-up runs, and its rest. */
     struct Figures
     {
-        std::vector<double> firstFrameMilliseconds, privateMiB, residentMiB, anonymousMiB, privateCleanMiB,
-                            sharedMiB, linkSeconds;
+        std::vector<double> firstFrameMilliseconds, ownMiB, anonymousMiB, executableMiB, librariesMiB, residentMiB,
+                            linkSeconds;
         std::optional<IdleFigures> idle;
     };
 
@@ -823,13 +853,13 @@ namespace
             figures.firstFrameMilliseconds.push_back (milliseconds (*firstFrame - program.getStartTime()));
             std::this_thread::sleep_until (*firstFrame + settleTime);
 
-            if (const auto memory = readMemory (program.getId()))
+            if (const auto memory = readMemory (program.getId(), subject.path))
             {
-                figures.privateMiB.push_back (mebibytes (memory->privateTotal()));
-                figures.residentMiB.push_back (mebibytes (memory->resident));
+                figures.ownMiB.push_back (mebibytes (memory->own()));
                 figures.anonymousMiB.push_back (mebibytes (memory->anonymous));
-                figures.privateCleanMiB.push_back (mebibytes (memory->privateClean));
-                figures.sharedMiB.push_back (mebibytes (memory->sharedClean + memory->sharedDirty));
+                figures.executableMiB.push_back (mebibytes (memory->executableClean));
+                figures.librariesMiB.push_back (mebibytes (memory->resident - memory->own()));
+                figures.residentMiB.push_back (mebibytes (memory->resident));
             }
 
             return true;
@@ -938,25 +968,27 @@ int main()
             return 1;
 
     const auto bareFrame = medianOf (bareFigures.firstFrameMilliseconds);
-    const auto barePrivate = medianOf (bareFigures.privateMiB);
+    const auto bareOwn = medianOf (bareFigures.ownMiB);
     const auto frameGoal = bareFrame.has_value() ? std::optional (*bareFrame * firstFrameGoalFactor + firstFrameAllowanceMs)
                                                  : std::nullopt;
-    const auto memoryGoal = barePrivate.has_value() ? std::optional (*barePrivate * memoryGoalFactor) : std::nullopt;
+    const auto memoryGoal = bareOwn.has_value() ? std::optional (*bareOwn * memoryGoalFactor) : std::nullopt;
 
     std::printf ("start-up: medians of %d runs each, the program linked; memory 3 s after the first frame\n", runCount);
     std::printf ("%-52s %10s %10s %10s\n", "", "program", "bare", "goal");
     printRow ("first full frame after the start (ms)", medianOf (linkedFigures.firstFrameMilliseconds), bareFrame,
               "%.1f", frameGoal, "  (goal: bare x 1.1 + 200 ms)");
-    printRow ("private resident memory (MiB)", medianOf (linkedFigures.privateMiB), barePrivate, "%.1f", memoryGoal,
+    printRow ("own resident memory (MiB)", medianOf (linkedFigures.ownMiB), bareOwn, "%.1f", memoryGoal,
               "  (goal: 2 x bare)");
     printRow ("  of it anonymous: heap, images, font data (MiB)", medianOf (linkedFigures.anonymousMiB),
               medianOf (bareFigures.anonymousMiB), "%.1f");
-    printRow ("  of it clean pages of files: program, libraries (MiB)", medianOf (linkedFigures.privateCleanMiB),
-              medianOf (bareFigures.privateCleanMiB), "%.1f");
-    printRow ("shared with other processes: libraries (MiB)", medianOf (linkedFigures.sharedMiB),
-              medianOf (bareFigures.sharedMiB), "%.1f");
+    printRow ("  of it the executable's clean pages (MiB)", medianOf (linkedFigures.executableMiB),
+              medianOf (bareFigures.executableMiB), "%.1f");
+    printRow ("libraries' clean pages (MiB)", medianOf (linkedFigures.librariesMiB),
+              medianOf (bareFigures.librariesMiB), "%.1f");
     printRow ("resident memory in all, Rss (MiB)", medianOf (linkedFigures.residentMiB),
               medianOf (bareFigures.residentMiB), "%.1f");
+    std::printf ("own: the dirty pages (heap, images, relocated data) and the executable's clean pages (code,\n"
+                 "embedded data); the libraries' clean pages count as shared or not by what else runs.\n");
 
     std::printf ("\nat rest: %.0f s each, from 6 s after the first frame\n", seconds (idleWindow));
     std::printf ("%-52s %10s %10s %10s\n", "", "program", "bare", "goal");

@@ -11,9 +11,9 @@ namespace DrawnImages
 {
     namespace
     {
-        // Decoded ahead of need, each until atSize takes it.
-        std::mutex decodedLock;
-        std::map<juce::String, juce::Image> decoded;
+        // Made ahead of need, each until atSize takes it.
+        std::mutex madeAheadLock;
+        std::map<juce::String, juce::Image> madeAhead;
 
         juce::Image decodeStored (const juce::String& resourceName)
         {
@@ -30,16 +30,16 @@ namespace DrawnImages
             return juce::ImageFileFormat::loadFrom (data, (size_t) dataSize);
         }
 
-        juce::Image takeDecoded (const juce::String& resourceName)
+        juce::Image takeMadeAhead (const juce::String& resourceName)
         {
-            const std::lock_guard<std::mutex> lock (decodedLock);
-            const auto found = decoded.find (resourceName);
+            const std::lock_guard<std::mutex> lock (madeAheadLock);
+            const auto found = madeAhead.find (resourceName);
 
-            if (found == decoded.end())
+            if (found == madeAhead.end())
                 return {};
 
             auto image = found->second;
-            decoded.erase (found);
+            madeAhead.erase (found);
             return image;
         }
     }
@@ -49,22 +49,20 @@ namespace DrawnImages
         if (width <= 0 || height <= 0)
             return {};
 
-        auto stored = takeDecoded (resourceName);
+        if (const auto ready = takeMadeAhead (resourceName); ready.getBounds() == juce::Rectangle<int> (width, height))
+            return ready;
 
-        if (! stored.isValid())
-            stored = decodeStored (resourceName);
-
-        return stored.rescaled (width, height, juce::Graphics::mediumResamplingQuality);
+        return decodeStored (resourceName).rescaled (width, height, juce::Graphics::mediumResamplingQuality);
     }
 
-    void decodeAhead (const juce::String& resourceName)
+    void makeAhead (const juce::String& resourceName, int width, int height)
     {
-        auto stored = decodeStored (resourceName);
+        const auto image = atSize (resourceName, width, height);
 
-        if (! stored.isValid())
+        if (! image.isValid())
             return;
 
-        const std::lock_guard<std::mutex> lock (decodedLock);
-        decoded[resourceName] = stored;
+        const std::lock_guard<std::mutex> lock (madeAheadLock);
+        madeAhead[resourceName] = image;
     }
 }

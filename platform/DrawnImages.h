@@ -6,13 +6,15 @@
 namespace DrawnImages
 {
     /** The embedded image of that name rescaled to the given size, as Graphics draws an image scaled
-        to it; a null image when there is none. The stored image is decoded for this alone (or taken
-        from decodeAhead) and let go, so only the drawn size stays in memory. Any thread.
+        to it; a null image when there is none. The stored image is decoded for this alone and let
+        go, so only the drawn size stays in memory; made ahead (makeAhead), it is taken from there.
+        Any thread.
     */
     juce::Image atSize (const juce::String& resourceName, int width, int height);
 
-    /** Decodes the embedded image of that name at its stored size for the next atSize of that name,
-        so that a thread of its own can do the decoding before the image is needed. Any thread.
+    /** Makes what atSize returns for that name and size, to be taken by its next call for that name:
+        a thread of its own can do the decoding and rescaling before the image is needed. When that
+        call asks for another size, the image is made again. Any thread.
     */
-    void decodeAhead (const juce::String& resourceName);
+    void makeAhead (const juce::String& resourceName, int width, int height);
 }

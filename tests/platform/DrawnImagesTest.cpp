@@ -37,3 +37,20 @@ TEST (DrawnImages, NoImageForAnUnknownNameOrAnEmptySize)
     EXPECT_FALSE (DrawnImages::atSize ("background3x_png", 0, 10).isValid());
     EXPECT_FALSE (DrawnImages::atSize ("background3x_png", 10, -1).isValid());
 }
+
+TEST (DrawnImages, AnImageMadeAheadIsTakenOnceAndOnlyAtItsSize)
+{
+    const auto fresh = DrawnImages::atSize ("logo3x_png", 93, 27);
+    ASSERT_TRUE (fresh.isValid());
+
+    // Made ahead at the asked size: the same picture.
+    DrawnImages::makeAhead ("logo3x_png", 93, 27);
+    const auto taken = DrawnImages::atSize ("logo3x_png", 93, 27);
+    ASSERT_EQ (taken.getBounds(), fresh.getBounds());
+    EXPECT_EQ (taken.getPixelAt (46, 13), fresh.getPixelAt (46, 13));
+
+    // Made ahead at another size: the asked size all the same.
+    DrawnImages::makeAhead ("logo3x_png", 40, 12);
+    EXPECT_EQ (DrawnImages::atSize ("logo3x_png", 93, 27).getBounds(), juce::Rectangle<int> (93, 27));
+    EXPECT_EQ (DrawnImages::atSize ("logo3x_png", 40, 12).getBounds(), juce::Rectangle<int> (40, 12));
+}
