@@ -11,6 +11,7 @@
 #include "UpdaterPackage.h"
 
 #include <iostream>
+#include <thread>
 
 HushwellApplication::HushwellApplication() = default;
 
@@ -72,7 +73,11 @@ void HushwellApplication::initialise (const juce::String& commandLine)
     // The session's close request ends the program as the close button does.
     quitSignals = std::make_unique<QuitSignalHandler> ([this] { systemRequestedQuit(); });
 
+    // The first frame's slow ingredients are made while the updater package is installed, which
+    // ends in a pause; the window waits for them only if they are not ready by then.
+    std::thread firstFrame (MainWindow::prepareFirstFrame);
     prepareApplicationFiles (vantor::getApplicationDataFolder());
+    firstFrame.join();
 
     auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     lookAndFeel.setDefaultSansSerifTypefaceName ("SimHei");

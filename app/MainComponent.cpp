@@ -88,6 +88,10 @@ MainComponent::MainComponent()
     offLabel.setVisible (offButton.isVisible());
     onLabel.setVisible (onButton.isVisible());
 
+    // Each switch label lies on its knob, in front of the panel's other controls.
+    onLabel.setAlwaysOnTop (true);
+    offLabel.setAlwaysOnTop (true);
+
     // Unlinked until the device links.
     setEnabled (false);
 
@@ -293,7 +297,6 @@ void MainComponent::resetAfterLinkLoss()
     deviceVersionMajor = {};
     deviceVersionMinor = {};
     deviceVersionPatch = {};
-    repaint();
 }
 
 void MainComponent::handleReply (uint16_t command, int16_t value, uint16_t word3, int16_t word4, uint16_t word5)
@@ -478,13 +481,18 @@ void MainComponent::updateSliderLookAndFeel()
 
 void MainComponent::updateButtonImages()
 {
-    setButtonImages (offButton, ImageFit::ownSize, knobOffImage);
-    setButtonImages (offSwitch, ImageFit::proportional, switchTrackImage);
-    setButtonImages (minusButton, ImageFit::proportional, minusNormalImage, minusOverImage, minusDownImage);
-    setButtonImages (plusButton, ImageFit::proportional, plusNormalImage, plusOverImage, plusDownImage);
-    setButtonImages (onButton, ImageFit::ownSize, knobOnImage);
-    setButtonImages (onSwitch, ImageFit::proportional, switchTrackImage, switchTrackImage, switchTrackImage,
-                     juce::Colours::orange, juce::Colours::orange);
+    // The buttons' images never change once given: a button given them again would repaint for nothing.
+    if (! buttonImagesGiven)
+    {
+        setButtonImages (offButton, ImageFit::ownSize, knobOffImage);
+        setButtonImages (offSwitch, ImageFit::proportional, switchTrackImage);
+        setButtonImages (minusButton, ImageFit::proportional, minusNormalImage, minusOverImage, minusDownImage);
+        setButtonImages (plusButton, ImageFit::proportional, plusNormalImage, plusOverImage, plusDownImage);
+        setButtonImages (onButton, ImageFit::ownSize, knobOnImage);
+        setButtonImages (onSwitch, ImageFit::proportional, switchTrackImage, switchTrackImage, switchTrackImage,
+                         juce::Colours::orange, juce::Colours::orange);
+        buttonImagesGiven = true;
+    }
 
     offSwitch.toBehind (&offButton);
     onSwitch.toBehind (&onButton);
@@ -519,7 +527,6 @@ void MainComponent::applyLanguage()
         label->setFont (LanguageText::font (english, 16.0f));
         label->setColour (juce::Label::textColourId, juce::Colour (0xff000000));
         label->setJustificationType (juce::Justification::centred);
-        label->toFront (false);
     }
 }
 

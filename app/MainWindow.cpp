@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DrawnImages.h"
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
@@ -21,22 +22,16 @@ namespace
 
     const juce::Colour greyText (0xff808080);
 
+    const juce::Rectangle<float> logoArea (12.0f, 17.0f, 93.0f, 27.0f);
+    const char* const backgroundName = "background3x_png";
+
+    // The window as it comes out, for the background made ahead: the 573 x 398 panel below the title
+    // bar, inside JUCE's one-pixel border. Should it come out otherwise, the background is made again.
+    constexpr int expectedWidth = 573 + 2, expectedHeight = 398 + windowTitleBarHeight + 2;
+
     juce::Image image (const char* name)
     {
         return vantor::Resources::getImage (name);
-    }
-
-    /** The language menu's backdrop: the overlay made fully transparent, on a copy of its own so the
-        cached image that others draw stays as it is.
-    */
-    juce::Image transparentCopy (const juce::Image& source)
-    {
-        auto copy = source.createCopy();
-
-        if (copy.isValid())
-            copy.multiplyAllAlphas (0.0f);
-
-        return copy;
     }
 }
 
@@ -51,6 +46,13 @@ juce::PropertiesFile::Options HushwellApplication::MainWindow::getSettingsOption
     options.commonToAllUsers = false;
     options.processLock = nullptr;
     return options;
+}
+
+void HushwellApplication::MainWindow::prepareFirstFrame()
+{
+    getLatinFont();
+    getCjkFont();
+    DrawnImages::makeAhead (backgroundName, expectedWidth, expectedHeight);
 }
 
 HushwellApplication::MainWindow::MainWindow (const juce::String& title)
@@ -169,8 +171,9 @@ void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const ju
 
 void HushwellApplication::MainWindow::setUpControls()
 {
-    backgroundImage = image ("background3x_png");
-    logoImage = image ("logo3x_png");
+    // Decoded once and kept at the size they are drawn at: drawing them is a copy, not a rescale.
+    backgroundImage = DrawnImages::atSize (backgroundName, getWidth(), getHeight());
+    logoImage = DrawnImages::atSize ("logo3x_png", (int) logoArea.getWidth(), (int) logoArea.getHeight());
 
     const std::pair<juce::Component*, const char*> ids[] = {
         { &microphoneIcon, "microphoneIcon" }, { &productLabel, "productLabel" }, { &statusBackground, "statusBackground" },
@@ -257,7 +260,8 @@ void HushwellApplication::MainWindow::setUpControls()
     englishLabel.setColour (juce::Label::textColourId, greyText);
     hide (englishLabel, { 373, 77, 48, 17 });
 
-    setButtonImages (menuBackdrop, ImageFit::proportional, transparentCopy (image ("overlay_png")));
+    // The backdrop only catches the pointer: fully transparent, it needs no image (a button without
+    // one draws nothing and is hit everywhere).
     hide (menuBackdrop, wholeWindow);
 
     setButtonImages (helpButton, ImageFit::proportional, image ("questionNormalImage_png"), image ("questionOverImage_png"),
@@ -283,7 +287,7 @@ void HushwellApplication::MainWindow::setUpControls()
     resetLabel.setColour (juce::Label::textColourId, greyText);
     juce::Component::addAndMakeVisible (resetLabel);
 
-    setButtonImages (pageOverlay, ImageFit::scaled, image ("overlay_normal_png"));
+    // The overlay's image is made when the page first opens.
     hide (pageOverlay, wholeWindow);
 
     resetDoneMessage.setLookAndFeel (&resetDoneLookAndFeel);
@@ -305,7 +309,7 @@ void HushwellApplication::MainWindow::placeResetControls()
 void HushwellApplication::MainWindow::paint (juce::Graphics& g)
 {
     g.drawImage (backgroundImage, getLocalBounds().toFloat());
-    g.drawImage (logoImage, { 12.0f, 17.0f, 93.0f, 27.0f });
+    g.drawImage (logoImage, logoArea);
 
     g.setColour (greyText.withAlpha (0.4f));
     g.drawLine (497.0f, 23.0f, 497.0f, 38.0f, 1.0f);
@@ -489,6 +493,9 @@ void HushwellApplication::MainWindow::showUpdatePage()
     updatePageCloseButton.setVisible (true);
     helpButton.setVisible (true);
     updatePage.refreshPage();
+
+    if (! pageOverlay.getNormalImage().isValid())
+        setButtonImages (pageOverlay, ImageFit::scaled, DrawnImages::atSize ("overlay_normal_png", getWidth(), getHeight()));
 
     pageOverlay.setVisible (true);
     pageOverlay.toBehind (&updatePage);

@@ -87,6 +87,12 @@ public:
     */
     static juce::PropertiesFile::Options getSettingsOptions();
 
+    /** Makes ahead what the window's first frame needs and takes long to make: the embedded fonts and
+        the background at the window's size. Any thread, before the window exists; the window uses
+        what it finds.
+    */
+    static void prepareFirstFrame();
+
 private:
     void timerCallback() override;
     void showUnlinkedTick (MainComponent& panel);

@@ -1,9 +1,11 @@
-// Measures the program itself, started as a user starts it but against the simulated microphone,
-// and beside it, in the same run, a bare JUCE window built the same way: the time from starting the
-// process to the first painted frame of its window, its resident memory once it has settled, and at
-// rest (the program with the device linked) its CPU use and its wake-ups per second, with the
-// program's figures as ratios of the bare window's. The windows are watched from outside through
-// Xlib, so nothing in either program is instrumented.
+// Measures the program itself, started as a user starts it, and beside it, in the same run, a bare
+// JUCE window built the same way: the time from starting the process to the first full frame of its
+// window, its resident memory once it has settled (with a breakdown from /proc/PID/smaps_rollup),
+// and at rest its CPU use and its wake-ups per second, each beside its goal. At rest is measured
+// three times: linked to the simulated microphone with the update server reachable, linked with the
+// update server unreachable (a closed port on 127.0.0.1), and unplugged (the real hidapi, which finds
+// no microphone). The windows are watched from outside through Xlib, so nothing in either program is
+// instrumented.
 
 #include "DeviceProtocol.h"
 #include "FirmwareDownload.h"
@@ -17,9 +19,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <linux/perf_event.h>
+
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +35,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -49,16 +57,23 @@ namespace
     const std::string bareWindowPath = VRX50_BARE_WINDOW_PATH;
     const std::string simulatedHidapiFolder = VRX50_SIMULATED_HIDAPI_DIR;
 
-    // The figures the program must stay under at rest with the device linked.
+    // The goals: at rest under 0.3 % of one core and under 100 wake-ups per second; the first full
+    // frame at most 200 ms (the start-up's pause) and 10 % after the bare window's; private resident
+    // memory at most twice the bare window's.
     constexpr double idleCpuGoalPercent = 0.3;
     constexpr double wakeUpsGoalPerSecond = 100.0;
+    constexpr double firstFrameAllowanceMs = 200.0;
+    constexpr double firstFrameGoalFactor = 1.1;
+    constexpr double memoryGoalFactor = 2.0;
 
     constexpr int runCount = 5;
     constexpr auto paintTimeout = std::chrono::seconds (30);
     constexpr auto pollInterval = std::chrono::milliseconds (2);
     constexpr auto settleTime = std::chrono::seconds (3);
     constexpr auto linkTimeout = std::chrono::seconds (15);
-    constexpr auto idleWindow = std::chrono::seconds (10);
+
+    // /proc/PID/stat counts CPU time in ticks of 10 ms: 20 s make one tick 0.05 % of one core.
+    constexpr auto idleWindow = std::chrono::seconds (20);
 
     // An unpainted window shows whatever lies below it, which on a bare X server can be the root
     // window's black-and-white weave: half its pixels are white, so a painted frame needs clearly more.
@@ -82,7 +97,7 @@ namespace
         return text.str();
     }
 
-    /** The number after "key:" in a /proc/<pid>/status text (kB for the Vm lines), if present. */
+    /** The number after "key:" in a /proc/<pid>/status or smaps_rollup text (kB for sizes), if present. */
     std::optional<long> statusValue (const std::string& statusText, const std::string& key)
     {
         std::istringstream lines (statusText);
@@ -198,8 +213,51 @@ namespace
             signal (signalNumber, stopProgramAndExit);
     }
 
+    /** A counter of the kernel's for the process and every thread it makes, those that end included:
+        its context switches (each a wake-up) or its threads' time on a CPU in nanoseconds. Nothing
+        when the kernel refuses (perf_event_paranoid above 1 for a user without CAP_PERFMON).
+    */
+    class ProcessCounter
+    {
+    public:
+        ProcessCounter (pid_t processId, unsigned long long event)
+        {
+            perf_event_attr attributes {};
+            attributes.size = sizeof (attributes);
+            attributes.type = PERF_TYPE_SOFTWARE;
+            attributes.config = event;
+            attributes.inherit = 1;
+            attributes.enable_on_exec = 1;
+            attributes.disabled = 1;
+            descriptor = (int) syscall (SYS_perf_event_open, &attributes, processId, -1, -1, PERF_FLAG_FD_CLOEXEC);
+        }
+
+        ~ProcessCounter()
+        {
+            if (descriptor >= 0)
+                close (descriptor);
+        }
+
+        ProcessCounter (const ProcessCounter&) = delete;
+        ProcessCounter& operator= (const ProcessCounter&) = delete;
+
+        std::optional<long long> read() const
+        {
+            long long value = 0;
+
+            if (descriptor < 0 || ::read (descriptor, &value, sizeof (value)) != (ssize_t) sizeof (value))
+                return std::nullopt;
+
+            return value;
+        }
+
+    private:
+        int descriptor = -1;
+    };
+
     /** The program started in its own process group with the given environment, its output
-        discarded; the whole group is killed and the program reaped on destruction.
+        discarded, and counted from its first instruction on; the whole group is killed and the
+        program reaped on destruction.
     */
     class ProgramProcess
     {
@@ -212,26 +270,44 @@ namespace
                 environmentPointers.push_back (const_cast<char*> (entry.c_str()));
 
             environmentPointers.push_back (nullptr);
-
-            posix_spawnattr_t attributes;
-            posix_spawnattr_init (&attributes);
-            posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
-            posix_spawnattr_setpgroup (&attributes, 0);
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-            posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
             char* arguments[] = { const_cast<char*> (path.c_str()), nullptr };
 
-            if (posix_spawn (&processId, path.c_str(), &actions, &attributes, arguments, environmentPointers.data()) != 0)
-                processId = 0;
+            // The child stops itself before it runs the program, so the counters are in place when
+            // its first thread starts; between fork and exec it calls only async-signal-safe functions.
+            processId = fork();
 
+            if (processId == 0)
+            {
+                setpgid (0, 0);
+                const auto nowhere = open ("/dev/null", O_WRONLY);
+                dup2 (nowhere, STDOUT_FILENO);
+                dup2 (nowhere, STDERR_FILENO);
+                raise (SIGSTOP);
+                execve (path.c_str(), arguments, environmentPointers.data());
+                _exit (127);
+            }
+
+            if (processId < 0)
+            {
+                processId = 0;
+                return;
+            }
+
+            setpgid (processId, processId);
             runningProgramGroup = processId;
 
-            posix_spawn_file_actions_destroy (&actions);
-            posix_spawnattr_destroy (&attributes);
+            int status = 0;
+
+            if (waitpid (processId, &status, WUNTRACED) != processId || ! WIFSTOPPED (status))
+            {
+                exited = true;
+                waitStatus = status;
+                return;
+            }
+
+            switches = std::make_unique<ProcessCounter> (processId, PERF_COUNT_SW_CONTEXT_SWITCHES);
+            started = Clock::now();
+            kill (processId, SIGCONT);
         }
 
         ~ProgramProcess()
@@ -249,8 +325,12 @@ namespace
         ProgramProcess (const ProgramProcess&) = delete;
         ProgramProcess& operator= (const ProgramProcess&) = delete;
 
-        bool hasStarted() const noexcept { return processId != 0; }
-        pid_t getId() const noexcept     { return processId; }
+        bool hasStarted() const noexcept            { return processId != 0 && ! exited; }
+        pid_t getId() const noexcept                { return processId; }
+        Clock::time_point getStartTime() const      { return started; }
+
+        /** Context switches of all its threads so far, ended ones included, if the kernel counts them. */
+        std::optional<long long> contextSwitches() const  { return switches != nullptr ? switches->read() : std::nullopt; }
 
         /** False once the program has ended; reaps it then and keeps its wait status. */
         bool isRunning()
@@ -278,6 +358,8 @@ namespace
         pid_t processId = 0;
         bool exited = false;
         int waitStatus = 0;
+        Clock::time_point started = Clock::now();
+        std::unique_ptr<ProcessCounter> switches;
     };
 
     int ignoreXError (Display*, XErrorEvent*) { return 0; }
@@ -465,33 +547,13 @@ namespace
         return environment;
     }
 
-    /** The program pointed at the simulated device, a fresh configuration folder, a log of the reports
-        it writes and the update server on this machine.
-    */
-    std::vector<std::string> programEnvironment (const std::string& configFolder, const std::string& logPath,
-                                                 const std::string& updateServer)
-    {
-        std::string libraryPath = simulatedHidapiFolder;
-
-        if (const auto* inherited = std::getenv ("LD_LIBRARY_PATH"); inherited != nullptr && *inherited != '\0')
-            libraryPath += std::string (":") + inherited;
-
-        return environmentWith ({ "LD_LIBRARY_PATH=" + libraryPath,
-                                  "XDG_CONFIG_HOME=" + configFolder,
-                                  // A runtime folder of its own: the per-user lock never meets another copy.
-                                  "XDG_RUNTIME_DIR=" + configFolder,
-                                  "VRX50_SIM_DEVICES=1",
-                                  "VRX50_SIM_LOG=" + logPath,
-                                  "VRX50_UPDATE_SERVER=" + updateServer });
-    }
-
     /** Waits for the program's window to show a painted frame; the moment it was seen, or nothing
         (with the reason printed) if the program ended or the timeout passed.
     */
     std::optional<Clock::time_point> waitForFirstFrame (const DisplayConnection& x, const std::string& title,
-                                                        ProgramProcess& program, Clock::time_point started)
+                                                        ProgramProcess& program)
     {
-        while (Clock::now() - started < paintTimeout)
+        while (Clock::now() - program.getStartTime() < paintTimeout)
         {
             if (! program.isRunning())
             {
@@ -547,74 +609,43 @@ namespace
         return std::nullopt;
     }
 
-    /** Context switches (voluntary and not) and on-CPU nanoseconds of each thread of a process, by thread id. */
-    struct ThreadCounters
+    /** Context switches of the threads that live now: what can be counted without the kernel's
+        counters, missing the threads that end between two samples.
+    */
+    long long liveThreadSwitches (pid_t processId)
     {
-        long long switches = 0;
-        long long runNanoseconds = 0;
-    };
-
-    std::map<std::string, ThreadCounters> threadCounters (pid_t processId)
-    {
-        std::map<std::string, ThreadCounters> counters;
+        long long total = 0;
         const auto taskFolder = "/proc/" + std::to_string (processId) + "/task";
         auto* folder = opendir (taskFolder.c_str());
 
         if (folder == nullptr)
-            return counters;
+            return total;
 
         while (const auto* entry = readdir (folder))
         {
-            const std::string thread (entry->d_name);
-
-            if (thread.empty() || thread[0] == '.')
+            if (entry->d_name[0] == '.')
                 continue;
 
-            const auto status = readWholeFile (taskFolder + "/" + thread + "/status");
-            const auto voluntary = statusValue (status, "voluntary_ctxt_switches");
-            const auto involuntary = statusValue (status, "nonvoluntary_ctxt_switches");
-
-            if (! voluntary.has_value() || ! involuntary.has_value())
-                continue;
-
-            ThreadCounters c;
-            c.switches = *voluntary + *involuntary;
-
-            // The first field of schedstat is the thread's time on a CPU in nanoseconds.
-            std::istringstream schedstat (readWholeFile (taskFolder + "/" + thread + "/schedstat"));
-            schedstat >> c.runNanoseconds;
-            counters[thread] = c;
+            const auto status = readWholeFile (taskFolder + "/" + entry->d_name + "/status");
+            total += statusValue (status, "voluntary_ctxt_switches").value_or (0)
+                   + statusValue (status, "nonvoluntary_ctxt_switches").value_or (0);
         }
 
         closedir (folder);
-        return counters;
-    }
-
-    /** What the threads did between two samples; a thread that started in between counts from 0. */
-    ThreadCounters difference (const std::map<std::string, ThreadCounters>& before,
-                               const std::map<std::string, ThreadCounters>& after)
-    {
-        ThreadCounters total;
-
-        for (const auto& [thread, now] : after)
-        {
-            const auto earlier = before.find (thread);
-            const auto then = earlier != before.end() ? earlier->second : ThreadCounters {};
-            total.switches += now.switches - then.switches;
-            total.runNanoseconds += now.runNanoseconds - then.runNanoseconds;
-        }
-
         return total;
     }
 
-    /** A process's use of the machine over the idle window: CPU (user + system from /proc/PID/stat,
-        and the threads' scheduler run time), and wake-ups (context switches of all its threads).
+    /** A process's use of the machine at rest: CPU (user + system time of the whole process from
+        /proc/PID/stat, which keeps the time of threads that ended) and wake-ups (context switches of
+        all its threads, ended ones included when the kernel's counter is there).
     */
     struct IdleFigures
     {
-        std::optional<double> cpuPercent, scheduledCpuPercent, wakeUpsPerSecond;
+        std::optional<double> cpuPercent, wakeUpsPerSecond;
+        bool wakeUpsOfEndedThreadsCounted = false;
         double windowSeconds = 0.0;
         int heartbeats = 0;
+        bool linked = false;
     };
 
     IdleFigures measureIdle (ProgramProcess& program, const std::string& logPath)
@@ -624,13 +655,16 @@ namespace
 
         const auto heartbeatsBefore = logPath.empty() ? 0 : countHeartbeats (logPath);
         const auto ticksBefore = cpuTicks (readWholeFile (statPath));
-        const auto threadsBefore = threadCounters (program.getId());
+        const auto switchesBefore = program.contextSwitches();
+        const auto liveSwitchesBefore = liveThreadSwitches (program.getId());
         const auto windowStarted = Clock::now();
         std::this_thread::sleep_for (idleWindow);
         const auto ticksAfter = cpuTicks (readWholeFile (statPath));
-        const auto threadsAfter = threadCounters (program.getId());
+        const auto switchesAfter = program.contextSwitches();
+        const auto liveSwitchesAfter = liveThreadSwitches (program.getId());
         figures.windowSeconds = seconds (Clock::now() - windowStarted);
         figures.heartbeats = logPath.empty() ? 0 : countHeartbeats (logPath) - heartbeatsBefore;
+        figures.linked = figures.heartbeats > 0;
 
         if (! program.isRunning())
             return figures;
@@ -639,46 +673,169 @@ namespace
             figures.cpuPercent = (double) (*ticksAfter - *ticksBefore) * 100.0
                                / (double) sysconf (_SC_CLK_TCK) / figures.windowSeconds;
 
-        if (! threadsAfter.empty())
-        {
-            const auto used = difference (threadsBefore, threadsAfter);
-            figures.wakeUpsPerSecond = (double) used.switches / figures.windowSeconds;
-            figures.scheduledCpuPercent = (double) used.runNanoseconds / 1e7 / figures.windowSeconds;
-        }
-
+        figures.wakeUpsOfEndedThreadsCounted = switchesBefore.has_value() && switchesAfter.has_value();
+        const auto switches = figures.wakeUpsOfEndedThreadsCounted ? *switchesAfter - *switchesBefore
+                                                                   : liveSwitchesAfter - liveSwitchesBefore;
+        figures.wakeUpsPerSecond = (double) switches / figures.windowSeconds;
         return figures;
     }
 
-    /** What one program showed over its runs. */
-    struct Figures
+    /** Resident memory in kB: the totals of /proc/PID/smaps_rollup, and from /proc/PID/smaps the
+        clean pages of the process's own executable.
+    */
+    struct MemoryFigures
     {
-        std::vector<double> startupMilliseconds, residentMiB, peakMiB, linkSeconds;
-        IdleFigures idle;
-        bool linked = false;
+        long resident = 0, anonymous = 0, dirty = 0, executableClean = 0;
+
+        /** The memory that is the process's own, whatever else runs: its dirty pages (heap, images,
+            relocated data) and its executable's clean pages (code, embedded data). The libraries'
+            clean pages are left out: they count as shared or private by what other processes map.
+        */
+        long own() const noexcept  { return dirty + executableClean; }
     };
 
-    /** The program or the bare window: how to start it and how its window is found. */
+    /** The clean resident kB of the mappings of that file in a /proc/PID/smaps text. */
+    long cleanPagesOf (const std::string& smapsText, const std::string& path)
+    {
+        std::istringstream lines (smapsText);
+        std::string line;
+        bool inFile = false;
+        long total = 0;
+
+        while (std::getline (lines, line))
+        {
+            // A mapping's first line: "start-end perms offset dev inode [path]".
+            if (! line.empty() && std::isxdigit ((unsigned char) line[0]) && line.find ('-') < line.find (' '))
+            {
+                inFile = line.size() >= path.size() && line.compare (line.size() - path.size(), path.size(), path) == 0;
+                continue;
+            }
+
+            if (inFile)
+                for (const auto* key : { "Shared_Clean", "Private_Clean" })
+                    total += statusValue (line, key).value_or (0);
+        }
+
+        return total;
+    }
+
+    std::optional<MemoryFigures> readMemory (pid_t processId, const std::string& executablePath)
+    {
+        const auto folder = "/proc/" + std::to_string (processId);
+        const auto text = readWholeFile (folder + "/smaps_rollup");
+        const auto field = [&text] (const char* key) { return statusValue (text, key).value_or (0); };
+
+        if (! statusValue (text, "Rss").has_value())
+            return std::nullopt;
+
+        return MemoryFigures { field ("Rss"), field ("Anonymous"), field ("Private_Dirty") + field ("Shared_Dirty"),
+                               cleanPagesOf (readWholeFile (folder + "/smaps"), executablePath) };
+    }
+
+    /** A freshly linked program's pages are still dirty in the page cache and would count as its own
+        dirty memory: they are written out first.
+    */
+    void writeOutPageCache (const std::string& path)
+    {
+        const auto file = open (path.c_str(), O_RDONLY | O_CLOEXEC);
+
+        if (file >= 0)
+        {
+            syncfs (file);
+            close (file);
+        }
+    }
+
+    /** A port on 127.0.0.1 that refuses every connection for as long as this object lives: bound, so
+        nothing else takes it, and not listening.
+    */
+    class ClosedPort
+    {
+    public:
+        ClosedPort()
+        {
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+            socklen_t length = sizeof (address);
+
+            if (descriptor >= 0 && bind (descriptor, (sockaddr*) &address, sizeof (address)) == 0
+                && getsockname (descriptor, (sockaddr*) &address, &length) == 0)
+                port = ntohs (address.sin_port);
+        }
+
+        ~ClosedPort()
+        {
+            if (descriptor >= 0)
+                close (descriptor);
+        }
+
+        ClosedPort (const ClosedPort&) = delete;
+        ClosedPort& operator= (const ClosedPort&) = delete;
+
+        std::string getBaseUrl() const  { return "http://127.0.0.1:" + std::to_string (port); }
+
+    private:
+        int descriptor = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int port = 0;
+    };
+
+    /** What is started and how its window is found: the bare window, or the program with or without
+        the simulated microphone and with the given update server.
+    */
     struct Subject
     {
         const char* name;
         std::string path, title;
-        bool hasDevice;
+        bool isProgram, simulatedDevice;
+        std::string updateServer;
     };
 
-    /** Starts the subject once, waits for its first frame and lets it settle; on the last run also
-        measures it at rest. False (with the reason printed) when it could not be measured.
+    /** The subject's environment: a fresh configuration folder and, for the program, a runtime folder
+        of its own (the per-user lock never meets another copy), the update server and, with the
+        simulated microphone, its library and a log of the reports written to it.
     */
-    bool runOnce (const Subject& subject, const DisplayConnection& x, const std::string& updateServer,
-                  bool isLastRun, Figures& figures)
+    std::vector<std::string> environmentFor (const Subject& subject, const std::string& folder, const std::string& logPath)
+    {
+        if (! subject.isProgram)
+            return environmentWith ({ "XDG_CONFIG_HOME=" + folder });
+
+        std::vector<std::string> variables { "XDG_CONFIG_HOME=" + folder, "XDG_RUNTIME_DIR=" + folder,
+                                             "VRX50_UPDATE_SERVER=" + subject.updateServer };
+
+        if (subject.simulatedDevice)
+        {
+            std::string libraryPath = simulatedHidapiFolder;
+
+            if (const auto* inherited = std::getenv ("LD_LIBRARY_PATH"); inherited != nullptr && *inherited != '\0')
+                libraryPath += std::string (":") + inherited;
+
+            variables.insert (variables.end(), { "LD_LIBRARY_PATH=" + libraryPath, "VRX50_SIM_DEVICES=1",
+                                                 "VRX50_SIM_LOG=" + logPath });
+        }
+
+        return environmentWith (variables);
+    }
+
+    /** What one subject showed: its first frames and memory over the start-up runs, and its rest. */
+    struct Figures
+    {
+        std::vector<double> firstFrameMilliseconds, ownMiB, anonymousMiB, executableMiB, librariesMiB, residentMiB,
+                            linkSeconds;
+        std::optional<IdleFigures> idle;
+    };
+
+    /** Starts the subject once and waits for its first frame; on a start-up run it notes the frame's
+        time and, 3 s later, the memory; on a rest run it lets the program settle (and link, with the
+        simulated microphone) and measures it at rest. False (with the reason printed) when it could
+        not be measured.
+    */
+    bool runOnce (const Subject& subject, const DisplayConnection& x, bool measureRest, Figures& figures)
     {
         const TemporaryFolder scratch;
         const auto folder = scratch.getFolder().getFullPathName().toStdString();
-        const auto logPath = subject.hasDevice ? folder + "/simulated-device.log" : std::string();
-        const auto environment = subject.hasDevice ? programEnvironment (folder, logPath, updateServer)
-                                                   : environmentWith ({ "XDG_CONFIG_HOME=" + folder });
-
-        const auto started = Clock::now();
-        ProgramProcess program (subject.path, environment);
+        const auto logPath = subject.simulatedDevice ? folder + "/simulated-device.log" : std::string();
+        ProgramProcess program (subject.path, environmentFor (subject, folder, logPath));
 
         if (! program.hasStarted())
         {
@@ -686,53 +843,37 @@ namespace
             return false;
         }
 
-        const auto firstFrame = waitForFirstFrame (x, subject.title, program, started);
+        const auto firstFrame = waitForFirstFrame (x, subject.title, program);
 
         if (! firstFrame.has_value())
             return false;
 
-        figures.startupMilliseconds.push_back (milliseconds (*firstFrame - started));
+        if (! measureRest)
+        {
+            figures.firstFrameMilliseconds.push_back (milliseconds (*firstFrame - program.getStartTime()));
+            std::this_thread::sleep_until (*firstFrame + settleTime);
+
+            if (const auto memory = readMemory (program.getId(), subject.path))
+            {
+                figures.ownMiB.push_back (mebibytes (memory->own()));
+                figures.anonymousMiB.push_back (mebibytes (memory->anonymous));
+                figures.executableMiB.push_back (mebibytes (memory->executableClean));
+                figures.librariesMiB.push_back (mebibytes (memory->resident - memory->own()));
+                figures.residentMiB.push_back (mebibytes (memory->resident));
+            }
+
+            return true;
+        }
 
         // The settling time is spent watching for the link, which also times it.
-        std::optional<Clock::time_point> heartbeat;
+        if (subject.simulatedDevice)
+            if (const auto heartbeat = firstHeartbeatBy (logPath, *firstFrame + linkTimeout, program))
+                figures.linkSeconds.push_back (seconds (*heartbeat - *firstFrame));
 
-        if (subject.hasDevice)
-            heartbeat = firstHeartbeatBy (logPath, *firstFrame + settleTime, program);
-
-        std::this_thread::sleep_until (*firstFrame + settleTime);
-
-        const auto status = readWholeFile ("/proc/" + std::to_string (program.getId()) + "/status");
-        const auto resident = statusValue (status, "VmRSS");
-        const auto peak = statusValue (status, "VmHWM");
-
-        if (resident.has_value() && peak.has_value())
-        {
-            figures.residentMiB.push_back (mebibytes (*resident));
-            figures.peakMiB.push_back (mebibytes (*peak));
-        }
-
-        if (subject.hasDevice && isLastRun && ! heartbeat.has_value())
-            heartbeat = firstHeartbeatBy (logPath, Clock::now() + linkTimeout, program);
-
-        if (heartbeat.has_value())
-            figures.linkSeconds.push_back (seconds (*heartbeat - *firstFrame));
-
-        if (isLastRun)
-        {
-            figures.linked = heartbeat.has_value();
-            // A little more rest, so the window's last paint is well behind it.
-            std::this_thread::sleep_for (settleTime);
-            figures.idle = measureIdle (program, logPath);
-        }
-
+        // The window's last paint and the link-up well behind it.
+        std::this_thread::sleep_until (std::max (Clock::now(), *firstFrame + settleTime) + settleTime);
+        figures.idle = measureIdle (program, logPath);
         return true;
-    }
-
-    void printSpread (const char* what, const std::vector<double>& values, const char* unit)
-    {
-        std::printf ("%s: median %.1f %s, min %.1f %s, max %.1f %s over %zu runs\n", what, median (values), unit,
-                     *std::min_element (values.begin(), values.end()), unit,
-                     *std::max_element (values.begin(), values.end()), unit, values.size());
     }
 
     std::optional<double> medianOf (const std::vector<double>& values)
@@ -753,34 +894,14 @@ namespace
         return text;
     }
 
-    std::string ratio (std::optional<double> program, std::optional<double> bare)
+    /** One line of the table: the figure for the program and the bare window, the goal and whether it holds. */
+    void printRow (const char* what, std::optional<double> program, std::optional<double> bare, const char* format,
+                   std::optional<double> goal = std::nullopt, const char* note = "")
     {
-        if (! program.has_value() || ! bare.has_value())
-            return "-";
-
-        if (*bare <= 0.0)
-            return *program <= 0.0 ? "1.00" : "(bare is 0)";
-
-        return formatted (*program / *bare, "%.2f");
-    }
-
-    void printRow (const char* what, std::optional<double> program, std::optional<double> bare, const char* format)
-    {
-        std::printf ("%-44s %14s %14s %14s\n", what, formatted (program, format).c_str(),
-                     formatted (bare, format).c_str(), ratio (program, bare).c_str());
-    }
-
-    void printGoal (const char* what, std::optional<double> value, double goal, const char* unit, bool linked)
-    {
-        if (! value.has_value())
-        {
-            std::printf ("goal: %s under %.1f %s: not measured\n", what, goal, unit);
-            return;
-        }
-
-        std::printf ("goal: %s under %.1f %s%s: %s (%.2f %s)\n", what, goal, unit,
-                     linked ? " with the device linked" : " (the device was NOT linked)",
-                     *value < goal ? "met" : "NOT met", *value, unit);
+        const auto verdict = ! goal.has_value() ? "" : ! program.has_value() ? "not measured"
+                           : *program <= *goal ? "met" : "NOT met";
+        std::printf ("%-52s %10s %10s %10s  %s%s\n", what, formatted (program, format).c_str(), formatted (bare, format).c_str(),
+                     goal.has_value() ? formatted (goal, format).c_str() : "", verdict, note);
     }
 }
 
@@ -809,6 +930,8 @@ int main()
             std::printf ("program bench: %s is missing or not executable\n", path.c_str());
             return 1;
         }
+
+        writeOutPageCache (path);
     }
 
     if (access ((simulatedHidapiFolder + "/libhidapi-hidraw.so.0").c_str(), R_OK) != 0)
@@ -819,49 +942,84 @@ int main()
 
     killProgramOnInterrupt();
 
-    // The update server is this machine's and offers the firmware the simulated device already runs,
-    // so the program's download ends and it comes to rest as with a reachable server.
+    // The reachable update server is this machine's and offers the firmware the simulated device
+    // already runs, so the program's download ends and the update page does not open by itself.
     LocalHttpServer server;
     server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 200, makeFirmwareImage (256, { 1, 0, 6 }));
-    const auto updateServer = server.getBaseUrl().toStdString();
+    const auto reachable = server.getBaseUrl().toStdString();
+    const ClosedPort unreachable;
 
-    const Subject program { "the program", programPath, programTitle, true };
-    const Subject bare { "the bare JUCE window", bareWindowPath, bareWindowTitle, false };
-    Figures programFigures, bareFigures;
+    const Subject bare { "the bare JUCE window", bareWindowPath, bareWindowTitle, false, false, {} };
+    const Subject linked { "the program, linked", programPath, programTitle, true, true, reachable };
+    const Subject offline { "the program, linked, update server unreachable", programPath, programTitle, true, true,
+                            unreachable.getBaseUrl() };
+    const Subject unplugged { "the program, unplugged", programPath, programTitle, true, false, reachable };
 
-    // Turn about, so both meet the same machine.
+    // Start-up: turn about, so both meet the same machine.
+    Figures bareFigures, linkedFigures, offlineFigures, unpluggedFigures;
+
     for (int run = 0; run < runCount; ++run)
-    {
-        const auto isLastRun = run == runCount - 1;
-
-        if (! runOnce (program, x, updateServer, isLastRun, programFigures)
-            || ! runOnce (bare, x, updateServer, isLastRun, bareFigures))
+        if (! runOnce (linked, x, false, linkedFigures) || ! runOnce (bare, x, false, bareFigures))
             return 1;
+
+    for (auto [subject, figures] : { std::pair { &bare, &bareFigures }, { &linked, &linkedFigures },
+                                     { &offline, &offlineFigures }, { &unplugged, &unpluggedFigures } })
+        if (! runOnce (*subject, x, true, *figures))
+            return 1;
+
+    const auto bareFrame = medianOf (bareFigures.firstFrameMilliseconds);
+    const auto bareOwn = medianOf (bareFigures.ownMiB);
+    const auto frameGoal = bareFrame.has_value() ? std::optional (*bareFrame * firstFrameGoalFactor + firstFrameAllowanceMs)
+                                                 : std::nullopt;
+    const auto memoryGoal = bareOwn.has_value() ? std::optional (*bareOwn * memoryGoalFactor) : std::nullopt;
+
+    std::printf ("start-up: medians of %d runs each, the program linked; memory 3 s after the first frame\n", runCount);
+    std::printf ("%-52s %10s %10s %10s\n", "", "program", "bare", "goal");
+    printRow ("first full frame after the start (ms)", medianOf (linkedFigures.firstFrameMilliseconds), bareFrame,
+              "%.1f", frameGoal, "  (goal: bare x 1.1 + 200 ms)");
+    printRow ("own resident memory (MiB)", medianOf (linkedFigures.ownMiB), bareOwn, "%.1f", memoryGoal,
+              "  (goal: 2 x bare)");
+    printRow ("  of it anonymous: heap, images, font data (MiB)", medianOf (linkedFigures.anonymousMiB),
+              medianOf (bareFigures.anonymousMiB), "%.1f");
+    printRow ("  of it the executable's clean pages (MiB)", medianOf (linkedFigures.executableMiB),
+              medianOf (bareFigures.executableMiB), "%.1f");
+    printRow ("libraries' clean pages (MiB)", medianOf (linkedFigures.librariesMiB),
+              medianOf (bareFigures.librariesMiB), "%.1f");
+    printRow ("resident memory in all, Rss (MiB)", medianOf (linkedFigures.residentMiB),
+              medianOf (bareFigures.residentMiB), "%.1f");
+    std::printf ("own: the dirty pages (heap, images, relocated data) and the executable's clean pages (code,\n"
+                 "embedded data); the libraries' clean pages count as shared or not by what else runs.\n");
+
+    std::printf ("\nat rest: %.0f s each, from 6 s after the first frame\n", seconds (idleWindow));
+    std::printf ("%-52s %10s %10s %10s\n", "", "program", "bare", "goal");
+
+    const auto& bareIdle = *bareFigures.idle;
+    bool endedThreadsCounted = bareIdle.wakeUpsOfEndedThreadsCounted;
+
+    for (const auto& [what, figures, expectsLink] : { std::tuple { "linked, update server reachable", &linkedFigures, true },
+                                                      { "linked, update server unreachable", &offlineFigures, true },
+                                                      { "unplugged (no simulated microphone)", &unpluggedFigures, false } })
+    {
+        const auto& idle = *figures->idle;
+        const auto* linkNote = expectsLink && ! idle.linked ? "  (the device was NOT linked)" : "";
+        endedThreadsCounted = endedThreadsCounted && idle.wakeUpsOfEndedThreadsCounted;
+
+        std::printf ("%s\n", what);
+        printRow ("  CPU (% of one core)", idle.cpuPercent, bareIdle.cpuPercent, "%.2f", idleCpuGoalPercent, linkNote);
+        printRow ("  wake-ups per second", idle.wakeUpsPerSecond, bareIdle.wakeUpsPerSecond, "%.1f",
+                  wakeUpsGoalPerSecond, linkNote);
+
+        if (expectsLink)
+            std::printf ("  heartbeat reports written at rest: %d in %.1f s\n", idle.heartbeats, idle.windowSeconds);
     }
 
-    std::printf ("%d runs each, figures are medians; at rest: %.0f s, measured %.0f s after the first frame\n",
-                 runCount, seconds (idleWindow), seconds (settleTime * 2));
-    std::printf ("%-44s %14s %14s %14s\n", "", "program", "bare window", "program/bare");
-    printRow ("start-up to first painted frame (ms)", medianOf (programFigures.startupMilliseconds),
-              medianOf (bareFigures.startupMilliseconds), "%.1f");
-    printRow ("resident memory 3 s after it (MiB)", medianOf (programFigures.residentMiB),
-              medianOf (bareFigures.residentMiB), "%.1f");
-    printRow ("peak resident memory by then (MiB)", medianOf (programFigures.peakMiB),
-              medianOf (bareFigures.peakMiB), "%.1f");
-    printRow ("idle CPU, /proc stat (% of one core)", programFigures.idle.cpuPercent,
-              bareFigures.idle.cpuPercent, "%.3f");
-    printRow ("idle CPU, scheduler run time (% of one core)", programFigures.idle.scheduledCpuPercent,
-              bareFigures.idle.scheduledCpuPercent, "%.3f");
-    printRow ("wake-ups per second at rest", programFigures.idle.wakeUpsPerSecond,
-              bareFigures.idle.wakeUpsPerSecond, "%.1f");
+    if (! linkedFigures.linkSeconds.empty())
+        std::printf ("first heartbeat after the first frame: %.1f s\n", linkedFigures.linkSeconds.front());
 
-    if (! programFigures.linkSeconds.empty())
-        printSpread ("first heartbeat after the first frame", programFigures.linkSeconds, "s");
-
-    std::printf ("heartbeat reports written at rest: %d in %.1f s\n", programFigures.idle.heartbeats,
-                 programFigures.idle.windowSeconds);
-
-    printGoal ("idle CPU", programFigures.idle.cpuPercent, idleCpuGoalPercent, "% of one core", programFigures.linked);
-    printGoal ("wake-ups", programFigures.idle.wakeUpsPerSecond, wakeUpsGoalPerSecond, "per second", programFigures.linked);
+    std::printf ("CPU: user + system time of the whole process from /proc/PID/stat, ended threads included.\n"
+                 "wake-ups: context switches of all threads, %s.\n",
+                 endedThreadsCounted ? "ended ones included (the kernel's per-process counter)"
+                                     : "of the threads alive at both samples only: the kernel's per-process counter "
+                                       "is not available to this user (perf_event_paranoid)");
     return 0;
 }

@@ -75,6 +75,7 @@ void DeviceComm::stopJobs()
     running = false;
     stopRequested.signal();
     deviceClosed.signal();
+    deviceOpened.signal();
 
     if (pool != nullptr)
     {
@@ -250,7 +251,10 @@ void DeviceComm::scannerLoop()
             opened = openMatchingDevice (*entry);
 
             if (opened)
+            {
+                deviceOpened.signal();
                 postConnection (true);
+            }
         }
 
         if (! opened)
@@ -268,10 +272,11 @@ void DeviceComm::readerLoop()
     while (shouldKeepRunning())
     {
         // While all goes well the read, which waits for the next report, is the reader's only wait:
-        // it wakes when a report comes or the read times out. It pauses when it cannot read.
+        // it wakes when a report comes or the read times out. It pauses when it cannot read, and
+        // without a device it sleeps until the scanner opens one.
         if (! isDeviceOpen())
         {
-            stopRequested.wait (kReadPauseMs);
+            deviceOpened.wait (-1);
             continue;
         }
 

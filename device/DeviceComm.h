@@ -122,6 +122,7 @@ private:
     bool lastReadFailed = false; // guarded by readLock
     juce::WaitableEvent stopRequested { true };
     juce::WaitableEvent deviceClosed; // wakes the scanner, which waits for it while the device is open
+    juce::WaitableEvent deviceOpened; // wakes the reader, which waits for it while no device is open
     std::unique_ptr<juce::ThreadPool> pool;
     HeartTimer heartTimer { this };
     uint16_t heartbeatCommand = 0;

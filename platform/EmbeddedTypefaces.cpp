@@ -6,15 +6,15 @@ namespace EmbeddedTypefaces
 {
     juce::Typeface::Ptr getLatin()
     {
-        static const auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::OpenSansRegular_ttf,
-                                                                             (size_t) BinaryData::OpenSansRegular_ttfSize);
+        static const auto typeface = juce::Typeface::createSystemTypefaceForPermanentData (BinaryData::OpenSansRegular_ttf,
+                                                                                          (size_t) BinaryData::OpenSansRegular_ttfSize);
         return typeface;
     }
 
     juce::Typeface::Ptr getCjk()
     {
-        static const auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::AlibabaPuHuiTiRegular_ttf,
-                                                                             (size_t) BinaryData::AlibabaPuHuiTiRegular_ttfSize);
+        static const auto typeface = juce::Typeface::createSystemTypefaceForPermanentData (BinaryData::AlibabaPuHuiTiRegular_ttf,
+                                                                                          (size_t) BinaryData::AlibabaPuHuiTiRegular_ttfSize);
         return typeface;
     }
 

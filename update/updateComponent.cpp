@@ -1,6 +1,7 @@
 #include "updateComponent.h"
 
 #include "BinaryData.h"
+#include "DrawnImages.h"
 #include "FirmwareDownload.h"
 #include "FirmwareVersionCompare.h"
 #include "LanguageText.h"
@@ -78,7 +79,11 @@ updateComponent::~updateComponent()
 
 void updateComponent::paint (juce::Graphics& g)
 {
-    g.drawImage (vantor::Resources::getImage ("updatecom_png"), getLocalBounds().toFloat());
+    // Made when the page first shows, at the size it is drawn at.
+    if (pageImage.getBounds() != getLocalBounds())
+        pageImage = DrawnImages::atSize ("updatecom_png", getWidth(), getHeight());
+
+    g.drawImage (pageImage, getLocalBounds().toFloat());
 }
 
 void updateComponent::resized()

@@ -107,6 +107,7 @@ private:
     juce::String shownVersionMajor, shownVersionMinor, shownVersionPatch;
     juce::ChildProcess updater;
     juce::ImageComponent resultIcon;
+    juce::Image pageImage;
     bool english = false, succeeded = false, newVersion = false, upgrading = false, started = false,
          deviceLinked = false, finalCheck = false, updateCheckSucceeded = false;
     int modelCode = 0;

@@ -1,6 +1,10 @@
 #include "InProcessProgram.h"
 
 #include "DeviceProtocol.h"
+#include "support/RepaintCounter.h"
+
+#include <algorithm>
+#include <limits>
 
 using namespace DeviceProtocol;
 
@@ -332,4 +336,69 @@ TEST_F (ControlPanel, RepliesDuringTheConnectSequenceWaitForItsEnd)
     EXPECT_TRUE (panel().isLinked());
     EXPECT_EQ (panel().getDeviceVersionMajor(), "1");
     EXPECT_EQ (panel().getGain(), 50);
+}
+
+TEST_F (ControlPanel, ALinkLossResetThatChangesNothingAsksForNoRepaint)
+{
+    MainComponent standalone;
+    standalone.setVisible (true);
+
+    // The first reset gives the switch and the buttons their images.
+    standalone.handleConnectionChange (false);
+    pump (50);
+    auto& repaints = RepaintCounter::attachTo (standalone);
+
+    // Without a device every scan ends in a reset: one that finds the panel as it left it repaints nothing.
+    for (int scan = 0; scan < 3; ++scan)
+        standalone.handleConnectionChange (false);
+
+    pump (50);
+    EXPECT_EQ (repaints.getCount(), 0);
+
+    // A reset that does change the panel still shows it.
+    standalone.handleReply (kCmdNoiseCancel, 2, 1, 37, 0);
+    pump (50);
+    repaints.reset();
+    standalone.handleConnectionChange (false);
+    pump (50);
+    EXPECT_GT (repaints.getCount(), 0);
+    EXPECT_FALSE (standalone.findChildWithID ("onButton")->isVisible());
+    EXPECT_EQ (dynamic_cast<juce::Label*> (standalone.findChildWithID ("gainLabel"))->getText(), "1");
+}
+
+TEST_F (ControlPanel, AtRestTheWindowAsksForNoRepaintWithTheDeviceUnpluggedOrLinked)
+{
+    simulated_vrx50::unplug (device);
+    start();
+
+    // Other tests on the shared display move the pointer over the window and take its focus, which
+    // repaints it for a reason; the window's own periodic work repaints it in every stretch.
+    const auto expectNoRepaintAtRest = [this] (const char* what)
+    {
+        window().setInterceptsMouseClicks (false, false);
+        auto& repaints = RepaintCounter::attachTo (window());
+        auto fewest = std::numeric_limits<int>::max();
+
+        // Each stretch holds two or three scans or heartbeats, and seven ticks of the window's timer.
+        for (int stretch = 0; stretch < 4 && fewest > 0; ++stretch)
+        {
+            repaints.reset();
+            pump (1500);
+            fewest = std::min (fewest, repaints.getCount());
+        }
+
+        EXPECT_EQ (fewest, 0) << what;
+        window().setCachedComponentImage (nullptr);
+        window().setInterceptsMouseClicks (true, true);
+    };
+
+    ASSERT_TRUE (pumpUntil ([this] { return control ("unlinkedIcon").isVisible()
+                                          && dynamic_cast<juce::ImageButton&> (control ("offButton")).getNormalImage().isValid(); }));
+    pump (300);
+    expectNoRepaintAtRest ("unplugged");
+
+    simulated_vrx50::replug (device);
+    waitForLinkedLook();
+    pump (300);
+    expectNoRepaintAtRest ("linked");
 }

@@ -54,6 +54,9 @@ TEST_F (MainWindowFixture, FirstStartIsChineseAndTheSettingsAreWrittenOnExit)
     EXPECT_EQ (window().getContentComponent()->getY(), 62 + window().getBorderThickness().getTop());
     EXPECT_FALSE (window().isResizable());
 
+    // The size its background is made ahead for, during the start-up's pause.
+    EXPECT_EQ (window().getLocalBounds(), juce::Rectangle<int> (575, 462));
+
     const auto neighbour = temporary.getFolder().getChildFile ("other.settings");
     neighbour.replaceWithText ("left alone");
 

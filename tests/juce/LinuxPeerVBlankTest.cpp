@@ -1,6 +1,7 @@
 // The Linux window peer with our patch: its vblank timer runs only while there are repaints to
-// deliver or vblank listeners to call, and every repaint and every VBlankAttachment callback still
-// arrives. Needs a display (tools/run-tests.sh starts Xvfb).
+// deliver or vblank listeners to call, whether or not the peer still keeps its paint image, and every
+// repaint and every VBlankAttachment callback still arrives. Needs a display (tools/run-tests.sh
+// starts Xvfb).
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,15 +12,17 @@
 
 namespace juce
 {
-    // The patched peer's own hook: whether its vblank timer is running.
+    // The patched peer's own hooks: whether its vblank timer is running, and whether it keeps the
+    // image it paints into.
     bool juce_LinuxIsVBlankTimerRunning (ComponentPeer* peer);
+    bool juce_LinuxIsPaintImageHeld (ComponentPeer* peer);
 }
 
 namespace
 {
-    // The peer keeps its back-buffer for 3 s after the last paint, and its timer runs until it has
-    // let it go: waits for the idle state allow for that with room to spare.
-    constexpr int idleTimeoutMs = 10000;
+    // The peer keeps its paint image for 3 s after the last paint; its timer stops long before.
+    constexpr int idleTimeoutMs = 2000;
+    constexpr int imageKeptMs = 3000;
 
     /** Counts its paints. */
     class CountingComponent : public juce::Component
@@ -75,6 +78,11 @@ namespace
             return juce::juce_LinuxIsVBlankTimerRunning (peer);
         }
 
+        bool imageHeld() const
+        {
+            return juce::juce_LinuxIsPaintImageHeld (peer);
+        }
+
         bool waitUntilIdle()
         {
             return pumpUntil ([this] { return ! timerRunning(); }, idleTimeoutMs);
@@ -97,6 +105,31 @@ TEST_F (PeerFixture, RepaintsArePaintedAndTheTimerStopsWhenNothingIsPending)
         EXPECT_TRUE (pumpUntil ([&] { return content.paints > before; })) << "the request is painted, round " << round;
         EXPECT_TRUE (waitUntilIdle()) << "and the timer stops again, round " << round;
     }
+}
+
+TEST_F (PeerFixture, TheTimerStopsWhileThePaintImageIsStillKeptAndTheImageGoesLater)
+{
+    ASSERT_TRUE (waitUntilIdle());
+    const auto before = content.paints;
+    content.repaint();
+    ASSERT_TRUE (pumpUntil ([&] { return content.paints > before; }));
+    const auto painted = juce::Time::getMillisecondCounter();
+
+    ASSERT_TRUE (waitUntilIdle());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - painted, (juce::uint32) imageKeptMs)
+        << "the timer stopped only once the image had gone";
+    EXPECT_TRUE (imageHeld()) << "the image is kept for the next paint";
+
+    // Let go once unused for its time, without the vblank timer running again.
+    EXPECT_TRUE (pumpUntil ([this] { return ! imageHeld() || timerRunning(); }, imageKeptMs + 2000));
+    EXPECT_FALSE (imageHeld());
+    EXPECT_FALSE (timerRunning());
+
+    // The next repaint paints into a new image.
+    const auto paintsBefore = content.paints;
+    content.repaint();
+    EXPECT_TRUE (pumpUntil ([&] { return content.paints > paintsBefore; }));
+    EXPECT_TRUE (imageHeld());
 }
 
 TEST_F (PeerFixture, AStreamOfRepaintRequestsIsPaintedWhileItLasts)
