@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DrawnImages.h"
+#include "FreedMemory.h"
 #include "ImageButtonImages.h"
 #include "LanguageText.h"
 #include "MainComponent.h"
@@ -146,8 +147,9 @@ void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const ju
                                                         const juce::String& minor, const juce::String& patch)
 {
     // The download runs once per start: its thread, idle from here on, is let go rather than left
-    // waking twice a second for the rest of the run.
+    // waking twice a second for the rest of the run, and what it used goes back to the system.
     stopDownloadPool();
+    FreedMemory::giveBack();
 
     latestVersionMajor = major;
     latestVersionMinor = minor;

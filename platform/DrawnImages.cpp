@@ -1,5 +1,7 @@
 #include "DrawnImages.h"
 
+#include "FreedMemory.h"
+
 #include <vantor_gui_magic/Core/vantor_Resources.h>
 
 #include "BinaryData.h"
@@ -52,7 +54,11 @@ namespace DrawnImages
         if (const auto ready = takeMadeAhead (resourceName); ready.getBounds() == juce::Rectangle<int> (width, height))
             return ready;
 
-        return decodeStored (resourceName).rescaled (width, height, juce::Graphics::mediumResamplingQuality);
+        const auto drawn = decodeStored (resourceName).rescaled (width, height, juce::Graphics::mediumResamplingQuality);
+
+        // The stored size, let go by now, would otherwise stay resident as freed heap.
+        FreedMemory::giveBack();
+        return drawn;
     }
 
     void makeAhead (const juce::String& resourceName, int width, int height)
