@@ -418,8 +418,10 @@ TEST_F (FirmwareDownloadFixture, StopWhileSleepingBetweenAttemptsIsPrompt)
     pump (100);
 
     const auto before = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE (stopDownload());
-    const auto stopMs = juce::Time::getMillisecondCounter() - before - 100;    // the pump after the stop
+    const auto ended = pool.removeAllJobs (true, stopTimeoutMs);
+    const auto stopMs = juce::Time::getMillisecondCounter() - before;
+    pump (100);
+    EXPECT_TRUE (ended);
 
     // Waiting out the pause would take the rest of the second.
     EXPECT_LT (stopMs, 500u);

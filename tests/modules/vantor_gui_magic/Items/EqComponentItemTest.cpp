@@ -67,7 +67,9 @@ TEST (EqComponentItem, AProducerPushesIntoTheStateWhileTheViewIsDestroyedAndMade
             source->setSampleRate (pushed % 2 == 0 ? 48000.0 : 44100.0);
             source->pushBlock (channels, 2, 480);
             ++pushed;
-            std::this_thread::yield();
+
+            // About an audio callback's pace: a producer spinning flat out would starve the rounds.
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
 
