@@ -16,7 +16,8 @@ vrx50_add_test(vantor_web_browser_tests
         modules/vantor_gui_magic/Items/WebBrowserItemTest.cpp
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic)
+    LIBRARIES vantor_gui_magic
+    LOCK webkit)
 
 # The same binary once more without a display, where the item must hold no web view: its WebKit
 # child could not start, and the first address sent to it would end the process.
