@@ -43,7 +43,7 @@ namespace
                 return false;
 
             const auto window = (Window) (juce::pointer_sized_uint) getPeer()->getNativeHandle();
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (2000);
             bool shown = false;
 
             while (! shown && std::chrono::steady_clock::now() < deadline)
