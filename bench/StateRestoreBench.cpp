@@ -10,6 +10,7 @@
 #include <vantor_gui_magic/State/vantor_MagicProcessorState.h>
 
 #include "StepTimer.h"
+#include "support/TreeBytes.h"
 
 #include <cstdio>
 
@@ -41,15 +42,6 @@ namespace
 
         vantor::MagicProcessorState state;
     };
-
-    juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream stream (block, false);
-        tree.writeToStream (stream);
-        stream.flush();
-        return block;
-    }
 
     /** A "state" tree of the given number of properties in nodes of at most perNode each, in JUCE's
         binary format. Written directly: building a node of n properties costs n * n in JUCE. */

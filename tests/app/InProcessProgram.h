@@ -6,7 +6,6 @@
 #include "MainComponent.h"
 #include "MainWindow.h"
 #include "SimulatedVrx50.h"
-#include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 
@@ -73,10 +72,6 @@ struct InProcessProgram : public ::testing::Test
     TemporaryFolder temporary;
     ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
     ScopedEnvironmentVariable runtime { "XDG_RUNTIME_DIR", temporary.getFolder().getFullPathName().toRawUTF8() };
-
-    // No update server unless a test brings one up: the build's own server is never asked, not even
-    // for its name. A fixture that declares its own variable overrides this one.
-    ScopedEnvironmentVariable noUpdateServer { "VRX50_UPDATE_SERVER", [] { LocalHttpServer gone; return gone.getBaseUrl(); }().toRawUTF8() };
 
     // The program's diagnostic lines reach the standard error stream, where tests look for them.
     ScopedEnvironmentVariable debug { "VRX50_DEBUG", "1" };

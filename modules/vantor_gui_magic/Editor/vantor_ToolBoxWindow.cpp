@@ -5,7 +5,7 @@
 #include "vantor_ToolBoxColours.h"
 #include "vantor_ToolBoxKeyCommands.h"
 #include "../Builder/vantor_MagicGUIBuilder.h"
-#include "../Core/vantor_XmlTreeText.h"
+#include "../Core/vantor_LayoutText.h"
 
 namespace vantor
 {
@@ -366,7 +366,7 @@ void ToolBoxWindow::copySelectedNode() const
     const auto& node = builder.getSelectedNode();
 
     if (node.isValid())
-        juce::SystemClipboard::copyTextToClipboard (XmlTreeText::write (node));
+        juce::SystemClipboard::copyTextToClipboard (LayoutText::write (node));
 }
 
 void ToolBoxWindow::pasteOntoSelectedNode()

@@ -1,4 +1,5 @@
 #include "TestProcessor.h"
+#include "support/TreeBytes.h"
 
 #include <vantor_gui_magic/Core/vantor_StateBytes.h>
 
@@ -9,15 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 namespace
 {
-
-juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream stream (block, false);
-    tree.writeToStream (stream);
-    stream.flush();
-    return block;
-}
 
 /** Stops the run as a finding when a property of the state does not hold. */
 void require (bool holds)

@@ -1,3 +1,5 @@
+#include "support/TreeBytes.h"
+
 #include <vantor_gui_magic/Core/vantor_StateBytes.h>
 
 #include <gtest/gtest.h>
@@ -6,15 +8,6 @@
 
 namespace
 {
-
-juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream stream (block, false);
-    tree.writeToStream (stream);
-    stream.flush();
-    return block;
-}
 
 juce::ValueTree everyKindOfValue()
 {

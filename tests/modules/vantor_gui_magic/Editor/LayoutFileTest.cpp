@@ -94,6 +94,24 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     return bytes;
 }
 
+/** A folder for layout files, a GUI state and an editing session on them. */
+class LayoutFileSessionTest : public ::testing::Test
+{
+protected:
+    juce::File file (const char* name) const  { return folder.getFolder().getChildFile (name); }
+
+    /** A layout file of the given text in the folder. */
+    juce::File layoutFile (const char* name, const char* text) const
+    {
+        EXPECT_TRUE (file (name).replaceWithText (text));
+        return file (name);
+    }
+
+    const TemporaryFolder folder;
+    vantor::MagicGUIState state;
+    LayoutFileSession session;
+};
+
 } // namespace
 
 //==============================================================================
@@ -152,12 +170,10 @@ TEST (LayoutFileTest, WritingOntoAFolderFailsAndLeavesTheFolder)
 }
 
 //==============================================================================
-TEST (LayoutFileSessionTest, AFailedLoadChangesNeitherTheLayoutNorTheLocations)
+TEST_F (LayoutFileSessionTest, AFailedLoadChangesNeitherTheLayoutNorTheLocations)
 {
     const BadFiles bad;
-    const auto good = bad.write ("good.xml", shownLayout);
-    vantor::MagicGUIState state;
-    LayoutFileSession session;
+    const auto good = layoutFile ("good.xml", shownLayout);
 
     ASSERT_TRUE (session.load (good, state).wasRead());
     const auto autoSave = session.getAutoSaveFile();
@@ -174,121 +190,105 @@ TEST (LayoutFileSessionTest, AFailedLoadChangesNeitherTheLayoutNorTheLocations)
     }
 }
 
-TEST (LayoutFileSessionTest, ALoadReplacesTheLayoutAndMovesTheAutoSaveFile)
+TEST_F (LayoutFileSessionTest, ALoadReplacesTheLayoutAndMovesTheAutoSaveFile)
 {
-    const TemporaryFolder folder;
-    const auto first = folder.getFolder().getChildFile ("first.xml");
-    const auto second = folder.getFolder().getChildFile ("second.xml");
-    ASSERT_TRUE (first.replaceWithText (shownLayout));
-    ASSERT_TRUE (second.replaceWithText (otherLayout));
-    vantor::MagicGUIState state;
-    LayoutFileSession session;
+    const auto first = layoutFile ("first.xml", shownLayout);
+    const auto second = layoutFile ("second.xml", otherLayout);
 
     ASSERT_TRUE (session.load (first, state).wasRead());
     ASSERT_TRUE (session.autoSave (state.getGuiTree()));
-    EXPECT_TRUE (folder.getFolder().getChildFile ("first.sav.xml").existsAsFile());
+    EXPECT_TRUE (file ("first.sav.xml").existsAsFile());
 
     ASSERT_TRUE (session.load (second, state).wasRead());
     EXPECT_EQ (state.getGuiTree().getChild (0).getProperty ("id"), "other");
     EXPECT_EQ (session.getLastLocation(), second);
-    EXPECT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("second.sav.xml"));
-    EXPECT_FALSE (folder.getFolder().getChildFile ("first.sav.xml").exists());
+    EXPECT_EQ (session.getAutoSaveFile(), file ("second.sav.xml"));
+    EXPECT_FALSE (file ("first.sav.xml").exists());
 }
 
-TEST (LayoutFileSessionTest, AFolderStandsForItsMagicXmlAndTheAutoSaveNameIsFree)
+TEST_F (LayoutFileSessionTest, AFolderStandsForItsMagicXmlAndTheAutoSaveNameIsFree)
 {
-    const TemporaryFolder folder;
-    LayoutFileSession session;
-
     EXPECT_FALSE (session.setLastLocation ({}));
     EXPECT_EQ (session.getLastLocation(), juce::File());
 
     ASSERT_TRUE (session.setLastLocation (folder.getFolder()));
-    EXPECT_EQ (session.getLastLocation(), folder.getFolder().getChildFile ("magic.xml"));
-    EXPECT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("magic.sav.xml"));
+    EXPECT_EQ (session.getLastLocation(), file ("magic.xml"));
+    EXPECT_EQ (session.getAutoSaveFile(), file ("magic.sav.xml"));
 
     // Left over from an earlier run.
-    ASSERT_TRUE (folder.getFolder().getChildFile ("other.sav.xml").replaceWithText ("old"));
-    EXPECT_EQ (LayoutFileSession::autoSaveFileFor (folder.getFolder().getChildFile ("other.xml")),
-               folder.getFolder().getChildFile ("other.sav(2).xml"));
+    layoutFile ("other.sav.xml", "old");
+    EXPECT_EQ (LayoutFileSession::autoSaveFileFor (file ("other.xml")), file ("other.sav(2).xml"));
 }
 
-TEST (LayoutFileSessionTest, SavingOntoOrLoadingTheCurrentAutoSaveFileKeepsIt)
+TEST_F (LayoutFileSessionTest, SavingOntoOrLoadingTheCurrentAutoSaveFileKeepsIt)
 {
-    const TemporaryFolder folder;
-    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
-    const auto autoSave = folder.getFolder().getChildFile ("magic.sav.xml");
-    vantor::MagicGUIState state;
+    const auto layout = file ("magic.xml");
+    const auto autoSave = file ("magic.sav.xml");
     state.setGuiValueTree (shownLayout);
 
     {
-        LayoutFileSession session;
-        ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
-        ASSERT_EQ (session.getAutoSaveFile(), autoSave);
-        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+        LayoutFileSession first;
+        ASSERT_TRUE (first.save (layout, state.getGuiTree()));
+        ASSERT_EQ (first.getAutoSaveFile(), autoSave);
+        ASSERT_TRUE (first.autoSave (state.getGuiTree()));
 
-        ASSERT_TRUE (session.save (autoSave, state.getGuiTree()));
+        ASSERT_TRUE (first.save (autoSave, state.getGuiTree()));
         EXPECT_TRUE (autoSave.existsAsFile());
-        EXPECT_EQ (session.getLastLocation(), autoSave);
-        EXPECT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("magic.sav.sav.xml"));
+        EXPECT_EQ (first.getLastLocation(), autoSave);
+        EXPECT_EQ (first.getAutoSaveFile(), file ("magic.sav.sav.xml"));
     }
 
     EXPECT_TRUE (autoSave.existsAsFile());
 
     {
-        LayoutFileSession session;
-        ASSERT_TRUE (session.load (layoutFile, state).wasRead());
-        ASSERT_EQ (session.getAutoSaveFile(), folder.getFolder().getChildFile ("magic.sav(2).xml"));
-        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+        LayoutFileSession second;
+        ASSERT_TRUE (second.load (layout, state).wasRead());
+        ASSERT_EQ (second.getAutoSaveFile(), file ("magic.sav(2).xml"));
+        ASSERT_TRUE (second.autoSave (state.getGuiTree()));
 
-        ASSERT_TRUE (session.load (session.getAutoSaveFile(), state).wasRead());
-        EXPECT_TRUE (folder.getFolder().getChildFile ("magic.sav(2).xml").existsAsFile());
+        ASSERT_TRUE (second.load (second.getAutoSaveFile(), state).wasRead());
+        EXPECT_TRUE (file ("magic.sav(2).xml").existsAsFile());
     }
 
-    EXPECT_TRUE (folder.getFolder().getChildFile ("magic.sav(2).xml").existsAsFile());
+    EXPECT_TRUE (file ("magic.sav(2).xml").existsAsFile());
 }
 
-TEST (LayoutFileSessionTest, AFailedSaveKeepsTheLastLocation)
+TEST_F (LayoutFileSessionTest, AFailedSaveKeepsTheLastLocation)
 {
-    const TemporaryFolder folder;
-    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
-    const auto target = folder.getFolder().getChildFile ("target");
+    const auto layout = file ("magic.xml");
+    const auto target = file ("target");
     ASSERT_TRUE (target.createDirectory());
-    vantor::MagicGUIState state;
-    LayoutFileSession session;
 
-    ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
+    ASSERT_TRUE (session.save (layout, state.getGuiTree()));
     const auto autoSave = session.getAutoSaveFile();
 
     EXPECT_FALSE (session.save (target, state.getGuiTree()));
-    EXPECT_FALSE (session.save (folder.getFolder().getChildFile ("missing/folder.xml"), state.getGuiTree()));
-    EXPECT_EQ (session.getLastLocation(), layoutFile);
+    EXPECT_FALSE (session.save (file ("missing/folder.xml"), state.getGuiTree()));
+    EXPECT_EQ (session.getLastLocation(), layout);
     EXPECT_EQ (session.getAutoSaveFile(), autoSave);
     EXPECT_TRUE (target.isDirectory());
 }
 
-TEST (LayoutFileSessionTest, OnCloseAnAutoSaveLikeTheLayoutFileGoesAndOneWithLaterEditsStays)
+TEST_F (LayoutFileSessionTest, OnCloseAnAutoSaveLikeTheLayoutFileGoesAndOneWithLaterEditsStays)
 {
-    const TemporaryFolder folder;
-    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
-    const auto autoSave = folder.getFolder().getChildFile ("magic.sav.xml");
-    vantor::MagicGUIState state;
+    const auto layout = file ("magic.xml");
+    const auto autoSave = file ("magic.sav.xml");
     state.setGuiValueTree (shownLayout);
 
     {
-        LayoutFileSession session;
-        ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
-        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+        LayoutFileSession unedited;
+        ASSERT_TRUE (unedited.save (layout, state.getGuiTree()));
+        ASSERT_TRUE (unedited.autoSave (state.getGuiTree()));
     }
 
     EXPECT_FALSE (autoSave.exists());
-    EXPECT_TRUE (layoutFile.existsAsFile());
+    EXPECT_TRUE (layout.existsAsFile());
 
     {
-        LayoutFileSession session;
-        ASSERT_TRUE (session.save (layoutFile, state.getGuiTree()));
+        LayoutFileSession edited;
+        ASSERT_TRUE (edited.save (layout, state.getGuiTree()));
         state.getGuiTree().getChild (0).setProperty ("id", "edited", nullptr);
-        ASSERT_TRUE (session.autoSave (state.getGuiTree()));
+        ASSERT_TRUE (edited.autoSave (state.getGuiTree()));
     }
 
     EXPECT_TRUE (autoSave.existsAsFile());
@@ -394,17 +394,16 @@ TEST (LayoutFileTest, ATreeTheLoaderWouldRefuseIsNotSavedAndTheFileKeepsItsBytes
 }
 
 //==============================================================================
-TEST (LayoutFileSessionTest, TwoSessionsOnOneLayoutFileNeverShareAnAutoSaveFile)
+TEST_F (LayoutFileSessionTest, TwoSessionsOnOneLayoutFileNeverShareAnAutoSaveFile)
 {
-    const TemporaryFolder folder;
-    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
+    const auto layout = file ("magic.xml");
     vantor::MagicGUIState first, second;
     first.setGuiValueTree (shownLayout);
     second.setGuiValueTree (otherLayout);
 
     LayoutFileSession one, two;
-    ASSERT_TRUE (one.setLastLocation (layoutFile));
-    ASSERT_TRUE (two.setLastLocation (layoutFile));
+    ASSERT_TRUE (one.setLastLocation (layout));
+    ASSERT_TRUE (two.setLastLocation (layout));
 
     ASSERT_TRUE (one.autoSave (first.getGuiTree()));
     ASSERT_TRUE (two.autoSave (second.getGuiTree()));
@@ -418,35 +417,26 @@ TEST (LayoutFileSessionTest, TwoSessionsOnOneLayoutFileNeverShareAnAutoSaveFile)
     EXPECT_TRUE (LayoutFile::read (two.getAutoSaveFile()).layout.isEquivalentTo (second.getGuiTree()));
 }
 
-TEST (LayoutFileSessionTest, ASessionDeletesOnlyTheAutoSaveFileItWrote)
+TEST_F (LayoutFileSessionTest, ASessionDeletesOnlyTheAutoSaveFileItWrote)
 {
-    const TemporaryFolder folder;
-    const auto layoutFile = folder.getFolder().getChildFile ("magic.xml");
-    const auto otherFile = folder.getFolder().getChildFile ("other.xml");
-    vantor::MagicGUIState state;
+    const auto layout = file ("magic.xml");
     state.setGuiValueTree (shownLayout);
 
     // Another editor (or an earlier run) wrote the autosave name this session had planned to take.
-    LayoutFileSession idle;
-    ASSERT_TRUE (idle.setLastLocation (layoutFile));
-    const auto planned = idle.getAutoSaveFile();
+    ASSERT_TRUE (session.setLastLocation (layout));
+    const auto planned = session.getAutoSaveFile();
     ASSERT_TRUE (LayoutFile::write (planned, state.getGuiTree()));
 
-    ASSERT_TRUE (idle.setLastLocation (otherFile));
+    ASSERT_TRUE (session.setLastLocation (file ("other.xml")));
     EXPECT_TRUE (planned.existsAsFile());
-    ASSERT_TRUE (idle.save (layoutFile, state.getGuiTree()));
+    ASSERT_TRUE (session.save (layout, state.getGuiTree()));
     EXPECT_TRUE (planned.existsAsFile());
 }
 
-TEST (LayoutFileSessionTest, MovingOnFromEditsThatNoFileHoldsKeepsTheirAutoSave)
+TEST_F (LayoutFileSessionTest, MovingOnFromEditsThatNoFileHoldsKeepsTheirAutoSave)
 {
-    const TemporaryFolder folder;
-    const auto first = folder.getFolder().getChildFile ("first.xml");
-    const auto second = folder.getFolder().getChildFile ("second.xml");
-    ASSERT_TRUE (first.replaceWithText (shownLayout));
-    ASSERT_TRUE (second.replaceWithText (otherLayout));
-    vantor::MagicGUIState state;
-    LayoutFileSession session;
+    const auto first = layoutFile ("first.xml", shownLayout);
+    const auto second = layoutFile ("second.xml", otherLayout);
 
     ASSERT_TRUE (session.load (first, state).wasRead());
     state.getGuiTree().getChild (0).setProperty ("id", "edited", nullptr);

@@ -1,4 +1,6 @@
 #include "../TestProcessor.h"
+#include "support/MessagePump.h"
+#include "support/TreeBytes.h"
 
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
@@ -60,31 +62,6 @@ void setGain (TestProcessor& processor, float value)
     processor.gain->setValueNotifyingHost (processor.gain->convertTo0to1 (value));
 }
 
-juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream stream (block, false);
-        tree.writeToStream (stream);
-    }
-    return block;
-}
-
-/** Runs the message loop until the condition holds or a generous bound passes. */
-template <typename Condition>
-bool pumpUntil (Condition condition)
-{
-    for (int i = 0; i < 200 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return condition();
-}
-
-void pump()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
-
 /** A saved state with the gain, the zoom and the editor's last size changed. */
 juce::MemoryBlock savedStateWith (float gain, int zoom, int width, int height)
 {
@@ -107,14 +84,14 @@ TEST (MagicProcessorState, ALayoutBoundToTheProcessorSavesAndRestoresEndToEnd)
 
     setGain (processor, 7.0f);
     harness.state().getPropertyAsValue ("ui:zoom").setValue (20);
-    pump();
+    pump (20);
 
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
 
     setGain (processor, 2.0f);
     harness.state().getPropertyAsValue ("ui:zoom").setValue (80);
-    pump();
+    pump (20);
     ASSERT_DOUBLE_EQ (harness.widget<juce::Slider> ("gain")->getValue(), 2.0);
     ASSERT_DOUBLE_EQ (harness.widget<juce::Slider> ("zoom")->getValue(), 80.0);
 
@@ -151,7 +128,7 @@ TEST (MagicProcessorState, ARestoreHoldingALayoutTheLoaderRefusesKeepsTheShownLa
     const auto hostile = bytesOf (tree);
 
     ASSERT_TRUE (harness.processor.state->restoreState (hostile.getData(), static_cast<int> (hostile.getSize()), nullptr));
-    pump();
+    pump (20);
 
     EXPECT_FLOAT_EQ (harness.processor.gain->get(), 7.0f);
     EXPECT_EQ (static_cast<int> (harness.state().getPropertyAsValue ("ui:zoom").getValue()), 20);
@@ -262,7 +239,7 @@ TEST (MagicProcessorState, BytesThatAreNotOneCompleteStateTreeChangeNothing)
         { "other root type", otherType }, { "garbage", garbage },
     };
 
-    pump();
+    pump (20);
     const auto treeBefore = bytesOf (harness.state().getStateTree());
     const auto gainBefore = processor.gain->get();
 
@@ -270,7 +247,7 @@ TEST (MagicProcessorState, BytesThatAreNotOneCompleteStateTreeChangeNothing)
     {
         SCOPED_TRACE (testCase.name);
         EXPECT_FALSE (harness.state().setStateInformation (testCase.bytes.getData(), static_cast<int> (testCase.bytes.getSize())));
-        pump();
+        pump (20);
 
         EXPECT_EQ (bytesOf (harness.state().getStateTree()), treeBefore);
         EXPECT_EQ (processor.gain->get(), gainBefore);
@@ -376,7 +353,7 @@ TEST (MagicProcessorState, ARestorePostedFromAnotherThreadOutlivesNeitherTheEdit
         host.join();
 
         editor.reset();
-        pump();
+        pump (20);
 
         EXPECT_EQ (static_cast<int> (processor.state->getPropertyAsValue ("ui:zoom").getValue()), 5);
         std::unique_ptr<juce::AudioProcessorEditor> next (processor.createEditorIfNeeded());
@@ -388,7 +365,7 @@ TEST (MagicProcessorState, ARestorePostedFromAnotherThreadOutlivesNeitherTheEdit
         std::thread host ([&] { processor->setStateInformation (restored.getData(), static_cast<int> (restored.getSize())); });
         host.join();
         processor.reset();
-        pump();
+        pump (20);
     }
 }
 
@@ -416,7 +393,7 @@ TEST (MagicProcessorState, AStateDestroyedOffTheMessageThreadWhileItsRestoreMerg
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
     host.join();
-    pump();
+    pump (20);
 }
 
 TEST (MagicProcessorState, TheEditorSizeHeldInTheStateIsTakenOnlyWhenWindowSized)
