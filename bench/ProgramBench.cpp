@@ -72,8 +72,9 @@ namespace
     constexpr auto settleTime = std::chrono::seconds (3);
     constexpr auto linkTimeout = std::chrono::seconds (15);
 
-    // /proc/PID/stat counts CPU time in ticks of 10 ms: 20 s make one tick 0.05 % of one core.
-    constexpr auto idleWindow = std::chrono::seconds (20);
+    // /proc/PID/stat counts CPU time in ticks of 10 ms: 60 s make one tick 0.017 % of one core, fine
+    // enough to tell a figure under the 0.3 % goal from one at it.
+    constexpr auto idleWindow = std::chrono::seconds (60);
 
     // An unpainted window shows whatever lies below it, which on a bare X server can be the root
     // window's black-and-white weave: half its pixels are white, so a painted frame needs clearly more.
@@ -895,11 +896,15 @@ namespace
     }
 
     /** One line of the table: the figure for the program and the bare window, the goal and whether it holds. */
+    /** Whether a figure meets its goal by being at most the goal or only by staying under it. */
+    enum class Bound { atMost, under };
+
     void printRow (const char* what, std::optional<double> program, std::optional<double> bare, const char* format,
-                   std::optional<double> goal = std::nullopt, const char* note = "")
+                   std::optional<double> goal = std::nullopt, const char* note = "", Bound bound = Bound::atMost)
     {
+        const auto meets = [&] { return bound == Bound::atMost ? *program <= *goal : *program < *goal; };
         const auto verdict = ! goal.has_value() ? "" : ! program.has_value() ? "not measured"
-                           : *program <= *goal ? "met" : "NOT met";
+                           : meets() ? "met" : "NOT met";
         std::printf ("%-52s %10s %10s %10s  %s%s\n", what, formatted (program, format).c_str(), formatted (bare, format).c_str(),
                      goal.has_value() ? formatted (goal, format).c_str() : "", verdict, note);
     }
@@ -1005,9 +1010,9 @@ int main()
         endedThreadsCounted = endedThreadsCounted && idle.wakeUpsOfEndedThreadsCounted;
 
         std::printf ("%s\n", what);
-        printRow ("  CPU (% of one core)", idle.cpuPercent, bareIdle.cpuPercent, "%.2f", idleCpuGoalPercent, linkNote);
+        printRow ("  CPU (% of one core)", idle.cpuPercent, bareIdle.cpuPercent, "%.2f", idleCpuGoalPercent, linkNote, Bound::under);
         printRow ("  wake-ups per second", idle.wakeUpsPerSecond, bareIdle.wakeUpsPerSecond, "%.1f",
-                  wakeUpsGoalPerSecond, linkNote);
+                  wakeUpsGoalPerSecond, linkNote, Bound::under);
 
         if (expectsLink)
             std::printf ("  heartbeat reports written at rest: %d in %.1f s\n", idle.heartbeats, idle.windowSeconds);
