@@ -55,15 +55,8 @@ updateComponent::updateComponent (UpdatePageHost& hostToUse)
     checkNotice.setLookAndFeel (&tipLookAndFeel);
     resultIcon.setImagePlacement (juce::RectanglePlacement::centred);
 
-    magicBuilder.registerJUCELookAndFeels();
-    magicBuilder.registerJUCEFactories();
     magicState.addTrigger ("beginUpdate", [this] { startUpgrade(); });
     magicState.addTrigger ("againUpdate", [this] { startUpgrade(); });
-    magicState.setGuiValueTree (BinaryData::update_xml);
-    magicBuilder.createGUI (*this);
-
-    if (auto* progress = findControl<juce::Slider> ("progressSlider"))
-        progress->setEnabled (false);
 }
 
 updateComponent::~updateComponent()
@@ -72,9 +65,10 @@ updateComponent::~updateComponent()
     endUpdater();
     resultLine1.setVisible (false);
 
-    if (auto* progress = findControl<juce::Slider> ("progressSlider"))
-        if (progress->getValue() != 0.0)
-            progress->setValue (0.0, juce::sendNotificationAsync);
+    if (layoutBuilt)
+        if (auto* progress = findControl<juce::Slider> ("progressSlider"))
+            if (progress->getValue() != 0.0)
+                progress->setValue (0.0, juce::sendNotificationAsync);
 }
 
 void updateComponent::paint (juce::Graphics& g)
@@ -86,9 +80,41 @@ void updateComponent::paint (juce::Graphics& g)
     g.drawImage (pageImage, getLocalBounds().toFloat());
 }
 
+void updateComponent::visibilityChanged()
+{
+    if (isVisible())
+        buildLayout();
+}
+
+void updateComponent::buildLayout()
+{
+    if (layoutBuilt)
+        return;
+
+    layoutBuilt = true;
+    magicBuilder.registerJUCELookAndFeels();
+    magicBuilder.registerJUCEFactories();
+    magicState.setGuiValueTree (BinaryData::update_xml);
+    magicBuilder.createGUI (*this);
+
+    if (auto* progress = findControl<juce::Slider> ("progressSlider"))
+        progress->setEnabled (false);
+
+    // Only the English texts set the tip's justification, which the Chinese ones leave as it is.
+    const auto textsToShow = lastTexts;
+
+    if (englishTextsApplied)
+        applyEnglishTexts();
+
+    if (textsToShow == Texts::chinese)
+        applyChineseTexts();
+}
+
 void updateComponent::resized()
 {
-    magicBuilder.updateLayout();
+    if (layoutBuilt)
+        magicBuilder.updateLayout();
+
     resultLine1.setBounds (120, 131, 170, 16);
     checkNotice.setBounds (checkNoticeBounds);
 }
@@ -218,6 +244,12 @@ void updateComponent::showUpgradeSucceeded()
 
 void updateComponent::applyEnglishTexts()
 {
+    englishTextsApplied = true;
+    lastTexts = Texts::english;
+
+    if (! layoutBuilt)
+        return;
+
     const std::pair<const char*, const char*> texts[] = {
         { "updatebtn_repare", "Upgrade" }, { "updatebtn_again", "Re-Upgrade" }, { "updatebtn_again_no", "Re-Upgrade" },
         { "updatebtn_ing", "upgrading..." }, { "updatebtn_no", "Upgrade" }
@@ -241,6 +273,11 @@ void updateComponent::applyEnglishTexts()
 
 void updateComponent::applyChineseTexts()
 {
+    lastTexts = Texts::chinese;
+
+    if (! layoutBuilt)
+        return;
+
     const std::pair<const char*, const char*> texts[] = {
         { "updatebtn_repare", u8"立即升级" }, { "updatebtn_again", u8"再次升级" }, { "updatebtn_again_no", u8"再次升级" },
         { "updatebtn_ing", u8"正在升级中..." }, { "updatebtn_no", u8"立即升级" }

@@ -7,12 +7,13 @@
 
 #include "FittedLinesLookAndFeel.h"
 
-/** The firmware update page, 274 x 264 pixels, built from the embedded layout "update_xml": the
-    product name, a version line (the newer firmware on offer, or the device's own version), a
-    progress bar, one of five stacked upgrade buttons, a tip and, after a run, a result icon and
-    lines. Its upgrade buttons run the updater program on the downloaded firmware file and follow the
-    updater's progress file every 500 ms to success or failure; the device's heartbeat is suspended
-    meanwhile. It reaches the device only through its host. Message thread only.
+/** The firmware update page, 274 x 264 pixels, built from the embedded layout "update_xml" when it
+    first shows or a control is first asked for: the product name, a version line (the newer
+    firmware on offer, or the device's own version), a progress bar, one of five stacked upgrade
+    buttons, a tip and, after a run, a result icon and lines. Its upgrade buttons run the updater
+    program on the downloaded firmware file and follow the updater's progress file every 500 ms to
+    success or failure; the device's heartbeat is suspended meanwhile. It reaches the device only
+    through its host. Message thread only.
 */
 class updateComponent : public juce::Component,
                         private juce::Timer
@@ -71,10 +72,11 @@ public:
     void clearStarted() noexcept                        { started = false; }
     void setDeviceLinked (bool isLinked) noexcept       { deviceLinked = isLinked; }
 
-    /** The control of the layout with that id, as T, or null. */
+    /** The control of the layout with that id, as T, or null. Builds the layout if it is not built yet. */
     template <typename T>
-    T* findControl (const juce::String& id) const
+    T* findControl (const juce::String& id)
     {
+        buildLayout();
         return dynamic_cast<T*> (magicBuilder.findWidgetWithId (id));
     }
 
@@ -85,8 +87,19 @@ public:
     const juce::Label& getCheckNotice() const noexcept               { return checkNotice; }
 
 private:
+    /** Which texts were applied last; until the layout is built they wait for it. */
+    enum class Texts { none, english, chinese };
+
     /** One progress tick: reads the progress file and moves the bar or ends the run. */
     void timerCallback() override;
+
+    void visibilityChanged() override;
+
+    /** Builds the layout the first time the page shows or one of its controls is asked for, so a
+        page that stays hidden costs no start-up time and holds no images; the texts applied before
+        are applied to it then, with the same result as when they were applied.
+    */
+    void buildLayout();
 
     void showOnlyButton (const juce::String& id);
     void setButtonVisible (const juce::String& id, bool shouldBeVisible);
@@ -111,6 +124,8 @@ private:
     bool english = false, succeeded = false, newVersion = false, upgrading = false, started = false,
          deviceLinked = false, finalCheck = false, updateCheckSucceeded = false;
     int modelCode = 0;
+    bool layoutBuilt = false, englishTextsApplied = false;
+    Texts lastTexts = Texts::none;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (updateComponent)
 };

@@ -6,7 +6,7 @@
 namespace UpdatePageProbe
 {
     /** The ids of the upgrade buttons that are visible, in stacking order. */
-    inline juce::StringArray visibleButtons (const updateComponent& page)
+    inline juce::StringArray visibleButtons (updateComponent& page)
     {
         juce::StringArray visible;
 
@@ -18,7 +18,7 @@ namespace UpdatePageProbe
     }
 
     /** The text of the layout's label with that id, or "<missing>". */
-    inline juce::String textOf (const updateComponent& page, const char* id)
+    inline juce::String textOf (updateComponent& page, const char* id)
     {
         auto* label = page.findControl<juce::Label> (id);
         return label != nullptr ? label->getText() : juce::String ("<missing>");

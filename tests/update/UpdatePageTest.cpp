@@ -119,6 +119,26 @@ TEST (UpdatePage, TextsFollowTheLanguage)
     EXPECT_FALSE (fresh.findControl<juce::Slider> ("progressSlider")->isEnabled());
 }
 
+TEST (UpdatePage, AHiddenPageBuildsItsLayoutWhenItFirstShowsWithTheTextsChosenBefore)
+{
+    RecordingHost host;
+    updateComponent page { host };
+    const auto ownChildren = page.getNumChildComponents();
+
+    // Chosen while the page is hidden: nothing is built (and no image decoded) for them.
+    page.applyEnglishTexts();
+    page.applyChineseTexts();
+    EXPECT_EQ (page.getNumChildComponents(), ownChildren);
+
+    page.setVisible (true);
+    EXPECT_GT (page.getNumChildComponents(), ownChildren);
+    EXPECT_EQ (page.findControl<juce::Button> ("updatebtn_repare")->getButtonText(), zh (u8"立即升级"));
+    EXPECT_TRUE (textOf (page, "tipText").startsWith (zh (u8"tip：升级过程中")));
+
+    // As on a page built from the start: the English texts left the tip's justification behind.
+    EXPECT_EQ (page.findControl<juce::Label> ("tipText")->getJustificationType(), juce::Justification::topLeft);
+}
+
 TEST (VersionLine, NoVersionIsClaimedUntilTheCheckHasSucceeded)
 {
     struct Case
