@@ -895,10 +895,10 @@ namespace
         return text;
     }
 
-    /** One line of the table: the figure for the program and the bare window, the goal and whether it holds. */
     /** Whether a figure meets its goal by being at most the goal or only by staying under it. */
     enum class Bound { atMost, under };
 
+    /** One line of the table: the figure for the program and the bare window, the goal and whether it holds. */
     void printRow (const char* what, std::optional<double> program, std::optional<double> bare, const char* format,
                    std::optional<double> goal = std::nullopt, const char* note = "", Bound bound = Bound::atMost)
     {
