@@ -482,7 +482,7 @@ void MainComponent::updateSliderLookAndFeel()
 void MainComponent::updateButtonImages()
 {
     // The buttons' images never change once given: a button given them again would repaint for nothing.
-    if (! buttonImagesGiven)
+    if (! offButton.getNormalImage().isValid())
     {
         setButtonImages (offButton, ImageFit::ownSize, knobOffImage);
         setButtonImages (offSwitch, ImageFit::proportional, switchTrackImage);
@@ -491,7 +491,6 @@ void MainComponent::updateButtonImages()
         setButtonImages (onButton, ImageFit::ownSize, knobOnImage);
         setButtonImages (onSwitch, ImageFit::proportional, switchTrackImage, switchTrackImage, switchTrackImage,
                          juce::Colours::orange, juce::Colours::orange);
-        buttonImagesGiven = true;
     }
 
     offSwitch.toBehind (&offButton);

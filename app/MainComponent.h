@@ -135,7 +135,7 @@ private:
     MyLabelLookAndFeel labelLookAndFeel;
     vantor::CustomSliderLookAndFeel sliderOnLookAndFeel, sliderOffLookAndFeel;
 
-    bool sequenceRunning = false, awaitingFirstFrame = false, firstFramePainted = false, buttonImagesGiven = false;
+    bool sequenceRunning = false, awaitingFirstFrame = false, firstFramePainted = false;
     std::vector<DeviceProtocol::ReplyWords> deferredReplies;
 
     std::unique_ptr<DeviceComm> deviceComm;

@@ -4,8 +4,6 @@
 
 #include <vantor_gui_magic/Core/vantor_Resources.h>
 
-#include "BinaryData.h"
-
 #include <map>
 #include <mutex>
 
@@ -19,13 +17,10 @@ namespace DrawnImages
 
         juce::Image decodeStored (const juce::String& resourceName)
         {
-            if (! vantor::Resources::getResourceFileNames().contains (resourceName))
-                return {};
-
             int dataSize = 0;
-            const auto* data = BinaryData::getNamedResource (resourceName.toRawUTF8(), dataSize);
+            const auto* data = vantor::Resources::getData (resourceName, dataSize);
 
-            if (data == nullptr || dataSize <= 0)
+            if (data == nullptr)
                 return {};
 
             // Not through the image cache, which would keep the stored size for its time-out.

@@ -22,25 +22,36 @@ juce::StringArray getResourceFileNames()
     return names;
 }
 
-juce::Image getImage (const juce::String& name)
+const char* getData (const juce::String& name, int& size)
 {
+    size = 0;
+
    #if VANTOR_HAS_BINARY_DATA
     // The table finds resources by a hash of the name, so a name outside the table could still hit
     // an entry: only names that the table really lists are looked up.
     if (name.isEmpty() || ! getResourceFileNames().contains (name))
-        return {};
+        return nullptr;
 
-    int size = 0;
     const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
 
     if (data == nullptr || size <= 0)
-        return {};
+    {
+        size = 0;
+        return nullptr;
+    }
 
-    return juce::ImageCache::getFromMemory (data, size);
+    return data;
    #else
     juce::ignoreUnused (name);
-    return {};
+    return nullptr;
    #endif
+}
+
+juce::Image getImage (const juce::String& name)
+{
+    int size = 0;
+    const auto* data = getData (name, size);
+    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
 }
 
 } // namespace vantor::Resources

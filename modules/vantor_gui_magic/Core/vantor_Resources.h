@@ -8,6 +8,10 @@ namespace vantor::Resources
         engine was built with (VANTOR_BINARY_DATA_TARGET), or none. */
     juce::StringArray getResourceFileNames();
 
+    /** The bytes of the embedded resource of that name and their number in size, or null (size 0)
+        when the table lists no such name. */
+    const char* getData (const juce::String& name, int& size);
+
     /** The embedded image of that name, decoded through the image cache; a null image when there is none. */
     juce::Image getImage (const juce::String& name);
 }
