@@ -239,26 +239,19 @@ void SingleInstanceLock::listenForLaterStarts (std::function<void (const juce::S
     if (::lstat (address.sun_path, &info) == 0 && (! isUsersSocket (info) || ::unlink (address.sun_path) != 0))
         return;
 
-    const auto listening = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-
-    if (listening < 0)
-        return;
+    vantor::FileDescriptor listening (::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
 
     // Nobody can connect before listen, so the mode is the owner's alone before anyone can.
-    if (::bind (listening, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
-    {
-        ::close (listening);
+    if (! listening.isValid() || ::bind (listening.get(), reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
         return;
-    }
 
-    if (::chmod (address.sun_path, 0600) != 0 || ::listen (listening, listenBacklog) != 0)
+    if (::chmod (address.sun_path, 0600) != 0 || ::listen (listening.get(), listenBacklog) != 0)
     {
-        ::close (listening);
         ::unlink (address.sun_path);
         return;
     }
 
-    listener = listening;
+    listener = listening.release();
     onStart = std::move (onLaterStart);
     juce::LinuxEventLoop::registerFdCallback (listener, [this] (int) { acceptLaterStarts(); });
 }
