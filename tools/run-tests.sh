@@ -86,9 +86,10 @@ phase "install packages" bash tools/install-deps.sh
 phase "include floors" python3 tools/check-floors.py
 phase "build: normal tree" build_normal
 phase "build: tsan tree" build_sanitizer_tree tsan
+# The sanitizer trees hold tests that open windows as well (drags, menus, the clipboard).
+start_display
 phase "tests: tsan" run_labelled tsan
 phase "build: asan tree and fuzz targets" build_sanitizer_tree asan
 phase "tests: asan" run_labelled asan
 phase "fuzz targets" env FUZZ_BUILD_DIR="$build-asan" FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash tools/run-fuzzers.sh
-start_display
 phase "tests: normal tree" ctest --test-dir "$build" --output-on-failure --timeout 300 --parallel "$jobs"
