@@ -92,7 +92,10 @@ MainComponent::MainComponent()
     onLabel.setAlwaysOnTop (true);
     offLabel.setAlwaysOnTop (true);
 
-    // Unlinked until the device links.
+    // Unlinked until the device links, and drawn so from the first frame: the switch, its track, the
+    // minus and plus buttons and the off thumb have their images before the connect sequence runs.
+    updateButtonImages();
+    updateSliderLookAndFeel();
     setEnabled (false);
 
     connectProduct();
@@ -504,7 +507,12 @@ void MainComponent::updateGainLabel()
 {
     const auto editable = onButton.isVisible();
     gainLabel.setEditable (editable, editable, false);
-    gainLabel.setText (juce::String (gain), juce::dontSendNotification);
+
+    // Label::setText closes an open editor and drops what was typed there; the field shows the gain
+    // again when its editor closes.
+    if (! gainLabel.isBeingEdited())
+        gainLabel.setText (juce::String (gain), juce::dontSendNotification);
+
     gainLabel.setFont (HushwellApplication::getLatinFont().withHeight (87.0f).boldened());
     gainLabel.setJustificationType (juce::Justification::centred);
 
