@@ -12,14 +12,17 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     googletest libgtest-dev
     clang libclang-rt-14-dev
-    xvfb x11-utils xdotool imagemagick
+    xvfb x11-utils xdotool imagemagick openbox wmctrl
     python3 python3-pil
     fonts-open-sans fonts-droid-fallback
 )
 
+# One query for the whole list: a second run, with everything installed, takes a moment.
+installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null \
+    | sed -n 's/^\([^:]*\):install ok installed$/\1/p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

@@ -376,6 +376,81 @@ namespace
     };
 }
 
+namespace
+{
+    /** An X server of the test's own with Debian's openbox managing it, made the display of the
+        program and the tools the test starts for the object's life.
+    */
+    struct ManagedDisplay
+    {
+        ManagedDisplay()
+        {
+            for (int n = 150; n < 250 && name.isEmpty(); ++n)
+                if (! juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists() && ! juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
+                    name = ":" + juce::String (n);
+
+            if (name.isEmpty() || ! server.start (juce::StringArray { "Xvfb", name, "-screen", "0", "1280x800x24", "-nolisten", "tcp" }, 0))
+                return;
+
+            display = std::make_unique<ScopedEnvironmentVariable> ("DISPLAY", name.toRawUTF8());
+
+            for (int i = 0; i < 100 && run ({ "xdpyinfo" }).isEmpty(); ++i)
+                juce::Thread::sleep (50);
+
+            if (! windowManager.start (juce::StringArray { "openbox", "--sm-disable" }, 0))
+                return;
+
+            // openbox names itself on the root window once it manages the screen.
+            for (int i = 0; i < 100 && ! run ({ "wmctrl", "-m" }).contains ("Openbox"); ++i)
+                juce::Thread::sleep (50);
+        }
+
+        ~ManagedDisplay()
+        {
+            for (auto* process : { &windowManager, &server })
+                if (process->isRunning())
+                    process->kill();
+        }
+
+        bool isManaged()   { return run ({ "wmctrl", "-m" }).contains ("Openbox"); }
+
+        juce::String name;
+        juce::ChildProcess server, windowManager;
+        std::unique_ptr<ScopedEnvironmentVariable> display;
+    };
+
+    /** The window's size as the X server has it, "WIDTHxHEIGHT". */
+    juce::String windowSize (const juce::String& window)
+    {
+        return run ({ "xdotool", "getwindowgeometry", window }).fromFirstOccurrenceOf ("Geometry: ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+    }
+}
+
+TEST_F (ProgramFixture, TheFixedSizeWindowKeepsItsSizeUnderAWindowManager)
+{
+    ManagedDisplay managed;
+    ASSERT_TRUE (managed.isManaged()) << "openbox did not start on " << managed.name;
+    windowsBefore = programWindows();
+
+    ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+    const auto windows = findProgramWindows (30000);
+    ASSERT_EQ (windows.size(), 1);
+    const auto window = windows[0];
+    const juce::String fixedSize ("575x462");
+    ASSERT_EQ (windowSize (window), fixedSize);
+
+    struct Request { const char* what; juce::StringArray command; };
+
+    for (const auto& request : { Request { "maximise", { "wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz" } },
+                                 Request { "resize by the window manager", { "wmctrl", "-i", "-r", window, "-e", "0,-1,-1,695,522" } },
+                                 Request { "resize asked by another client", { "xdotool", "windowsize", window, "695", "522" } } })
+    {
+        run (request.command);
+        juce::Thread::sleep (1000);
+        EXPECT_EQ (windowSize (window), fixedSize) << request.what;
+    }
+}
+
 TEST_F (ProgramFixture, ShowsItsTitledWindowAndStaysSingleInstance)
 {
     // Neither another user's lock file nor a copy running elsewhere keeps this user's program away.
@@ -871,6 +946,32 @@ TEST_F (ProgramFixture, NormalUseLeavesTheConsoleQuietUnlessDiagnosticsAreAskedF
             EXPECT_TRUE (lines.contains ("downloaded ok"));
         }
     }
+}
+
+TEST_F (ProgramFixture, OfflineUseLeavesTheConsoleQuietToo)
+{
+    // A port of 127.0.0.1 that nothing listens on any more: every attempt is refused.
+    const auto port = LocalHttpServer().getPort();
+    const ScopedEnvironmentVariable server ("VRX50_UPDATE_SERVER", ("http://127.0.0.1:" + juce::String (port)).toRawUTF8());
+    const ScopedEnvironmentVariable diagnostics ("VRX50_DEBUG", nullptr);
+
+    ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto windows = findProgramWindows (30000);
+    ASSERT_EQ (windows.size(), 1);
+
+    // A few of the one-second retries go by before the window is closed.
+    juce::Thread::sleep (3000);
+    Screen { windows[0] }.click (537 + 10, 21 + 10);
+    const auto closed = first.waitForProcessToFinish (10000);
+
+    if (! closed)
+        first.kill();
+
+    ASSERT_TRUE (closed) << "the close button did not end the program";
+
+    auto lines = juce::StringArray::fromLines (first.readAllProcessOutput());
+    lines.removeEmptyStrings();
+    EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
 }
 
 TEST_F (ProgramFixture, ASecondStartBringsTheMinimisedWindowBackToTheFront)
