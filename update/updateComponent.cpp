@@ -339,12 +339,14 @@ void updateComponent::startUpgrade()
     // A result left by an earlier run must not end this one.
     deleteProgressFile();
 
-    // The updater's output is not read, so it gets no pipe.
-    if (! program.existsAsFile() || ! updater.start (command, 0))
+    // What the updater prints (why a run failed, among others) goes to the diagnostic log.
+    if (! program.existsAsFile() || ! updater.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         showUpgradeFailed();
         return;
     }
+
+    updaterOutput.follow (updater);
 
     startTimer (progressTickMs);
 }
@@ -474,4 +476,6 @@ void updateComponent::endUpdater()
 {
     if (updater.isRunning())
         updater.kill();
+
+    updaterOutput.finish();
 }

@@ -6,6 +6,7 @@
 #include <vantor_gui_magic/State/vantor_MagicGUIState.h>
 
 #include "FittedLinesLookAndFeel.h"
+#include "UpdaterOutputLog.h"
 
 /** The firmware update page, 274 x 264 pixels, built from the embedded layout "update_xml" when it
     first shows or a control is first asked for: the product name, a version line (the newer
@@ -119,6 +120,7 @@ private:
     juce::Label resultLine1, resultLine2, checkNotice;
     juce::String shownVersionMajor, shownVersionMinor, shownVersionPatch;
     juce::ChildProcess updater;
+    UpdaterOutputLog updaterOutput;
     juce::ImageComponent resultIcon;
     juce::Image pageImage;
     bool english = false, succeeded = false, newVersion = false, upgrading = false, started = false,

@@ -9,6 +9,7 @@
 #include "support/LocalHttpServer.h"
 #include "FirmwareDownload.h"
 #include "ProgressFile.h"
+#include "UpdaterOutputLog.h"
 
 #include <cmath>
 #include <functional>
@@ -323,6 +324,18 @@ TEST_F (UpdaterRun, TheHeartbeatPausesDuringARunAndALeftoverResultIsIgnored)
     EXPECT_TRUE (panel().isHeartbeatActive());
     pump (1600);
     EXPECT_FALSE (valuesWritten (DeviceProtocol::kCmdHeartbeat).empty());
+}
+
+TEST_F (UpdaterRun, WhatTheUpdaterPrintsReachesTheDiagnosticLog)
+{
+    // Without a simulated part the stand-in cannot flash and says why on its standard error.
+    CapturedStream debugOutput { std::cerr };
+    page().startUpgrade();
+    ASSERT_TRUE (page().isUpgrading());
+    ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }, 20000));
+
+    EXPECT_FALSE (page().hasSucceeded());
+    EXPECT_TRUE (debugOutput.contains (std::string (UpdaterOutputLog::linePrefix) + "VX50: cannot flash VRX50 firmware 1.0.7"));
 }
 
 TEST_F (UpdaterRun, AMissingUpdaterEndsInTheFailedView)
