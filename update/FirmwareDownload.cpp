@@ -419,13 +419,13 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::download()
         if (outcome != Outcome::notCreated)
         {
             if (unreachable && outcome != Outcome::stopped)
-                juce::Logger::outputDebugString (reachableAgainLine);
+                juce::Logger::writeToLog (reachableAgainLine);
 
             return outcome;
         }
 
         if (! unreachable)
-            juce::Logger::outputDebugString (unreachableLine);
+            juce::Logger::writeToLog (unreachableLine);
 
         unreachable = true;
 
