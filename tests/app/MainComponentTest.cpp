@@ -53,7 +53,7 @@ namespace
     };
 }
 
-TEST_F (ControlPanel, RightAfterConstructionShowsOffWithoutImagesOrTexts)
+TEST_F (ControlPanel, RightAfterConstructionShowsOffWithItsImagesButNoTexts)
 {
     simulated_vrx50::reset();
     MainComponent panel;
@@ -61,7 +61,9 @@ TEST_F (ControlPanel, RightAfterConstructionShowsOffWithoutImagesOrTexts)
     auto* offButton = dynamic_cast<juce::ImageButton*> (panel.findChildWithID ("offButton"));
     ASSERT_NE (offButton, nullptr);
     EXPECT_TRUE (offButton->isVisible());
-    EXPECT_FALSE (offButton->getNormalImage().isValid());
+    EXPECT_TRUE (offButton->getNormalImage().isValid());
+    EXPECT_TRUE (dynamic_cast<juce::ImageButton*> (panel.findChildWithID ("offSwitch"))->getNormalImage().isValid());
+    EXPECT_TRUE (dynamic_cast<juce::ImageButton*> (panel.findChildWithID ("minusButton"))->getNormalImage().isValid());
     EXPECT_FALSE (panel.findChildWithID ("onButton")->isVisible());
     EXPECT_TRUE (dynamic_cast<juce::Label*> (panel.findChildWithID ("offLabel"))->getText().isEmpty());
     EXPECT_EQ (panel.getGain(), 1);
