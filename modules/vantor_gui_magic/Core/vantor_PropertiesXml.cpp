@@ -1,6 +1,9 @@
 #include "vantor_PropertiesXml.h"
 
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vantor
 {
@@ -39,28 +42,32 @@ bool PropertiesXml::addValues (const juce::XmlElement& document, juce::StringPai
     const auto ignoreCase = values.getIgnoresCase();
     const auto keyOf = [ignoreCase] (const juce::String& name) { return ignoreCase ? name.toLowerCase() : name; };
 
-    // Each key is looked up once in a map; the array itself takes the whole set in one go.
-    std::map<juce::String, juce::String> read;
-    std::map<juce::String, juce::String> spellings;
+    // Each key is looked up once in a hash table; the array itself takes the whole set in one go.
+    std::unordered_map<juce::String, size_t> slotOfKey;
+    std::vector<std::pair<juce::String, juce::String>> slots;     // first spelling of a key, last value
 
     for (const auto* element : document.getChildWithTagNameIterator (valueTag))
     {
-        const auto name = element->getStringAttribute (nameAttribute);
+        auto name = element->getStringAttribute (nameAttribute);
 
         if (name.isEmpty())
             continue;
 
         const auto* child = element->getFirstChildElement();
-        const auto key = keyOf (name);
-        spellings.emplace (key, name);
-        read[key] = child != nullptr ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                     : element->getStringAttribute (valueAttribute);
+        auto value = child != nullptr ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                      : element->getStringAttribute (valueAttribute);
+        const auto [slot, isNew] = slotOfKey.emplace (keyOf (name), slots.size());
+
+        if (isNew)
+            slots.emplace_back (std::move (name), std::move (value));
+        else
+            slots[slot->second].second = std::move (value);
     }
 
     std::map<juce::String, juce::String> spelled;
 
-    for (auto& [key, value] : read)
-        spelled.emplace (spellings[key], std::move (value));
+    for (auto& [name, value] : slots)
+        spelled.emplace (std::move (name), std::move (value));
 
     values.addMap (spelled);
     return true;
