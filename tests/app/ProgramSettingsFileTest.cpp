@@ -32,6 +32,16 @@ namespace
         return file.replaceWithData (text.data(), text.size());
     }
 
+    /** The options of a settings file "program.settings" in the folder. */
+    juce::PropertiesFile::Options programOptionsIn (const TemporaryFolder& folder)
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "program";
+        options.filenameSuffix = ".settings";
+        options.folderName = folder.getFolder().getFullPathName();
+        return options;
+    }
+
     bool isFifo (const juce::File& file)
     {
         struct stat info {};
@@ -136,10 +146,7 @@ TEST (ProgramSettingsFile, MovingAsideKeepsTheFileAndNeverReplacesAnEarlierOne)
 TEST (ProgramSettingsFile, OpeningMovesAnUnreadableFileAsideAndReadsAGoodOne)
 {
     TemporaryFolder temporary;
-    juce::PropertiesFile::Options options;
-    options.applicationName = "program";
-    options.filenameSuffix = ".settings";
-    options.folderName = temporary.getFolder().getFullPathName();
+    const auto options = programOptionsIn (temporary);
     const auto settings = options.getDefaultFile();
     const auto aside = settings.getSiblingFile ("program.settings.unreadable");
 
@@ -166,10 +173,7 @@ TEST (ProgramSettingsFile, OpeningMovesAnUnreadableFileAsideAndReadsAGoodOne)
 TEST (ProgramSettingsFile, TheFileIsWrittenWhereItsLinkPointsAndKeepsItsPermissionBits)
 {
     TemporaryFolder temporary;
-    juce::PropertiesFile::Options options;
-    options.applicationName = "program";
-    options.filenameSuffix = ".settings";
-    options.folderName = temporary.getFolder().getFullPathName();
+    const auto options = programOptionsIn (temporary);
     const auto link = options.getDefaultFile();
     const auto real = temporary.getFolder().getChildFile ("kept/program.settings");
 
