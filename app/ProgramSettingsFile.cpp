@@ -1,5 +1,7 @@
 #include "ProgramSettingsFile.h"
 
+#include "SafelySavedProperties.h"
+
 #include <vantor_gui_magic/Core/vantor_RegularFile.h>
 #include <vantor_gui_magic/Core/vantor_XmlScan.h>
 
@@ -99,7 +101,7 @@ namespace ProgramSettingsFile
         }
 
         // JUCE reads the file again by its path; only a program that swaps files in the user's own
-        // folder in the instant between could put something else there.
-        return std::make_unique<juce::PropertiesFile> (file, options);
+        // folder in the instant between could put something else there. The engine's writer writes it.
+        return std::make_unique<SafelySavedProperties> (file, options);
     }
 }

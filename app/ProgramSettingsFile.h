@@ -45,7 +45,8 @@ namespace ProgramSettingsFile
     /** The settings file of these options, ready to use: an unreadable file is first moved aside with
         one diagnostic line, so the properties start empty and the defaults are written in its place.
         Null when an unreadable file could not be moved: then nothing is read or written, and the
-        file stays as it is.
+        file stays as it is. The file is written through the engine's SafeFileWriter when the object
+        goes (see SafelySavedProperties).
     */
     std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options);
 }

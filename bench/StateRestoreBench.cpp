@@ -1,18 +1,22 @@
 // Measures the work whose cost grows with a plug-in's state or a layout's size: restoring and merging
-// a processor state, a property change after that, and saving, autosaving and editing the largest
-// layout the loader takes. Each figure is printed beside its goal. Needs no display.
+// a processor state, a property change after that, saving, autosaving and editing the largest
+// layout the loader takes, reloading a large engine settings file and loading and saving the
+// editor's settings at their bound. Each figure is printed beside its goal. Needs no display.
 
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
 #include <vantor_gui_magic/Core/vantor_StateBytes.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutEditBounds.h>
+#include <vantor_gui_magic/Editor/vantor_EditorSettings.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutFileSession.h>
+#include <vantor_gui_magic/State/vantor_ApplicationSettings.h>
 #include <vantor_gui_magic/State/vantor_MagicProcessorState.h>
 
 #include "StepTimer.h"
 #include "support/TreeBytes.h"
 
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -211,6 +215,63 @@ namespace
 
         folder.getFile().deleteRecursively();
     }
+
+    /** A reload of an engine settings file that another process wrote with thousands of MIDI
+        mappings, and the editor's settings file at its bound of values, read and written.
+    */
+    void measureSettings()
+    {
+        const juce::TemporaryFile folder;
+        folder.getFile().createDirectory();
+        const auto engineFile = folder.getFile().getChildFile ("engine.settings");
+
+        {
+            juce::ValueTree mappings ("mappings");
+
+            for (int i = 0; i < 3000; ++i)
+                mappings.appendChild (juce::ValueTree ("mapping", { { "cc", 1 + i % 127 }, { "parameter", "p" + juce::String (i) } }), nullptr);
+
+            vantor::ApplicationSettings writer;
+            writer.setSettingsFile (engineFile);
+            writer.getSettings().appendChild (mappings, nullptr);
+        }
+
+        std::unique_ptr<vantor::ApplicationSettings> reader;
+        const auto reloaded = measureStep ("reload engine settings, 3 000 mappings", 3,
+                                           [&] { reader = std::make_unique<vantor::ApplicationSettings>();
+                                                 reader->setSettingsFile (engineFile); },
+                                           [&] { reader->reload(); });
+        report (reloaded.median, 100.0);
+
+        constexpr int editorValues = (1 << 16) - 1;
+        const auto editorFile = folder.getFile().getChildFile ("editor.settings");
+        std::map<juce::String, juce::String> values;
+
+        // The last value is the change that makes the save needed.
+        for (int i = 0; i < editorValues - 1; ++i)
+            values.emplace ("key" + juce::String (i), "ff" + juce::String::toHexString (i).paddedLeft ('0', 6));
+
+        std::unique_ptr<vantor::EditorSettings> editor;
+        size_t valuesLoaded = 0;
+        int turn = 0;
+        const auto saved = measureStep ("save editor settings, 65 535 values", 3,
+                                        [&] { editor = std::make_unique<vantor::EditorSettings> (editorFile, vantor::EditorSettings::getOptions());
+                                              editor->getAllProperties().addMap (values);
+                                              editor->setValue ("changed", ++turn); },
+                                        [&] { editor->saveIfNeeded(); });
+        report (saved.median, 1000.0);
+        editor.reset();
+
+        const auto loaded = measureStep ("load editor settings, 65 535 values", 3, [] {}, [&]
+        {
+            vantor::EditorSettings settings (editorFile, vantor::EditorSettings::getOptions());
+            valuesLoaded = static_cast<size_t> (settings.getAllProperties().size());
+        });
+        std::printf ("    %zu values read\n", valuesLoaded);
+        report (loaded.median, 1000.0);
+
+        folder.getFile().deleteRecursively();
+    }
 }
 
 int main()
@@ -218,5 +279,6 @@ int main()
     const juce::ScopedJuceInitialiser_GUI juce;
     measureState();
     measureLayout();
+    measureSettings();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Core/vantor_FileDescriptor.h"
 #include "Core/vantor_Identifiers.h"
 #include "Core/vantor_LayoutText.h"
+#include "Core/vantor_PropertiesXml.h"
 #include "Core/vantor_RegularFile.h"
 #include "Core/vantor_Resources.h"
 #include "Core/vantor_SafeFileWriter.h"

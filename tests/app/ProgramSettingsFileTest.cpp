@@ -32,6 +32,16 @@ namespace
         return file.replaceWithData (text.data(), text.size());
     }
 
+    /** The options of a settings file "program.settings" in the folder. */
+    juce::PropertiesFile::Options programOptionsIn (const TemporaryFolder& folder)
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "program";
+        options.filenameSuffix = ".settings";
+        options.folderName = folder.getFolder().getFullPathName();
+        return options;
+    }
+
     bool isFifo (const juce::File& file)
     {
         struct stat info {};
@@ -58,6 +68,9 @@ TEST (ProgramSettingsFile, OnlyASmallRegularPropertiesFileIsReadable)
     ASSERT_TRUE (path ("deep").replaceWithText ("<PROPERTIES>" + juce::String ("<a>").repeatedString ("<a>", 40)
                                                 + juce::String ("</a>").repeatedString ("</a>", 40) + "</PROPERTIES>"));
     ASSERT_TRUE (path ("entities").replaceWithText ("<!DOCTYPE p [<!ENTITY a \"aaaa\">]><PROPERTIES>&a;</PROPERTIES>"));
+    ASSERT_TRUE (write (path ("byte order mark"), "\xef\xbb\xbf"));
+    ASSERT_TRUE (write (path ("blanks"), " \r\n\t \n"));
+    ASSERT_TRUE (write (path ("byte order mark and blanks"), "\xef\xbb\xbf\n \n"));
 
     struct Case { const char* name; Verdict verdict; const char* reason; };
 
@@ -76,6 +89,9 @@ TEST (ProgramSettingsFile, OnlyASmallRegularPropertiesFileIsReadable)
         { "other root",             Verdict::unreadable, "its root is not PROPERTIES" },
         { "deep",                   Verdict::unreadable, "depth" },
         { "entities",               Verdict::unreadable, "" },
+        { "byte order mark",        Verdict::unreadable, "XML that does not parse: no element in it" },
+        { "blanks",                 Verdict::unreadable, "XML that does not parse: no element in it" },
+        { "byte order mark and blanks", Verdict::unreadable, "XML that does not parse: no element in it" },
     };
 
     for (const auto& c : cases)
@@ -130,10 +146,7 @@ TEST (ProgramSettingsFile, MovingAsideKeepsTheFileAndNeverReplacesAnEarlierOne)
 TEST (ProgramSettingsFile, OpeningMovesAnUnreadableFileAsideAndReadsAGoodOne)
 {
     TemporaryFolder temporary;
-    juce::PropertiesFile::Options options;
-    options.applicationName = "program";
-    options.filenameSuffix = ".settings";
-    options.folderName = temporary.getFolder().getFullPathName();
+    const auto options = programOptionsIn (temporary);
     const auto settings = options.getDefaultFile();
     const auto aside = settings.getSiblingFile ("program.settings.unreadable");
 
@@ -155,4 +168,51 @@ TEST (ProgramSettingsFile, OpeningMovesAnUnreadableFileAsideAndReadsAGoodOne)
     }
     EXPECT_EQ (aside.loadFileAsString(), truncated);
     EXPECT_TRUE (juce::PropertiesFile (settings, options).containsKey ("lan")) << "the defaults were not written";
+}
+
+TEST (ProgramSettingsFile, TheFileIsWrittenWhereItsLinkPointsAndKeepsItsPermissionBits)
+{
+    TemporaryFolder temporary;
+    const auto options = programOptionsIn (temporary);
+    const auto link = options.getDefaultFile();
+    const auto real = temporary.getFolder().getChildFile ("kept/program.settings");
+
+    ASSERT_TRUE (real.getParentDirectory().createDirectory());
+    ASSERT_TRUE (real.replaceWithText (englishSettings));
+    ASSERT_EQ (::chmod (real.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("kept/program.settings", link.getFullPathName().toRawUTF8()), 0);
+
+    {
+        const auto opened = ProgramSettingsFile::open (options);
+        ASSERT_NE (opened, nullptr);
+        EXPECT_TRUE (opened->getBoolValue ("lan", false));
+        opened->setValue ("lan", false);
+        opened->setValue ("onopen", true);
+    }
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    struct stat info {};
+    ASSERT_EQ (::stat (real.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
+
+    // JUCE reads what was written as its own properties file.
+    const juce::PropertiesFile reread (real, options);
+    EXPECT_FALSE (reread.getBoolValue ("lan", true));
+    EXPECT_TRUE (reread.getBoolValue ("onopen", false));
+    EXPECT_EQ (ProgramSettingsFile::check (link).verdict, Verdict::readable);
+
+    // Nothing changed, nothing written (a write is a new file renamed into place); and a file made
+    // new gets the usual bits.
+    { const auto unchanged = ProgramSettingsFile::open (options); }
+    struct stat after {};
+    ASSERT_EQ (::stat (real.getFullPathName().toRawUTF8(), &after), 0);
+    EXPECT_EQ (after.st_ino, info.st_ino);
+
+    ASSERT_TRUE (link.deleteFile() && real.deleteFile());
+    const auto mask = ::umask (022);
+    { ProgramSettingsFile::open (options)->setValue ("lan", true); }
+    ::umask (mask);
+    ASSERT_EQ (::lstat (link.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISREG (info.st_mode));
+    EXPECT_EQ (info.st_mode & 07777, 0644u);
 }

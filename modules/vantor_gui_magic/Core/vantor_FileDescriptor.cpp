@@ -13,6 +13,19 @@ FileDescriptor::~FileDescriptor()
         ::close (descriptor);
 }
 
+FileDescriptor& FileDescriptor::operator= (FileDescriptor&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+
+        descriptor = other.release();
+    }
+
+    return *this;
+}
+
 FileDescriptor FileDescriptor::openForReading (const juce::File& file)
 {
     return FileDescriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -21,6 +21,12 @@ public:
     explicit FileDescriptor (int descriptorToOwn = -1) noexcept : descriptor (descriptorToOwn) {}
     ~FileDescriptor();
 
+    /** Takes over the other's descriptor, leaving it with none. */
+    FileDescriptor (FileDescriptor&& other) noexcept : descriptor (other.release()) {}
+
+    /** Closes this descriptor and takes over the other's. */
+    FileDescriptor& operator= (FileDescriptor&& other) noexcept;
+
     /** Opens the file read-only without blocking, never as a controlling terminal, closed on exec.
         Invalid when the open fails, with errno telling why.
     */

@@ -11,14 +11,23 @@ namespace vantor
     never turned into something else.
 
     The bytes go into a temporary file in the target's own folder, are flushed to the disk (fsync)
-    and then renamed over the target. A symbolic link is followed to the file it names, so the link
-    stays and its target gets the bytes. The target keeps its permission bits (and, where allowed,
-    its owner and group); a new file gets the usual ones (0666 less the umask). Never written: a
-    folder, FIFO, device or socket, and a file without write permission for this user; a file
-    nobody may write (no write bit at all) is refused also for root, who could write it. When any
-    step fails the temporary file goes and the target keeps its old bytes. The rename makes a new
-    file: other hard links to the old one keep the old bytes, and extended attributes (ACLs) are
-    not copied.
+    and then renamed over the target. Symbolic links are followed as the kernel follows them: the
+    folders of the path and of each link's text are opened by the kernel (a "../" in a link goes up
+    from the folder the link really lies in), and the rename happens inside the folder so opened. A
+    link in a sticky folder that everyone may write (such as /tmp) is followed only when it belongs
+    to this user or to the folder's owner, as the kernel's protected_symlinks rule says, whatever that
+    setting is: another user's link there never makes a save write one of this user's files. The
+    link itself stays and its target gets the bytes.
+
+    The temporary file is made with no more permission bits than the target's owner has (a new file:
+    0666 less the umask), so nobody who may not read the target ever opens it; it then takes the
+    target's bits (and, where allowed, its owner and group). Its name is the target's name with a
+    dot before and a random part after, cut short when a long name would not fit the file system.
+    Never written: a folder, FIFO, device or socket, a file on a read-only file system, and a file
+    without write permission for this user; a file nobody may write (no write bit at all) is refused
+    also for root, who could write it. When any step fails the temporary file goes and the target
+    keeps its old bytes. The rename makes a new file: other hard links to the old one keep the old
+    bytes, and extended attributes (ACLs) are not copied.
 */
 class SafeFileWriter
 {
@@ -30,7 +39,10 @@ public:
         noPath,             ///< an empty path
         notRegular,         ///< a folder, FIFO, device or socket stands at the path
         readOnly,           ///< the file is not writable for this user
+        readOnlyFileSystem, ///< the file's folder lies on a file system mounted read-only
+        nameTooLong,        ///< a name in the path is longer than the file system takes
         tooManyLinks,       ///< the symbolic links do not end in a file
+        protectedLink,      ///< another user's link in a sticky folder everyone may write
         cannotCreate,       ///< no temporary file could be made in the target's folder
         writeFailed,        ///< writing the bytes failed (a full disk, a file size limit)
         flushFailed,        ///< the bytes could not be flushed to the disk
@@ -53,11 +65,6 @@ public:
 
     /** Replaces the file's content with the bytes, as the class comment says. */
     static Result write (const juce::File& target, const void* data, size_t numBytes);
-
-    /** The file a path stands for once its symbolic links are followed (the path itself when it is
-        none, or when nothing stands there); empty when the links go round or go on too long.
-    */
-    static juce::File followLinks (const juce::File& file);
 
     /** Creates an empty file at the path unless anything stands there already (O_EXCL): true when
         this call made it, so two writers never take the same new name.

@@ -255,8 +255,10 @@ XmlScan::Reading XmlScan::read (const char* utf8, size_t numBytes, const Bounds&
     juce::XmlDocument document (juce::String::fromUTF8 (utf8, static_cast<int> (size)));
     auto xml = document.getDocumentElement();
 
+    // JUCE's parser names no error for a text of blanks alone (or a byte order mark and blanks).
     if (xml == nullptr)
-        return { {}, "XML that does not parse: " + document.getLastParseError() };
+        return { {}, "XML that does not parse: " + (document.getLastParseError().isNotEmpty() ? document.getLastParseError()
+                                                                                               : juce::String ("no element in it")) };
 
     return { std::move (xml), {} };
 }

@@ -1,20 +1,15 @@
 #include "vantor_EditorSettings.h"
 
 #include "../Core/vantor_ApplicationDataFolder.h"
+#include "../Core/vantor_PropertiesXml.h"
 #include "../Core/vantor_RegularFile.h"
 #include "../Core/vantor_XmlScan.h"
-
 
 namespace vantor
 {
 
 namespace
 {
-    const char* const fileTag        = "PROPERTIES";
-    const char* const valueTag       = "VALUE";
-    const char* const nameAttribute  = "name";
-    const char* const valueAttribute = "val";
-
     /** Far more than the editor writes, little enough for the parser. */
     constexpr XmlScan::Bounds settingsBounds { 32, 1 << 16, 1 << 16, 1 << 20, 1u << 22 };
 
@@ -114,43 +109,14 @@ void EditorSettings::timerCallback()
 
 void EditorSettings::load()
 {
-    const auto xml = parseSettingsFile (file);
-
-    if (xml == nullptr || ! xml->hasTagName (fileTag))
-        return;
-
-    auto& values = getAllProperties();
-
-    for (const auto* element : xml->getChildWithTagNameIterator (valueTag))
-    {
-        const auto name = element->getStringAttribute (nameAttribute);
-
-        if (name.isEmpty())
-            continue;
-
-        // JUCE writes a value that is itself XML as a child element.
-        const auto* child = element->getFirstChildElement();
-        values.set (name, child != nullptr ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                               : element->getStringAttribute (valueAttribute));
-    }
+    if (const auto xml = parseSettingsFile (file))
+        PropertiesXml::addValues (*xml, getAllProperties());
 }
 
 bool EditorSettings::save()
 {
-    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::XmlElement document (fileTag);
-    const auto& values = getAllProperties();
-
-    for (int i = 0; i < values.size(); ++i)
-    {
-        auto* element = document.createNewChildElement (valueTag);
-        element->setAttribute (nameAttribute, values.getAllKeys()[i]);
-        element->setAttribute (valueAttribute, values.getAllValues()[i]);
-    }
-
-    if (! document.writeTo (file))
+    // Through the engine's writer: a link stays a link and the file keeps its permission bits.
+    if (file == juce::File() || ! PropertiesXml::write (file, getAllProperties()).wasWritten())
         return false;
 
     needsWriting = false;

@@ -156,10 +156,18 @@ void ApplicationSettings::reload()
         if (! loaded.isValid())
             return;
 
-        // Each change saves the file again; this thread already holds the lock, so those saves run at once.
-        settings.copyPropertiesAndChildrenFrom (loaded, nullptr);
+        // The changes of the copy are what the file holds: they are not saved back, one by one.
+        // Should another listener change the tree on the way, the result is saved once.
+        {
+            const juce::ScopedValueSetter<bool> copying (reloading, true);
+            settings.copyPropertiesAndChildrenFrom (loaded, nullptr);
+        }
 
         lastHash = digest;
+
+        if (! settings.isEquivalentTo (loaded))
+            save();
+
         sendChangeMessage();
     });
 }
@@ -200,17 +208,20 @@ void ApplicationSettings::timerCallback()
 
 void ApplicationSettings::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
 {
-    save();
+    if (! reloading)
+        save();
 }
 
 void ApplicationSettings::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&)
 {
-    save();
+    if (! reloading)
+        save();
 }
 
 void ApplicationSettings::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int)
 {
-    save();
+    if (! reloading)
+        save();
 }
 
 } // namespace vantor

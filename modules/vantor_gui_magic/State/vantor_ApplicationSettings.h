@@ -46,7 +46,8 @@ public:
     void startReloading (int intervalMs)          { startTimer (intervalMs); }
 
     /** Reads the file back when its content changed since it was last read or written, and then
-        sends a change message. Malformed content changes nothing.
+        sends a change message. Malformed content changes nothing. What it reads is not written back
+        (only when another listener changed the tree during the reload is the result saved, once).
     */
     void reload();
 
@@ -69,6 +70,7 @@ private:
     juce::ValueTree settings { "Settings" };
     juce::File settingsFile;
     juce::String lastHash;
+    bool reloading = false;     ///< a reload is copying the file's tree into the settings
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationSettings)
 };

@@ -4,7 +4,9 @@
 #include <vantor_gui_magic/Editor/vantor_EditorSettings.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <map>
 #include <string>
 
 using vantor::EditorSettings;
@@ -167,4 +169,70 @@ TEST (EditorSettingsTest, AFileThatCannotBeWrittenKeepsTheValuesInMemory)
     inMemory.setValue ("position", "left");
     EXPECT_FALSE (inMemory.saveIfNeeded());
     EXPECT_EQ (inMemory.getValue ("position"), "left");
+}
+
+TEST (EditorSettingsTest, TheFileIsWrittenWhereItsLinkPointsAndKeepsItsPermissionBits)
+{
+    const TemporaryFolder folder;
+    const auto real = folder.getFolder().getChildFile ("dotfiles/vantor_gui_magic.settings");
+    const auto file = EditorSettings::fileFor (EditorSettings::getOptions(), folder.getFolder());
+    ASSERT_TRUE (real.getParentDirectory().createDirectory() && file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (real.replaceWithText ("<PROPERTIES><VALUE name=\"position\" val=\"right\"/></PROPERTIES>"));
+    ASSERT_EQ (::chmod (real.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("../dotfiles/vantor_gui_magic.settings", file.getFullPathName().toRawUTF8()), 0);
+
+    {
+        EditorSettings settings (file, EditorSettings::getOptions());
+        EXPECT_EQ (settings.getValue ("position"), "right");
+        settings.setValue ("position", "detached");
+        EXPECT_TRUE (settings.saveIfNeeded());
+    }
+
+    EXPECT_TRUE (file.isSymbolicLink());
+    struct stat info {};
+    ASSERT_EQ (::stat (real.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
+    EXPECT_EQ (juce::PropertiesFile (real, EditorSettings::getOptions()).getValue ("position"), "detached");
+}
+
+TEST (EditorSettingsTest, AsManyValuesAsTheFileMayHoldSurviveAWriteAndARead)
+{
+    // One element is the root: the rest of the element bound are values. A key written twice keeps
+    // its last value, as JUCE reads it.
+    constexpr int count = (1 << 16) - 1;
+    const TemporaryFolder folder;
+    const auto file = folder.getFolder().getChildFile ("many.settings");
+
+    {
+        EditorSettings settings (file, EditorSettings::getOptions());
+
+        std::map<juce::String, juce::String> values;
+
+        for (int i = 0; i < count - 1; ++i)
+            values.emplace ("key" + juce::String (i), juce::String (i * 7));
+
+        settings.getAllProperties().addMap (values);
+
+        settings.setValue ("Key0", "other case");
+        EXPECT_TRUE (settings.saveIfNeeded());
+    }
+
+    EditorSettings reread (file, EditorSettings::getOptions());
+    EXPECT_EQ (reread.getAllProperties().size(), count);
+    EXPECT_EQ (reread.getValue ("key0"), "0");
+    EXPECT_EQ (reread.getValue ("Key0"), "other case");
+    EXPECT_EQ (reread.getValue ("key65533"), juce::String (65533 * 7));
+
+    const auto twice = folder.getFolder().getChildFile ("twice.settings");
+    ASSERT_TRUE (twice.replaceWithText ("<PROPERTIES><VALUE name=\"position\" val=\"left\"/><VALUE name=\"a\" val=\"1\"/>"
+                                        "<VALUE name=\"position\" val=\"right\"/><VALUE val=\"nameless\"/></PROPERTIES>"));
+    EditorSettings duplicated (twice, EditorSettings::getOptions());
+    EXPECT_EQ (duplicated.getAllProperties().size(), 2);
+    EXPECT_EQ (duplicated.getValue ("position"), "right");
+
+    auto caseless = EditorSettings::getOptions();
+    caseless.ignoreCaseOfKeyNames = true;
+    EditorSettings folded (file, caseless);
+    EXPECT_EQ (folded.getAllProperties().size(), count - 1);
+    EXPECT_EQ (folded.getValue ("KEY0"), "other case");
 }

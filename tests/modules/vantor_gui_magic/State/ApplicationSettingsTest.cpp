@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -222,6 +223,69 @@ juce::ValueTree makeManyMappings (int count)
     return mappings;
 }
 
+/** Counts the times a file in a folder is written: closed after writing, or renamed into place. */
+class WriteCounter
+{
+public:
+    explicit WriteCounter (const juce::File& fileToWatch)
+        : name (fileToWatch.getFileName().toStdString()),
+          watch (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watching = watch >= 0 && inotify_add_watch (watch, fileToWatch.getParentDirectory().getFullPathName().toRawUTF8(),
+                                                    IN_CLOSE_WRITE | IN_MOVED_TO) >= 0;
+    }
+
+    ~WriteCounter()  { close (watch); }
+
+    bool isWatching() const noexcept  { return watching; }
+
+    /** The writes since the last call. */
+    int take()
+    {
+        int writes = 0;
+        alignas (inotify_event) char events[8192];
+
+        for (;;)
+        {
+            const auto length = read (watch, events, sizeof (events));
+
+            if (length <= 0)
+                return writes;
+
+            for (ssize_t offset = 0; offset < length;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (events + offset);
+                offset += static_cast<ssize_t> (sizeof (inotify_event) + event->len);
+
+                if (event->len > 0 && name == event->name)
+                    ++writes;
+            }
+        }
+    }
+
+private:
+    const std::string name;
+    const int watch;
+    bool watching = false;
+
+    JUCE_DECLARE_NON_COPYABLE (WriteCounter)
+};
+
+/** Sets a property of the tree's root the first time a child is added anywhere in it. */
+struct MarksTheFirstChild : juce::ValueTree::Listener
+{
+    explicit MarksTheFirstChild (juce::ValueTree& treeToMark) : tree (treeToMark)  { tree.addListener (this); }
+    ~MarksTheFirstChild() override                                                  { tree.removeListener (this); }
+
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override
+    {
+        if (! tree.hasProperty ("marked"))
+            tree.setProperty ("marked", true, nullptr);
+    }
+
+    juce::ValueTree& tree;
+};
+
 /** A settings file in a fresh folder, named after that folder so that no other test shares its lock. */
 struct SettingsFileTest : ::testing::Test
 {
@@ -371,6 +435,50 @@ TEST_F (SettingsFileTest, ReloadOfAnUnchangedFileDoesNothing)
 
     EXPECT_EQ (otherTree.changes, 0);
     EXPECT_EQ (other.changeMessages(), 1);
+}
+
+TEST_F (SettingsFileTest, AReloadWritesNothingItReadUnlessAnotherListenerChangedTheTree)
+{
+    // A file of thousands of mappings written by another process.
+    {
+        vantor::ApplicationSettings writer;
+        writer.setSettingsFile (file);
+        writer.getSettings().appendChild (makeManyMappings (3000), nullptr);
+        writer.getSettings().setProperty ("lan", 1, nullptr);
+    }
+
+    WriteCounter writes (file);
+    ASSERT_TRUE (writes.isWatching());
+
+    ObservedSettings plain;
+    plain.tree().setProperty ("stale", 1, nullptr);
+    plain.tree().appendChild (juce::ValueTree ("Stale"), nullptr);
+    plain.settings.setSettingsFile (file);
+    plain.settings.reload();
+
+    EXPECT_EQ (writes.take(), 0);
+    EXPECT_EQ (plain.tree().getChildWithName ("mappings").getNumChildren(), 3000);
+    EXPECT_FALSE (plain.tree().hasProperty ("stale"));
+    EXPECT_EQ (plain.changeMessages(), 1);
+
+    // The tree goes on saving its own changes after a reload.
+    plain.tree().setProperty ("lan", 2, nullptr);
+    EXPECT_EQ (writes.take(), 1);
+
+    // A listener that changes the tree while it is reloaded: the result is saved once.
+    ObservedSettings marked;
+    const MarksTheFirstChild marker (marked.tree());
+    marked.settings.setSettingsFile (file);
+    marked.settings.reload();
+
+    EXPECT_EQ (writes.take(), 1);
+    EXPECT_TRUE (static_cast<bool> (marked.tree()["marked"]));
+
+    vantor::ApplicationSettings reader;
+    reader.setSettingsFile (file);
+    reader.reload();
+    EXPECT_TRUE (reader.getSettings().isEquivalentTo (marked.tree()));
+    EXPECT_EQ (writes.take(), 0);
 }
 
 TEST_F (SettingsFileTest, UnreadableFileLeavesTheSettingsUnchanged)
