@@ -11,9 +11,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
+#include "../support/OutsideProgram.h"
 #include "../support/TemporaryFolder.h"
 #include "JackPlayAndRecord.h"
-#include "OutsideProgram.h"
 #include "PrivateJackServer.h"
 #include "ToolBoxLayout.h"
 #include "TopLevelWindows.h"
@@ -195,9 +195,9 @@ TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuit
     const auto stateFolder = temporary.getFolder().getChildFile ("state");
     writeStateWithGain (stateFolder, stateGain);
 
-    OutsideProgram jalv ({ "jalv.gtk3", "--jack-name", clientName, "--load", stateFolder.getFullPathName(), EXAMPLE_PLUGIN_LV2_URI },
-                         hostEnvironment (jack), temporary.getFolder().getChildFile ("jalv.log"));
-    ASSERT_TRUE (jalv.isStarted()) << "jalv.gtk3 could not be started (tools/install-deps.sh installs jalv)";
+    OutsideProgram jalv;
+    ASSERT_TRUE (jalv.start ({ "jalv.gtk3", "--jack-name", clientName, "--load", stateFolder.getFullPathName(), EXAMPLE_PLUGIN_LV2_URI },
+                             hostEnvironment (jack), temporary.getFolder().getChildFile ("jalv.log"))) << "jalv.gtk3 could not be started (tools/install-deps.sh installs jalv)";
 
     // The plug-in's window and its tool box: the editor is shown, docked to it.
     ASSERT_TRUE (waitUntil ([] { return TopLevelWindows::find (hostWindowTitle) && TopLevelWindows::find (ToolBoxLayout::title); }, 60000))

@@ -13,18 +13,19 @@ namespace
 }
 
 PrivateJackServer::PrivateJackServer (const juce::File& folder)
-    : name (uniqueServerName()),
-      server ({ "jackd", "--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", juce::String (sampleRate), "-p", juce::String (periodFrames) },
-              [] { juce::StringPairArray environment; environment.set ("JACK_NO_AUDIO_RESERVATION", "1"); return environment; }(),
-              folder.getChildFile ("jackd.log"))
+    : name (uniqueServerName())
 {
+    juce::StringPairArray environment;
+    environment.set ("JACK_NO_AUDIO_RESERVATION", "1");
+    server.start ({ "jackd", "--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", juce::String (sampleRate), "-p", juce::String (periodFrames) },
+                  environment, folder.getChildFile ("jackd.log"));
 }
 
 bool PrivateJackServer::waitUntilReady (int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (server.isStarted() && ! server.waitForEnd (0).has_value())
+    while (server.isRunning())
     {
         jack_status_t status {};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutsideProgram.h"
+#include "../support/OutsideProgram.h"
 
 /** A JACK server of the test's own, as hosts without audio hardware run one: jackd with its dummy
     driver at 48 kHz and 512 frames, no realtime scheduling, under a name no other copy of the tests
@@ -12,7 +12,7 @@ public:
     static constexpr int sampleRate = 48000;
     static constexpr int periodFrames = 512;
 
-    /** Starts the server with its log in the folder. */
+    /** Starts the server with its log in the folder (see waitUntilReady). */
     explicit PrivateJackServer (const juce::File& folder);
 
     const juce::String& getName() const noexcept    { return name; }

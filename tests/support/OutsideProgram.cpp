@@ -20,9 +20,19 @@ juce::String OutsideProgram::End::describe() const
     return "signal " + juce::String (signal) + " (" + juce::String (strsignal (signal)) + ")";
 }
 
-OutsideProgram::OutsideProgram (const juce::StringArray& command, const juce::StringPairArray& environment, const juce::File& output)
-    : outputFile (output)
+OutsideProgram::~OutsideProgram()
 {
+    stop();
+}
+
+bool OutsideProgram::start (const juce::StringArray& command, const juce::StringPairArray& environment,
+                            const juce::File& output, int fdForChild)
+{
+    stop();
+    pid = -1;
+    end.reset();
+    outputFile = output;
+
     std::vector<std::string> arguments, variables;
 
     for (const auto& argument : command)
@@ -53,9 +63,15 @@ OutsideProgram::OutsideProgram (const juce::StringArray& command, const juce::St
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     const auto path = output.getFullPathName().toStdString();
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    if (output != juce::File())
+    {
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+
+    if (fdForChild >= 0)
+        posix_spawn_file_actions_adddup2 (&actions, fdForChild, 3);
 
     pid_t started = -1;
 
@@ -63,25 +79,17 @@ OutsideProgram::OutsideProgram (const juce::StringArray& command, const juce::St
         pid = started;
 
     posix_spawn_file_actions_destroy (&actions);
+    return pid > 0;
 }
 
-OutsideProgram::~OutsideProgram()
+bool OutsideProgram::isRunning()
 {
-    if (! isStarted() || end.has_value())
-        return;
-
-    askToStop();
-
-    if (! waitForEnd (5000))
-    {
-        kill (pid, SIGKILL);
-        waitpid (pid, nullptr, 0);
-    }
+    return pid > 0 && ! waitForEnd (0).has_value();
 }
 
 std::optional<OutsideProgram::End> OutsideProgram::waitForEnd (int timeoutMs)
 {
-    if (end.has_value() || ! isStarted())
+    if (end.has_value() || pid <= 0)
         return end;
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -104,8 +112,16 @@ std::optional<OutsideProgram::End> OutsideProgram::waitForEnd (int timeoutMs)
     }
 }
 
-void OutsideProgram::askToStop()
+void OutsideProgram::stop()
 {
-    if (isStarted() && ! end.has_value())
-        kill (pid, SIGTERM);
+    if (! isRunning())
+        return;
+
+    kill (pid, SIGTERM);
+
+    if (! waitForEnd (5000).has_value())
+    {
+        kill (pid, SIGKILL);
+        waitForEnd (60000);
+    }
 }
