@@ -13,6 +13,7 @@
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
 #include "../support/OutsideProgram.h"
 #include "../support/TemporaryFolder.h"
+#include "../support/WaitUntil.h"
 #include "JackPlayAndRecord.h"
 #include "PrivateJackServer.h"
 #include "ToolBoxLayout.h"
@@ -31,23 +32,6 @@ namespace
 
     /** The gain the saved state sets, a power of two so that the output is the input exactly. */
     constexpr float stateGain = 0.5f;
-
-    /** Waits, checking every 50 ms, until the condition holds; false after the time. */
-    template <typename Condition>
-    bool waitUntil (Condition&& condition, int timeoutMs)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            juce::Thread::sleep (50);
-        }
-
-        return true;
-    }
 
     /** A state folder as jalv saves one (a state.ttl for the plug-in), holding the plug-in's own
         state: JUCE's LV2 keeps it as its base-64 text under the URI's "StateString", and the example
