@@ -213,13 +213,14 @@ TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuit
     }
 
     // A layout edit as a user makes it: the palette's first entry ("View") dragged onto the editor,
-    // which docks to the tool box's side with its top at the tool box's top.
+    // which docks to the tool box's side with its top at the tool box's top. The editor is let settle
+    // first (its waveform and meter move on for a while after the audio).
     const auto toolBox = *TopLevelWindows::find (ToolBoxLayout::title);
     const auto hostWindow = *TopLevelWindows::find (hostWindowTitle);
     const auto editor = hostWindow.withTop (toolBox.getY());
     XInput user;
     ASSERT_TRUE (user.isOpen());
-    const auto before = ScreenGrab::grab (editor);
+    const auto before = ScreenGrab::grabSettled (editor);
     user.drag (ToolBoxLayout::paletteRow (toolBox, 0).getCentre(), { editor.getCentreX(), editor.getY() + editor.getHeight() / 4 });
     EXPECT_TRUE (waitUntil ([&] { return ! ScreenGrab::samePixels (ScreenGrab::grab (editor), before); }, 30000))
         << "the dropped entry did not show in the editor";
