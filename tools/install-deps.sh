@@ -13,6 +13,7 @@ packages=(
     googletest libgtest-dev
     clang libclang-rt-14-dev
     xvfb x11-utils xdotool imagemagick openbox wmctrl
+    jalv jackd2 libjack-jackd2-dev ardour
     python3 python3-pil
     fonts-open-sans fonts-droid-fallback
 )

@@ -6,6 +6,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPictures.h"
+#include "support/WaitUntil.h"
 #include "WindowManagerView.h"
 
 #include <csignal>
@@ -769,22 +770,6 @@ namespace
         }
 
         return false;
-    }
-
-    template <typename Predicate>
-    bool waitUntil (Predicate&& holds, int timeoutMs)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! holds())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            juce::Thread::sleep (100);
-        }
-
-        return true;
     }
 }
 

@@ -17,10 +17,11 @@
 
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
 #include "../support/MessagePump.h"
+#include "ToolBoxLayout.h"
+#include "TopLevelWindows.h"
+#include "XInput.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <optional>
@@ -29,130 +30,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-
-    /** The screen area of the top-level X window of that title, or none. */
-    std::optional<juce::Rectangle<int>> findTopLevelWindow (const char* title)
-    {
-        auto* connection = XOpenDisplay (nullptr);
-
-        if (connection == nullptr)
-            return {};
-
-        std::optional<juce::Rectangle<int>> found;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-
-        if (XQueryTree (connection, DefaultRootWindow (connection), &root, &parent, &children, &count) != 0)
-        {
-            for (unsigned int i = 0; i < count && ! found; ++i)
-            {
-                XWindowAttributes attributes {};
-                XTextProperty name {};
-
-                // JUCE names its windows in UTF-8, which XFetchName does not read.
-                if (XGetWindowAttributes (connection, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-                    && XGetWMName (connection, children[i], &name) != 0 && name.value != nullptr)
-                {
-                    if (juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems) == title)
-                        found = juce::Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height);
-
-                    XFree (name.value);
-                }
-            }
-
-            XFree (children);
-        }
-
-        XCloseDisplay (connection);
-        return found;
-    }
-
-    const char* const toolBoxTitle = "vantor GUI magic";
-
-    /** Real input through the X server (the XTest extension), as a user's: the plug-in's JUCE is
-        hidden from the host, so its tool box is reached only the way a user reaches it.
-    */
-    class XInput
-    {
-    public:
-        XInput() : connection (XOpenDisplay (nullptr)) {}
-        ~XInput()
-        {
-            if (connection != nullptr)
-                XCloseDisplay (connection);
-        }
-
-        bool isOpen() const     { return connection != nullptr; }
-
-        void moveTo (juce::Point<int> p)
-        {
-            XTestFakeMotionEvent (connection, -1, p.x, p.y, CurrentTime);
-            send();
-        }
-
-        /** Moves there, lets the window see the pointer arrive, and clicks the left button. */
-        void click (juce::Point<int> p)
-        {
-            moveTo (p);
-            juce::Thread::sleep (100);
-            XTestFakeButtonEvent (connection, 1, True, CurrentTime);
-            XTestFakeButtonEvent (connection, 1, False, CurrentTime);
-            send();
-        }
-
-        /** Presses the left button at one point, moves to the other in steps and releases it there. */
-        void drag (juce::Point<int> from, juce::Point<int> to)
-        {
-            moveTo (from);
-            juce::Thread::sleep (100);
-            XTestFakeButtonEvent (connection, 1, True, CurrentTime);
-            send();
-
-            for (int step = 1; step <= 10; ++step)
-            {
-                juce::Thread::sleep (30);
-                moveTo (from + (to - from) * step / 10);
-            }
-
-            juce::Thread::sleep (100);
-            XTestFakeButtonEvent (connection, 1, False, CurrentTime);
-            send();
-        }
-
-        /** Presses and releases the key, with Control held when asked. */
-        void key (KeySym symbol, bool withControl = false)
-        {
-            const auto control = XKeysymToKeycode (connection, XK_Control_L);
-
-            if (withControl)
-                XTestFakeKeyEvent (connection, control, True, CurrentTime);
-
-            const auto code = XKeysymToKeycode (connection, symbol);
-            XTestFakeKeyEvent (connection, code, True, CurrentTime);
-            XTestFakeKeyEvent (connection, code, False, CurrentTime);
-
-            if (withControl)
-                XTestFakeKeyEvent (connection, control, False, CurrentTime);
-
-            send();
-        }
-
-        /** Types lower-case letters, one key each. */
-        void type (const char* letters)
-        {
-            for (auto* c = letters; *c != 0; ++c)
-            {
-                key ((KeySym) *c);
-                juce::Thread::sleep (20);
-            }
-        }
-
-    private:
-        void send()     { XSync (connection, False); }
-
-        Display* connection;
-    };
 
     void savePicture (const juce::Image& picture, const juce::String& name)
     {
@@ -198,52 +75,6 @@ namespace
         }, 30000)) << "the screen kept changing";
 
         return last;
-    }
-
-    /** Where the docked tool box shows what the test works, from the top-left of its window: its title
-        and button rows, then the GUI tree, the properties editor and the palette, parted by resizer
-        bars (see resizerY); in the properties editor the node selector above a panel of
-        sections, whose titles open them at their left.
-    */
-    namespace ToolBoxLayout
-    {
-        constexpr int titleHeight = 24, buttonRowHeight = 24, edge = 2, resizerHeight = 6;
-        constexpr int stackTop = titleHeight + buttonRowHeight;
-        constexpr int sectionHeight = 22, rowHeight = 25, sectionOpener = 13, nodeSelectorHeight = 24;
-
-        /** From the resizer's middle to the top of the first section of the properties panel. */
-        constexpr int panelBelowResizer = resizerHeight / 2 + 1 + nodeSelectorHeight + 2;
-
-        /** Where the test drags the resizer under the GUI tree to, leaving its title. */
-        constexpr int draggedResizerY = stackTop + 32;
-
-        /** The fourth of the five columns of the button row. */
-        inline juce::Rectangle<int> editSwitch (juce::Rectangle<int> toolBox)
-        {
-            const auto column = (toolBox.getWidth() - 2 * edge) / 5;
-            return { toolBox.getX() + edge + 3 * column, toolBox.getY() + titleHeight, column, buttonRowHeight };
-        }
-
-        /** The properties editor's least height as the tool box opens: its selector and bottom strip
-            around a section title and five rows. */
-        constexpr int propertiesMinimumHeight = 201;
-
-        /** The middle of the resizer bar under the GUI tree, as the tool box opens: the tree has 40 %
-            of the panels' height, unless the properties editor's 30 % is below its least height; then
-            the tree has 4/7 of what the properties editor leaves. */
-        inline int resizerY (juce::Rectangle<int> toolBox)
-        {
-            const auto panels = toolBox.getHeight() - stackTop - edge - 2 * resizerHeight;
-            const auto properties = juce::jmin (panels, juce::jmax (panels * 3 / 10, propertiesMinimumHeight));
-            const auto tree = properties == panels * 3 / 10 ? panels * 4 / 10 : (panels - properties) * 4 / 7;
-            return toolBox.getY() + stackTop + tree + resizerHeight / 2;
-        }
-
-        /** The GUI tree above that resizer bar. */
-        inline juce::Rectangle<int> treeArea (juce::Rectangle<int> toolBox)
-        {
-            return { toolBox.getX(), toolBox.getY() + stackTop, toolBox.getWidth(), resizerY (toolBox) - toolBox.getY() - stackTop };
-        }
     }
 
     /** The caption strip above the example's gain knob: its controls take the lower 2/5 of the
@@ -375,7 +206,7 @@ namespace
                 return nullptr;
 
             auto window = std::make_unique<HostWindow> (editor);
-            EXPECT_TRUE (pumpUntil ([] { return findTopLevelWindow (toolBoxTitle).has_value(); }, 30000))
+            EXPECT_TRUE (pumpUntil ([] { return TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000))
                 << "the editor opened no tool box";
             return window;
         }
@@ -408,9 +239,9 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
 
         // The tool box docks on the editor's left.
         const auto editorX = window->getContentComponent()->getScreenX();
-        EXPECT_TRUE (pumpUntil ([&] { return findTopLevelWindow (toolBoxTitle).value_or (juce::Rectangle<int>()).getRight() == editorX; },
+        EXPECT_TRUE (pumpUntil ([&] { return TopLevelWindows::find (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; },
                                 30000));
-        const auto toolBox = findTopLevelWindow (toolBoxTitle);
+        const auto toolBox = TopLevelWindows::find (ToolBoxLayout::title);
         ASSERT_TRUE (toolBox.has_value());
 
         const auto whole = window->getScreenBounds().getUnion (*toolBox).expanded (10);
@@ -464,7 +295,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
 
     // Closed, the editor takes its tool box with it; opened again, it brings one back, and shows the
     // layout as the tool box left it (the layout is the processor's): the new caption.
-    EXPECT_TRUE (pumpUntil ([] { return ! findTopLevelWindow (toolBoxTitle).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
 
     {
         auto window = openEditor (*plugin);
@@ -475,7 +306,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
             << "the editor opened again does not show the edited caption";
     }
 
-    EXPECT_TRUE (pumpUntil ([] { return ! findTopLevelWindow (toolBoxTitle).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
 
     // The state, saved and restored into a new instance, brings the gain back and saves the same again.
     juce::MemoryBlock saved;

@@ -3,26 +3,20 @@
 namespace vantor
 {
 
-namespace
-{
-    void askWithAlertWindow (const juce::File& file, std::function<void (bool)> answer)
-    {
-        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
-                                            TRANS ("File already exists"),
-                                            TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
-                                                + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
-                                            TRANS ("Overwrite"), TRANS ("Cancel"), nullptr,
-                                            juce::ModalCallbackFunction::create ([answer = std::move (answer)] (int result)
-                                            {
-                                                answer (result != 0);
-                                            }));
-    }
-}
-
 FileBrowserDialog::FileBrowserDialog (const juce::String& cancelText, const juce::String& acceptText, int browserFlags,
                                       const juce::File& initialFileOrFolder, std::unique_ptr<juce::FileFilter> filter)
     : flags (browserFlags),
-      overwriteQuestion (askWithAlertWindow),
+      overwriteQuestion ([this] (const juce::File& file, std::function<void (bool)> answer)
+      {
+          dialogs.showAlert (juce::MessageBoxOptions()
+                                 .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                 .withTitle (TRANS ("File already exists"))
+                                 .withMessage (TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                                                   + "\n\n" + TRANS ("Are you sure you want to overwrite it?"))
+                                 .withButton (TRANS ("Overwrite"))
+                                 .withButton (TRANS ("Cancel")),
+                             [answer = std::move (answer)] (int result) { answer (result != 0); });
+      }),
       fileFilter (std::move (filter)),
       cancelButton (cancelText),
       acceptButton (acceptText)

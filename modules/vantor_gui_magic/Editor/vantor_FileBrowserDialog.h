@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "vantor_OwnedModalWindows.h"
 
 namespace vantor
 {
@@ -80,6 +80,9 @@ private:
     std::unique_ptr<juce::FileBrowserComponent> fileBrowser;
     juce::TextButton cancelButton;
     juce::TextButton acceptButton;
+
+    // The overwrite question is the dialog's own and closes with it.
+    OwnedModalWindows dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileBrowserDialog)
 };

@@ -458,7 +458,12 @@ void PropertiesEditor::editWasRefused (LayoutEditBounds::Refusal refusal)
     if (onRefusal)
         onRefusal (reason);
     else
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate ("Not changed"), reason, {}, this);
+        dialogs.showAlert (juce::MessageBoxOptions()
+                               .withIconType (juce::MessageBoxIconType::WarningIcon)
+                               .withTitle (juce::translate ("Not changed"))
+                               .withMessage (reason)
+                               .withButton (TRANS ("OK"))
+                               .withAssociatedComponent (this));
 }
 
 juce::Value PropertiesEditor::boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous,

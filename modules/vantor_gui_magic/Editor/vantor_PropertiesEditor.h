@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vantor_LayoutEditBounds.h"
+#include "vantor_OwnedModalWindows.h"
 #include "../Layout/vantor_SettableProperty.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -164,6 +165,9 @@ private:
     bool editedNodeIsInGuiTree = false;
     std::unique_ptr<GuiTreeWatcher> guiTreeWatcher;
     std::unique_ptr<juce::AlertWindow> newClassDialog;
+
+    // The refusal messages are the editor's own and close with it.
+    OwnedModalWindows dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PropertiesEditor)
 };

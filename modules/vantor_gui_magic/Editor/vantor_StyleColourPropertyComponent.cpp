@@ -76,7 +76,7 @@ std::unique_ptr<StyleColourPropertyComponent::ColourPanel> StyleColourPropertyCo
 
 void StyleColourPropertyComponent::showColourPanel()
 {
-    juce::CallOutBox::launchAsynchronously (createColourPanel(), getScreenBounds(), nullptr);
+    callOuts.showCallOut (createColourPanel(), getScreenBounds());
 }
 
 juce::PopupMenu StyleColourPropertyComponent::createPaletteMenu()

@@ -2,6 +2,7 @@
 
 #include "vantor_ColourPanel.h"
 #include "vantor_MouseLambdas.h"
+#include "vantor_OwnedModalWindows.h"
 #include "vantor_StylePropertyComponent.h"
 
 namespace vantor
@@ -68,6 +69,9 @@ private:
     MouseLambdas mouseEvents;
     juce::Component::SafePointer<ColourPanel> colourPanel;
     juce::TextButton paletteButton { "V" };
+
+    // The colour panel's call-out is the row's own and goes with it.
+    OwnedModalWindows callOuts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StyleColourPropertyComponent)
 };

@@ -44,7 +44,7 @@ std::unique_ptr<StyleGradientPropertyComponent::GradientPanel> StyleGradientProp
 
 void StyleGradientPropertyComponent::showGradientPanel()
 {
-    juce::CallOutBox::launchAsynchronously (createGradientPanel(), getScreenBounds(), nullptr);
+    callOuts.showCallOut (createGradientPanel(), getScreenBounds());
 }
 
 void StyleGradientPropertyComponent::gradientEdited (const GradientBackground& edited)

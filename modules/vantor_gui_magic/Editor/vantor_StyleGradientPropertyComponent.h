@@ -2,6 +2,7 @@
 
 #include "vantor_GradientPanel.h"
 #include "vantor_MouseLambdas.h"
+#include "vantor_OwnedModalWindows.h"
 #include "vantor_StylePropertyComponent.h"
 
 namespace vantor
@@ -49,6 +50,9 @@ private:
     MouseLambdas mouseEvents;
     juce::Component::SafePointer<GradientPanel> gradientPanel;
     GradientBackground gradient;
+
+    // The gradient panel's call-out is the row's own and goes with it.
+    OwnedModalWindows callOuts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StyleGradientPropertyComponent)
 };

@@ -19,35 +19,6 @@ namespace
     constexpr int buttonRowHeight = 24;
     constexpr int resizerHeight = 6;
     constexpr int cornerSize = 20;
-
-    void showAlert (const juce::String& alertTitle, const juce::String& message)
-    {
-        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                          .withTitle (alertTitle)
-                                          .withMessage (message)
-                                          .withButton (TRANS ("OK")),
-                                      nullptr);
-    }
-
-    void askAboutUnsavedEdits (const juce::String& questionTitle, const juce::String& message,
-                               std::function<void (UnsavedEdits::Answer)> answer)
-    {
-        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                          .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                          .withTitle (questionTitle)
-                                          .withMessage (message)
-                                          .withButton (TRANS ("Save"))
-                                          .withButton (TRANS ("Discard"))
-                                          .withButton (TRANS ("Cancel")),
-                                      juce::ModalCallbackFunction::create ([answer = std::move (answer)] (int button)
-                                      {
-                                          // The buttons return 1, 2 and 0; closing the window returns 0.
-                                          answer (button == 1 ? UnsavedEdits::Answer::save
-                                                              : button == 2 ? UnsavedEdits::Answer::discard
-                                                                            : UnsavedEdits::Answer::cancel);
-                                      }));
-    }
 }
 
 ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& builderToUse)
@@ -57,8 +28,9 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
       treeEditor (builderToUse),
       propertiesEditor (builderToUse),
       palette (builderToUse),
-      problemReporter (showAlert),
-      questionAsker (askAboutUnsavedEdits)
+      problemReporter ([this] (const juce::String& alertTitle, const juce::String& message) { showAlert (alertTitle, message); }),
+      questionAsker ([this] (const juce::String& questionTitle, const juce::String& message,
+                             std::function<void (UnsavedEdits::Answer)> answer) { askAboutUnsavedEdits (questionTitle, message, std::move (answer)); })
 {
     setName (title);
 
@@ -118,18 +90,43 @@ ToolBoxWindow::~ToolBoxWindow()
     stopTimer (dockingTimer);
     stopTimer (autoSaveTimer);
 
-    // Nobody can be asked any more: the edits go into the autosave file, which then stays.
-    if (! hasUnsavedEdits())
-        return;
+    if (hasUnsavedEdits())
+        keepUnsavedEditsOnClosing();
+}
 
-    if (const auto result = session.autoSave (builder.getConfigTree()); ! result.wasWritten())
+void ToolBoxWindow::keepUnsavedEditsOnClosing()
+{
+    // Nobody can be asked any more, and no window may open now (in a plug-in the host may unload it
+    // next). The edits stay in the state; a copy goes into the autosave file beside the layout file,
+    // or without one into the editor's own folder, and that file stays. One log line says so.
+    juce::String reason;
+
+    if (session.getLastLocation() == juce::File())
     {
-        const auto message = TRANS ("The unsaved edits of the closed layout editor could not be kept in FLNM: REASON.")
-                                 .replace ("FLNM", session.getAutoSaveFile().getFullPathName())
-                                 .replace ("REASON", result.refusal);
-        juce::Logger::outputDebugString (message);
-        report (TRANS ("Autosave"), message);
+        const auto settingsFile = EditorSettings::getDefaultFile();
+        const auto folder = settingsFile != juce::File() ? settingsFile.getParentDirectory() : juce::File();
+
+        if (folder == juce::File())
+            reason = TRANS ("no application-data folder is known (neither XDG_CONFIG_HOME nor HOME holds a full path)");
+        else if (const auto made = folder.createDirectory(); made.failed())
+            reason = TRANS ("the folder FLNM could not be made: REASON").replace ("FLNM", folder.getFullPathName())
+                                                                        .replace ("REASON", made.getErrorMessage());
+        else
+            session.setLastLocation (folder);
     }
+
+    juce::File keptIn;
+
+    if (reason.isEmpty())
+    {
+        const auto result = session.autoSave (builder.getConfigTree());
+        reason = result.refusal;
+
+        if (result.wasWritten())
+            keptIn = session.getAutoSaveFile();
+    }
+
+    juce::Logger::writeToLog ("vantor: " + UnsavedEdits::describeClosing (keptIn, reason));
 }
 
 ToolBoxWindow::Layout ToolBoxWindow::layoutFor (int width, int height) noexcept
@@ -310,6 +307,34 @@ void ToolBoxWindow::followPlan (UnsavedEdits::Plan plan, const std::function<voi
 
     if (plan.proceed && action != nullptr)
         action();
+}
+
+void ToolBoxWindow::showAlert (const juce::String& alertTitle, const juce::String& message)
+{
+    dialogs.showAlert (juce::MessageBoxOptions()
+                           .withIconType (juce::MessageBoxIconType::WarningIcon)
+                           .withTitle (alertTitle)
+                           .withMessage (message)
+                           .withButton (TRANS ("OK")));
+}
+
+void ToolBoxWindow::askAboutUnsavedEdits (const juce::String& questionTitle, const juce::String& message,
+                                          std::function<void (UnsavedEdits::Answer)> answer)
+{
+    dialogs.showAlert (juce::MessageBoxOptions()
+                           .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                           .withTitle (questionTitle)
+                           .withMessage (message)
+                           .withButton (TRANS ("Save"))
+                           .withButton (TRANS ("Discard"))
+                           .withButton (TRANS ("Cancel")),
+                       [answer = std::move (answer)] (int button)
+                       {
+                           // The buttons return 1, 2 and 0; closing the window returns 0.
+                           answer (button == 1 ? UnsavedEdits::Answer::save
+                                               : button == 2 ? UnsavedEdits::Answer::discard
+                                                             : UnsavedEdits::Answer::cancel);
+                       });
 }
 
 void ToolBoxWindow::setQuestionAsker (QuestionAsker asker)

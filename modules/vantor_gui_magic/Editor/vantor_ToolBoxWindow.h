@@ -3,6 +3,7 @@
 #include "vantor_EditorSettings.h"
 #include "vantor_GUITreeEditor.h"
 #include "vantor_LayoutFileSession.h"
+#include "vantor_OwnedModalWindows.h"
 #include "vantor_Palette.h"
 #include "vantor_PropertiesEditor.h"
 #include "vantor_ToolBox.h"
@@ -27,7 +28,8 @@ class MagicGUIBuilder;
     layout file. A file that cannot be loaded or saved is reported and changes nothing; the first of
     a run of failed autosaves is reported. Loading another layout or clearing it while it holds
     edits that no file has first asks whether to save or discard them (UnsavedEdits); a tool box
-    destroyed with such edits leaves them in its autosave file. Its docking position and
+    destroyed with such edits leaves them in the state and a copy in its autosave file, and logs
+    where. The alerts it opens are its own (OwnedModalWindows) and close with it. Its docking position and
     always-on-top flag live in the editor's settings (SharedEditorSettings). Message thread only.
 */
 class ToolBoxWindow : public ToolBox,
@@ -78,8 +80,11 @@ public:
     */
     ToolBoxWindow (juce::Component& parent, MagicGUIBuilder& builder);
 
-    /** Stops listening to the parent's keys and the timers. Unsaved edits are autosaved once more
-        and their autosave file stays; an autosave file that holds nothing unsaved is deleted.
+    /** Stops listening to the parent's keys and the timers and closes the alerts it opened; opens
+        no window. Unsaved edits stay in the state and are autosaved once more, beside the layout
+        file or, without one, in the editor's settings folder, and that file stays; one log line
+        (juce::Logger) tells where, or why no copy could be kept. An autosave file that holds
+        nothing unsaved is deleted.
     */
     ~ToolBoxWindow() override;
 
@@ -124,15 +129,17 @@ public:
     */
     void settleUnsavedEdits (const juce::String& actionTitle, std::function<void()> action);
 
-    /** Replaces how problems are told to the user (by default an alert window, shown without waiting). */
+    /** Replaces how problems are told to the user (by default an alert window of the tool box's own,
+        shown without waiting).
+    */
     void setProblemReporter (std::function<void (const juce::String& title, const juce::String& message)> reporter);
 
     /** Puts the unsaved-edits question to the user and hands the answer to the callback, at once or later. */
     using QuestionAsker = std::function<void (const juce::String& title, const juce::String& message,
                                               std::function<void (UnsavedEdits::Answer)> answer)>;
 
-    /** Replaces how the unsaved-edits question is asked (by default an alert window with "Save",
-        "Discard" and "Cancel", shown without waiting; closing it cancels).
+    /** Replaces how the unsaved-edits question is asked (by default an alert window of the tool
+        box's own with "Save", "Discard" and "Cancel", shown without waiting; closing it cancels).
     */
     void setQuestionAsker (QuestionAsker asker);
 
@@ -144,6 +151,7 @@ public:
     const Palette& getPalette() const noexcept                  { return palette; }
     PropertiesEditor& getPropertiesEditor() noexcept            { return propertiesEditor; }
     const juce::Component& getResizeCorner() const noexcept     { return resizeCorner; }
+    const OwnedModalWindows& getDialogs() const noexcept        { return dialogs; }
     juce::TextButton& getEditSwitch() noexcept                  { return editSwitch; }
 
     //==============================================================================
@@ -166,6 +174,10 @@ private:
     void copySelectedNode() const;
     void pasteOntoSelectedNode();
     void report (const juce::String& title, const juce::String& message);
+    void showAlert (const juce::String& title, const juce::String& message);
+    void askAboutUnsavedEdits (const juce::String& title, const juce::String& message,
+                               std::function<void (UnsavedEdits::Answer)> answer);
+    void keepUnsavedEditsOnClosing();
     void autoSave();
     void followPlan (UnsavedEdits::Plan plan, const std::function<void()>& action);
 
@@ -203,6 +215,9 @@ private:
     std::function<void (const juce::String&, const juce::String&)> problemReporter;
     QuestionAsker questionAsker;
     bool autoSaveFailureReported = false;
+
+    // Last, so that the windows it holds go first.
+    OwnedModalWindows dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolBoxWindow)
 };

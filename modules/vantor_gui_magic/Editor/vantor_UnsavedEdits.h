@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace vantor
 {
 
@@ -42,6 +44,13 @@ struct UnsavedEdits
         at once; saving without a layout file opens the save dialog instead of the action.
     */
     static Plan decide (bool hasUnsavedEdits, bool hasLayoutFile, Answer answer) noexcept;
+
+    /** The line that tells what became of the unsaved edits of a layout editor that was closed:
+        they stay in the layout's state, and a copy is in the file they were kept in, or, for an
+        empty file, none could be kept for the reason given, and "Save XML" before closing keeps
+        them.
+    */
+    static juce::String describeClosing (const juce::File& keptIn, const juce::String& reason);
 };
 
 } // namespace vantor

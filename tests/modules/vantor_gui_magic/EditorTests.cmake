@@ -61,10 +61,12 @@ vrx50_add_test(vantor_editor_rows_mouse_tests
     LIBRARIES vantor_gui_magic
     LABEL display)
 
-# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save.
+# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save,
+# and the modal windows the editor opens and owns.
 vrx50_add_test(vantor_toolbox_window_tests
     TESTS
         modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
+        modules/vantor_gui_magic/Editor/OwnedModalWindowsTest.cpp
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include <support/OutsideProgram.h>
 #include <support/TemporaryFolder.h>
 #include <support/TestPictures.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
@@ -17,16 +18,10 @@
 #include <BinaryData.h>
 
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
-#include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -35,111 +30,6 @@ namespace
         list (the search then turns the wheel the other way).
     */
     constexpr int gestureShowsWithinMs = 12000;
-
-    /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
-        when the object goes.
-    */
-    class Child
-    {
-    public:
-        Child() = default;
-        ~Child()    { stop(); }
-
-        /** Starts the program (looked up on PATH); fdForChild, when not -1, becomes the child's fd 3. */
-        bool start (const juce::StringArray& arguments, const juce::StringArray& environment, int fdForChild = -1)
-        {
-            std::vector<std::string> argStrings, envStrings;
-
-            for (const auto& a : arguments)
-                argStrings.push_back (a.toStdString());
-
-            for (char** e = environ; *e != nullptr; ++e)
-            {
-                const std::string entry (*e);
-                bool replaced = false;
-
-                for (const auto& extra : environment)
-                    replaced = replaced || entry.rfind (extra.upToFirstOccurrenceOf ("=", true, false).toStdString(), 0) == 0;
-
-                if (! replaced)
-                    envStrings.push_back (*e);
-            }
-
-            for (const auto& extra : environment)
-                envStrings.push_back (extra.toStdString());
-
-            std::vector<char*> argv, envp;
-
-            for (auto& s : argStrings)
-                argv.push_back (s.data());
-
-            for (auto& s : envStrings)
-                envp.push_back (s.data());
-
-            argv.push_back (nullptr);
-            envp.push_back (nullptr);
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-
-            if (fdForChild >= 0)
-                posix_spawn_file_actions_adddup2 (&actions, fdForChild, 3);
-
-            const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-            posix_spawn_file_actions_destroy (&actions);
-
-            if (result != 0)
-                pid = -1;
-
-            return pid > 0;
-        }
-
-        bool isRunning()
-        {
-            if (pid <= 0)
-                return false;
-
-            int status = 0;
-
-            if (waitpid (pid, &status, WNOHANG) == pid)
-            {
-                pid = -1;
-                exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-                return false;
-            }
-
-            return true;
-        }
-
-        /** Waits for the end and returns the exit status (-1 for a signal or a timeout). */
-        int waitForExit (int timeoutMs)
-        {
-            for (int waited = 0; waited < timeoutMs && isRunning(); waited += 20)
-                juce::Thread::sleep (20);
-
-            return isRunning() ? -1 : exitStatus;
-        }
-
-        void stop()
-        {
-            if (! isRunning())
-                return;
-
-            ::kill (pid, SIGTERM);
-
-            if (waitForExit (3000) == -1 && isRunning())
-            {
-                ::kill (pid, SIGKILL);
-                waitpid (pid, nullptr, 0);
-            }
-
-            pid = -1;
-        }
-
-    private:
-        pid_t pid = -1;
-        int exitStatus = -1;
-    };
 
     juce::Rectangle<int> parseRect (const juce::String& text)
     {
@@ -215,8 +105,10 @@ namespace
             ASSERT_TRUE (layouts.createDirectory());
             ASSERT_TRUE (startServer());
 
-            ASSERT_TRUE (demo.start ({ LAYOUT_EDITOR_DEMO, layouts.getFullPathName(), reportFile.getFullPathName() },
-                                     { "DISPLAY=" + display, "XDG_CONFIG_HOME=" + config.getFullPathName() }));
+            juce::StringPairArray environment;
+            environment.set ("DISPLAY", display);
+            environment.set ("XDG_CONFIG_HOME", config.getFullPathName());
+            ASSERT_TRUE (demo.start ({ LAYOUT_EDITOR_DEMO, layouts.getFullPathName(), reportFile.getFullPathName() }, environment));
 
             latest = waitFor ("the tool box beside the window", [] (const Report& r)
             {
@@ -267,7 +159,7 @@ namespace
                 return false;
 
             const auto started = server.start ({ "Xvfb", ":" + number, "-displayfd", "3", "-screen", "0", "1280x800x24",
-                                                 "-nolisten", "tcp" }, {}, fds[1]);
+                                                 "-nolisten", "tcp" }, {}, {}, fds[1]);
             close (fds[1]);
 
             juce::String written;
@@ -337,11 +229,14 @@ namespace
 
         void xdotool (const juce::StringArray& arguments)
         {
-            Child tool;
+            OutsideProgram tool;
             juce::StringArray command ("xdotool");
             command.addArray (arguments);
-            ASSERT_TRUE (tool.start (command, { "DISPLAY=" + display }));
-            EXPECT_EQ (tool.waitForExit (10000), 0) << command.joinIntoString (" ");
+            juce::StringPairArray environment;
+            environment.set ("DISPLAY", display);
+            ASSERT_TRUE (tool.start (command, environment));
+            const auto end = tool.waitForEnd (10000);
+            EXPECT_TRUE (end.has_value() && end->isSuccess()) << command.joinIntoString (" ");
         }
 
         void moveTo (juce::Point<int> p)    { xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) }); }
@@ -604,7 +499,7 @@ namespace
         const juce::File layouts { temporary.getFolder().getChildFile ("layouts") };
         const juce::File reportFile { temporary.getFolder().getChildFile ("report.txt") };
         juce::String display;
-        Child server, demo;
+        OutsideProgram server, demo;
         Report latest;
     };
 }

@@ -11,6 +11,7 @@
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include <sys/stat.h>
@@ -21,6 +22,19 @@ using vantor::LayoutFile;
 
 namespace
 {
+    /** Keeps the lines written to JUCE's logger while it lives. */
+    class CapturedLog : public juce::Logger
+    {
+    public:
+        CapturedLog()           { juce::Logger::setCurrentLogger (this); }
+        ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+        juce::StringArray lines;
+
+    private:
+        void logMessage (const juce::String& message) override     { lines.add (message); }
+    };
+
     constexpr auto layout = R"(<magic><View id="root">
             <TestItem id="a"/>
             <View id="box"><TestItem id="inner"/></View>
@@ -556,6 +570,90 @@ TEST_F (ToolBoxWindowTest, ClosingWithUnsavedEditsLeavesThemInItsOwnAutoSaveFile
     EXPECT_FALSE (LayoutFile::read (autoSave).layout.getChildWithName (vantor::IDs::view)
                       .getChildWithProperty (vantor::IDs::id, "c").isValid());
     EXPECT_TRUE (secondAutoSave.existsAsFile());
+}
+
+TEST_F (ToolBoxWindowTest, ClosingWithUnsavedEditsOpensNoWindowAndLogsOnceWhereACopyWasKept)
+{
+    const auto editorFolder = config.getFolder().getChildFile ("VantorWorks");
+    const auto saved = files.getFolder().getChildFile ("layout.xml");
+    const auto noConfig = juce::String ("relative/config");
+
+    // Where the copy goes: beside the layout file; without one, in the editor's own folder (made
+    // when missing); with no application-data folder at all, nowhere, and the line says what to do.
+    const struct { const char* name; bool layoutFile; bool appDataFolder; juce::File keptIn; } cases[] = {
+        { "beside the layout file", true,  true,  files.getFolder().getChildFile ("layout.sav.xml") },
+        { "no layout file",         false, true,  editorFolder.getChildFile ("magic.sav.xml") },
+        { "no layout file again",   false, true,  editorFolder.getChildFile ("magic.sav(2).xml") },
+        { "no folder for a copy",   false, false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        build (layout, editedWindowBounds.getWidth(), editedWindowBounds.getHeight());
+        auto& window = open();
+
+        if (c.layoutFile)
+            ASSERT_TRUE (window.saveLayout (saved));
+
+        deleteNodeC();
+        const auto edited = builder->getConfigTree().createCopy();
+        const auto desktopWindows = juce::Desktop::getInstance().getNumComponents();
+
+        CapturedLog log;
+        {
+            const ScopedEnvironmentVariable xdgHere ("XDG_CONFIG_HOME", c.appDataFolder ? config.getFolder().getFullPathName().toRawUTF8()
+                                                                                        : noConfig.toRawUTF8());
+            const ScopedEnvironmentVariable home ("HOME", c.appDataFolder ? std::getenv ("HOME") : nullptr);
+            toolBox.reset();
+        }
+
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopWindows - 1) << "the tool box went and nothing opened";
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        EXPECT_TRUE (reports.isEmpty()) << reports.joinIntoString ("\n");
+
+        // The edit stays in the state, for the next tool box.
+        EXPECT_TRUE (builder->getConfigTree().isEquivalentTo (edited));
+
+        ASSERT_EQ (log.lines.size(), 1) << log.lines.joinIntoString ("\n");
+        const auto& line = log.lines[0];
+        EXPECT_TRUE (line.contains ("stay in the layout")) << line;
+        EXPECT_FALSE (line.contains (" in :") || line.contains (" in .")) << line;
+
+        if (c.keptIn != juce::File())
+        {
+            EXPECT_TRUE (line.contains (c.keptIn.getFullPathName())) << line;
+            ASSERT_TRUE (c.keptIn.existsAsFile());
+            EXPECT_TRUE (LayoutFile::read (c.keptIn).layout.isEquivalentTo (edited));
+        }
+        else
+        {
+            EXPECT_TRUE (line.contains ("no copy could be kept")) << line;
+            EXPECT_TRUE (line.contains ("\"Save XML\"")) << line;
+        }
+    }
+}
+
+TEST_F (ToolBoxWindowTest, TheAlertsItOpenedCloseWithIt)
+{
+    toolBox = std::make_unique<ToolBoxWindow> (parent, *builder);
+    const auto desktopWindows = juce::Desktop::getInstance().getNumComponents();
+
+    // A file that is not there is reported in an alert of the tool box's; the question about unsaved
+    // edits is another.
+    EXPECT_FALSE (toolBox->loadLayout (files.getFolder().getChildFile ("missing.xml")));
+    deleteNodeC();
+    int answered = 0;
+    toolBox->settleUnsavedEdits ("Clear", [&answered] { ++answered; });
+    ASSERT_EQ (toolBox->getDialogs().getNumOpen(), 2);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopWindows + 2);
+    EXPECT_TRUE (toolBox->getDialogs().getWindow (1)->isCurrentlyModal());
+
+    toolBox.reset();
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopWindows - 1);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    dispatchFor (50);
+    EXPECT_EQ (answered, 0);
 }
 
 TEST_F (ToolBoxWindowTest, AFailingAutoSaveIsReportedOnceUntilOneWorksAgain)
