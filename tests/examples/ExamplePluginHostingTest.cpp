@@ -68,7 +68,8 @@ namespace
         return found;
     }
 
-    const char* const toolBoxTitle = "vantor GUI magic";
+    /** The plug-in's tool box is titled after the plug-in. */
+    const char* const toolBoxTitle = "Vantor Example - layout editor";
 
     /** Real input through the X server (the XTest extension), as a user's: the plug-in's JUCE is
         hidden from the host, so its tool box is reached only the way a user reaches it.

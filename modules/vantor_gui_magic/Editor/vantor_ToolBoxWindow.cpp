@@ -12,8 +12,6 @@ namespace vantor
 
 namespace
 {
-    const char* const title = "vantor GUI magic";
-
     constexpr int titleHeight = 24;
     constexpr int edge = 2;
     constexpr int buttonRowHeight = 24;
@@ -58,9 +56,10 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
       propertiesEditor (builderToUse),
       palette (builderToUse),
       problemReporter (showAlert),
-      questionAsker (askAboutUnsavedEdits)
+      questionAsker (askAboutUnsavedEdits),
+      parentLink (*this, editedWindow, [this] { followParent(); })
 {
-    setName (title);
+    setName (titleFor (builder.getOwnerName().isNotEmpty() ? builder.getOwnerName() : editedWindow.getName()));
 
     const auto stored = readSettings (*settings);
     positionOption = stored.position;
@@ -105,7 +104,7 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
     addToDesktop (getLookAndFeel().getMenuWindowFlags());
 
     startTimer (dockingTimer, dockingIntervalMs);
-    setVisible (true);
+    setVisible (parentLink.isOwnerShowing());
     stateWasReloaded();
     editedWindow.addKeyListener (this);
 }
@@ -394,7 +393,7 @@ void ToolBoxWindow::paint (juce::Graphics& g)
     g.setColour (ToolBoxColours::outline);
     g.drawRect (getLocalBounds().toFloat(), 2.0f);
     g.setColour (ToolBoxColours::text);
-    g.drawFittedText (title, 0, 0, getWidth(), titleHeight, juce::Justification::centred, 1, 0.0f);
+    g.drawFittedText (getName(), 0, 0, getWidth(), titleHeight, juce::Justification::centred, 1, 0.0f);
 }
 
 void ToolBoxWindow::resized()
@@ -447,12 +446,20 @@ void ToolBoxWindow::dockToParent()
     if (parent == nullptr || positionOption == detached)
         return;
 
-    const auto windowBounds = parent->getScreenBounds();
+    const auto windowBounds = parentLink.getOwnerScreenBounds();
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (windowBounds);
     const auto bounds = dockedBounds (windowBounds, positionOption, display != nullptr ? display->userArea : juce::Rectangle<int>());
 
     if (bounds != getBounds())
         setBounds (bounds);
+}
+
+void ToolBoxWindow::followParent()
+{
+    if (const auto showing = parentLink.isOwnerShowing(); showing != isVisible())
+        setVisible (showing);
+
+    dockToParent();
 }
 
 //==============================================================================

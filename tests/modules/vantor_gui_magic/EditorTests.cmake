@@ -12,6 +12,7 @@ vrx50_add_test(vantor_editor_tests
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp asan
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp asan
         modules/vantor_gui_magic/Editor/ToolBoxTest.cpp asan
+        modules/vantor_gui_magic/Native/OwnedWindowLinkTest.cpp asan
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic)
@@ -61,13 +62,17 @@ vrx50_add_test(vantor_editor_rows_mouse_tests
     LIBRARIES vantor_gui_magic
     LABEL display)
 
-# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save.
+# The tool box window on the desktop beside an edited window: settings, docking, keys, load and save,
+# and the edited window it belongs to as the X server shows it (the test's own X connection plays a
+# host).
+find_package(X11 REQUIRED)
 vrx50_add_test(vantor_toolbox_window_tests
     TESTS
         modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
+        modules/vantor_gui_magic/Editor/ToolBoxOwnerTest.cpp
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic
+    LIBRARIES vantor_gui_magic X11::X11
     LABEL display)
 
 # The colour and gradient editors: the stop strip, the swatches in the settings file (read from a file
@@ -98,7 +103,6 @@ vrx50_add_test(vantor_editor_colour_window_tests
 add_executable(layout_editor_demo modules/vantor_gui_magic/Editor/demo/LayoutEditorDemo.cpp)
 target_link_libraries(layout_editor_demo PRIVATE vantor_gui_magic vrx50_resources)
 
-find_package(X11 REQUIRED)
 vrx50_add_test(vantor_toolbox_end_to_end_tests
     TESTS
         modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
