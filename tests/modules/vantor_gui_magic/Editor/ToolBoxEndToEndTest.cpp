@@ -16,12 +16,16 @@
 
 #include <BinaryData.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,6 +204,110 @@ namespace
         }
     };
 
+    /** The top-level windows of a display as a window manager and other programs see them, through
+        a connection of the test's own.
+    */
+    class DisplayWindows
+    {
+    public:
+        explicit DisplayWindows (const juce::String& displayName) : display (XOpenDisplay (displayName.toRawUTF8())) {}
+
+        ~DisplayWindows()
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+        bool isOpen() const noexcept    { return display != nullptr; }
+
+        /** The window named so (JUCE names its windows in UTF-8) anywhere in the tree, a window
+            manager's frames included, or 0.
+        */
+        Window find (const juce::String& name) const
+        {
+            return findBelow (DefaultRootWindow (display), name);
+        }
+
+        /** True once a window manager took the window (it set WM_STATE). */
+        bool isManaged (Window window) const
+        {
+            const auto wmState = XInternAtom (display, "WM_STATE", False);
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, bytesAfter = 0;
+            unsigned char* data = nullptr;
+            const auto read = XGetWindowProperty (display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                                                  &items, &bytesAfter, &data);
+
+            if (data != nullptr)
+                XFree (data);
+
+            return read == Success && type != 0;
+        }
+
+        Window transientFor (Window window) const
+        {
+            Window owner = 0;
+            return XGetTransientForHint (display, window, &owner) != 0 ? owner : 0;
+        }
+
+        bool isViewable (Window window) const
+        {
+            XWindowAttributes attributes {};
+            return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        }
+
+    private:
+        Window findBelow (Window parent, const juce::String& name) const
+        {
+            Window rootOfTree = 0, parentOfParent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            Window found = 0;
+
+            if (XQueryTree (display, parent, &rootOfTree, &parentOfParent, &children, &count) == 0)
+                return 0;
+
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+                found = nameOf (children[i]) == name ? children[i] : findBelow (children[i], name);
+
+            if (children != nullptr)
+                XFree (children);
+
+            return found;
+        }
+
+        juce::String nameOf (Window window) const
+        {
+            XTextProperty property {};
+
+            if (XGetWMName (display, window, &property) == 0 || property.value == nullptr)
+                return {};
+
+            const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (property.value), static_cast<int> (property.nitems));
+            XFree (property.value);
+            return text;
+        }
+
+        Display* const display;
+
+        JUCE_DECLARE_NON_COPYABLE (DisplayWindows)
+    };
+
+    /** Whether the condition holds within ten seconds. */
+    bool holdsWithin (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 10000; waited += 50)
+        {
+            if (condition())
+                return true;
+
+            juce::Thread::sleep (50);
+        }
+
+        return condition();
+    }
+
     /** The first View of magic_xml's root View: an empty band at the top of the window. */
     const juce::String topBand ("0");
 
@@ -214,7 +322,13 @@ namespace
 
             ASSERT_TRUE (layouts.createDirectory());
             ASSERT_TRUE (startServer());
+            startDemo();
+        }
 
+        /** Starts the demo (afresh, with no report yet) and waits for its tool box beside the window. */
+        void startDemo()
+        {
+            reportFile.deleteFile();
             ASSERT_TRUE (demo.start ({ LAYOUT_EDITOR_DEMO, layouts.getFullPathName(), reportFile.getFullPathName() },
                                      { "DISPLAY=" + display, "XDG_CONFIG_HOME=" + config.getFullPathName() }));
 
@@ -339,6 +453,15 @@ namespace
         {
             Child tool;
             juce::StringArray command ("xdotool");
+            command.addArray (arguments);
+            ASSERT_TRUE (tool.start (command, { "DISPLAY=" + display }));
+            EXPECT_EQ (tool.waitForExit (10000), 0) << command.joinIntoString (" ");
+        }
+
+        void wmctrl (const juce::StringArray& arguments)
+        {
+            Child tool;
+            juce::StringArray command ("wmctrl");
             command.addArray (arguments);
             ASSERT_TRUE (tool.start (command, { "DISPLAY=" + display }));
             EXPECT_EQ (tool.waitForExit (10000), 0) << command.joinIntoString (" ");
@@ -842,4 +965,70 @@ TEST_F (ToolBoxEndToEnd, ShowingAClassInThePropertiesEditorWritesNothingAnUndoCo
     const auto undone = pressInToolBox ("ctrl+z", "the drop to be undone", [] (const Report& r) { return topBandChildren (r).isEmpty(); });
     EXPECT_TRUE (undone.layout().isEquivalentTo (loaded.layout()));
     EXPECT_EQ (undone.value ("stylesheet"), stylesheet);
+}
+
+TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBackWithItsWindow)
+{
+    for (const auto* tool : { "/usr/bin/openbox", "/usr/bin/wmctrl" })
+        if (! juce::File (tool).existsAsFile())
+            GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
+
+    Child windowManager;
+    ASSERT_TRUE (windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display }));
+    const DisplayWindows windows (display);
+    ASSERT_TRUE (windows.isOpen());
+
+    const juce::String editedTitle ("layout editor demo");
+    const juce::String toolBoxTitle ("layout editor demo - layout editor");
+    Window edited = 0, toolBox = 0;
+    const auto managed = [&]
+    {
+        return holdsWithin ([&]
+        {
+            edited = windows.find (editedTitle);
+            toolBox = windows.find (toolBoxTitle);
+            return edited != 0 && toolBox != 0 && windows.isManaged (edited) && windows.isManaged (toolBox);
+        });
+    };
+
+    // openbox takes the windows that are there into its frames: the tool box stays the window's own.
+    ASSERT_TRUE (managed()) << "openbox took the demo's window and its tool box";
+    EXPECT_TRUE (holdsWithin ([&] { return windows.transientFor (toolBox) == edited; }));
+
+    // A program started while a window manager runs, as users start them: JUCE asks it then to leave
+    // the windows undecorated, so the tool box stands exactly beside the window.
+    demo.stop();
+    startDemo();
+    ASSERT_TRUE (managed());
+    EXPECT_EQ (windows.transientFor (toolBox), edited);
+
+    const auto id = "0x" + juce::String::toHexString (static_cast<juce::int64> (edited));
+    const auto docked = [] (const Report& r)
+    {
+        const auto window = r.rect ({ "window" });
+        const auto box = r.rect ({ "toolbox" });
+        return ! window.isEmpty() && box.getRight() == window.getX() && box.getY() == window.getY();
+    };
+
+    // Moved by the window manager, the window takes the tool box along.
+    wmctrl ({ "-i", "-r", id, "-e", "0,620,60,-1,-1" });
+    const auto moved = waitFor ("the tool box beside the moved window", [&] (const Report& r)
+    {
+        return r.rect ({ "window" }).getPosition() == juce::Point<int> (620, 60) && docked (r);
+    });
+    EXPECT_EQ (moved.rect ({ "toolbox" }).getPosition(), juce::Point<int> (340, 60));
+
+    // Minimised, it takes the tool box with it; brought back, it brings the tool box back beside it.
+    xdotool ({ "windowminimize", id });
+    EXPECT_TRUE (holdsWithin ([&] { return ! windows.isViewable (edited) && ! windows.isViewable (toolBox); }))
+        << "the tool box stays on the screen of a minimised window";
+
+    wmctrl ({ "-i", "-a", id });
+    EXPECT_TRUE (holdsWithin ([&] { return windows.isViewable (edited) && windows.isViewable (toolBox); }))
+        << "the tool box stays hidden once its window is back";
+    EXPECT_TRUE (docked (waitFor ("the tool box beside the window brought back", docked)));
+    EXPECT_EQ (windows.transientFor (toolBox), edited);
+
+    demo.stop();
+    windowManager.stop();
 }
