@@ -99,7 +99,8 @@ vrx50_add_test(vantor_editor_colour_window_tests
     SERIAL)
 
 # The editor end to end: a window program with the tool box attached, driven with real X input on an
-# X server of the test's own (Xvfb, xdotool); it also takes the tool box's pictures.
+# X server of the test's own (Xvfb, xdotool, and openbox with wmctrl as its window manager); it also
+# takes the tool box's pictures.
 add_executable(layout_editor_demo modules/vantor_gui_magic/Editor/demo/LayoutEditorDemo.cpp)
 target_link_libraries(layout_editor_demo PRIVATE vantor_gui_magic vrx50_resources)
 
@@ -108,6 +109,9 @@ vrx50_add_test(vantor_toolbox_end_to_end_tests
         modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
     HELPERS
         modules/vantor_gui_magic/ScreenGrab.cpp
+        support/DisplayWindows.cpp
+        support/PrivateXServer.cpp
+        support/SpawnedProcess.cpp
     LIBRARIES vantor_gui_magic vrx50_resources X11::X11
     LABEL display
     DEFINITIONS LAYOUT_EDITOR_DEMO="$<TARGET_FILE:layout_editor_demo>"

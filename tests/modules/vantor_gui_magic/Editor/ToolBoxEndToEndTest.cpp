@@ -10,27 +10,16 @@
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include <support/DisplayWindows.h>
+#include <support/PrivateXServer.h>
 #include <support/TemporaryFolder.h>
 #include <support/TestPictures.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 #include <BinaryData.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
 #include <optional>
-#include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -39,111 +28,6 @@ namespace
         list (the search then turns the wheel the other way).
     */
     constexpr int gestureShowsWithinMs = 12000;
-
-    /** A child process started with extra environment variables and ended (SIGTERM, then SIGKILL)
-        when the object goes.
-    */
-    class Child
-    {
-    public:
-        Child() = default;
-        ~Child()    { stop(); }
-
-        /** Starts the program (looked up on PATH); fdForChild, when not -1, becomes the child's fd 3. */
-        bool start (const juce::StringArray& arguments, const juce::StringArray& environment, int fdForChild = -1)
-        {
-            std::vector<std::string> argStrings, envStrings;
-
-            for (const auto& a : arguments)
-                argStrings.push_back (a.toStdString());
-
-            for (char** e = environ; *e != nullptr; ++e)
-            {
-                const std::string entry (*e);
-                bool replaced = false;
-
-                for (const auto& extra : environment)
-                    replaced = replaced || entry.rfind (extra.upToFirstOccurrenceOf ("=", true, false).toStdString(), 0) == 0;
-
-                if (! replaced)
-                    envStrings.push_back (*e);
-            }
-
-            for (const auto& extra : environment)
-                envStrings.push_back (extra.toStdString());
-
-            std::vector<char*> argv, envp;
-
-            for (auto& s : argStrings)
-                argv.push_back (s.data());
-
-            for (auto& s : envStrings)
-                envp.push_back (s.data());
-
-            argv.push_back (nullptr);
-            envp.push_back (nullptr);
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-
-            if (fdForChild >= 0)
-                posix_spawn_file_actions_adddup2 (&actions, fdForChild, 3);
-
-            const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-            posix_spawn_file_actions_destroy (&actions);
-
-            if (result != 0)
-                pid = -1;
-
-            return pid > 0;
-        }
-
-        bool isRunning()
-        {
-            if (pid <= 0)
-                return false;
-
-            int status = 0;
-
-            if (waitpid (pid, &status, WNOHANG) == pid)
-            {
-                pid = -1;
-                exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-                return false;
-            }
-
-            return true;
-        }
-
-        /** Waits for the end and returns the exit status (-1 for a signal or a timeout). */
-        int waitForExit (int timeoutMs)
-        {
-            for (int waited = 0; waited < timeoutMs && isRunning(); waited += 20)
-                juce::Thread::sleep (20);
-
-            return isRunning() ? -1 : exitStatus;
-        }
-
-        void stop()
-        {
-            if (! isRunning())
-                return;
-
-            ::kill (pid, SIGTERM);
-
-            if (waitForExit (3000) == -1 && isRunning())
-            {
-                ::kill (pid, SIGKILL);
-                waitpid (pid, nullptr, 0);
-            }
-
-            pid = -1;
-        }
-
-    private:
-        pid_t pid = -1;
-        int exitStatus = -1;
-    };
 
     juce::Rectangle<int> parseRect (const juce::String& text)
     {
@@ -204,110 +88,6 @@ namespace
         }
     };
 
-    /** The top-level windows of a display as a window manager and other programs see them, through
-        a connection of the test's own.
-    */
-    class DisplayWindows
-    {
-    public:
-        explicit DisplayWindows (const juce::String& displayName) : display (XOpenDisplay (displayName.toRawUTF8())) {}
-
-        ~DisplayWindows()
-        {
-            if (display != nullptr)
-                XCloseDisplay (display);
-        }
-
-        bool isOpen() const noexcept    { return display != nullptr; }
-
-        /** The window named so (JUCE names its windows in UTF-8) anywhere in the tree, a window
-            manager's frames included, or 0.
-        */
-        Window find (const juce::String& name) const
-        {
-            return findBelow (DefaultRootWindow (display), name);
-        }
-
-        /** True once a window manager took the window (it set WM_STATE). */
-        bool isManaged (Window window) const
-        {
-            const auto wmState = XInternAtom (display, "WM_STATE", False);
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, bytesAfter = 0;
-            unsigned char* data = nullptr;
-            const auto read = XGetWindowProperty (display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format,
-                                                  &items, &bytesAfter, &data);
-
-            if (data != nullptr)
-                XFree (data);
-
-            return read == Success && type != 0;
-        }
-
-        Window transientFor (Window window) const
-        {
-            Window owner = 0;
-            return XGetTransientForHint (display, window, &owner) != 0 ? owner : 0;
-        }
-
-        bool isViewable (Window window) const
-        {
-            XWindowAttributes attributes {};
-            return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-        }
-
-    private:
-        Window findBelow (Window parent, const juce::String& name) const
-        {
-            Window rootOfTree = 0, parentOfParent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            Window found = 0;
-
-            if (XQueryTree (display, parent, &rootOfTree, &parentOfParent, &children, &count) == 0)
-                return 0;
-
-            for (unsigned int i = 0; i < count && found == 0; ++i)
-                found = nameOf (children[i]) == name ? children[i] : findBelow (children[i], name);
-
-            if (children != nullptr)
-                XFree (children);
-
-            return found;
-        }
-
-        juce::String nameOf (Window window) const
-        {
-            XTextProperty property {};
-
-            if (XGetWMName (display, window, &property) == 0 || property.value == nullptr)
-                return {};
-
-            const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (property.value), static_cast<int> (property.nitems));
-            XFree (property.value);
-            return text;
-        }
-
-        Display* const display;
-
-        JUCE_DECLARE_NON_COPYABLE (DisplayWindows)
-    };
-
-    /** Whether the condition holds within ten seconds. */
-    bool holdsWithin (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 10000; waited += 50)
-        {
-            if (condition())
-                return true;
-
-            juce::Thread::sleep (50);
-        }
-
-        return condition();
-    }
-
     /** The first View of magic_xml's root View: an empty band at the top of the window. */
     const juce::String topBand ("0");
 
@@ -321,7 +101,8 @@ namespace
                     GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
 
             ASSERT_TRUE (layouts.createDirectory());
-            ASSERT_TRUE (startServer());
+            ASSERT_TRUE (server.start());
+            display = server.getDisplay();
             startDemo();
         }
 
@@ -344,61 +125,6 @@ namespace
         {
             demo.stop();
             server.stop();
-        }
-
-        /** Starts Xvfb on a free display well above the usual ones (a program that finds no DISPLAY
-            falls back to :0, so this test's server must never be that one) and waits until it is ready.
-        */
-        bool startServer()
-        {
-            juce::Random random;
-
-            for (int attempt = 0; attempt < 20; ++attempt)
-            {
-                const auto number = juce::String (200 + random.nextInt (600));
-
-                if (juce::File ("/tmp/.X11-unix/X" + number).exists() || juce::File ("/tmp/.X" + number + "-lock").exists())
-                    continue;
-
-                if (startServerOn (number))
-                {
-                    display = ":" + number;
-                    return true;
-                }
-
-                server.stop();
-            }
-
-            return false;
-        }
-
-        /** Starts Xvfb on one display; true once it has written that number back, which it does when ready. */
-        bool startServerOn (const juce::String& number)
-        {
-            int fds[2];
-
-            if (pipe (fds) != 0)
-                return false;
-
-            const auto started = server.start ({ "Xvfb", ":" + number, "-displayfd", "3", "-screen", "0", "1280x800x24",
-                                                 "-nolisten", "tcp" }, {}, fds[1]);
-            close (fds[1]);
-
-            juce::String written;
-            pollfd reading { fds[0], POLLIN, 0 };
-
-            while (started && ! written.containsChar ('\n') && ::poll (&reading, 1, 10000) > 0)
-            {
-                char c = 0;
-
-                if (::read (fds[0], &c, 1) != 1)
-                    break;
-
-                written += juce::String::charToString (c);
-            }
-
-            close (fds[0]);
-            return written.trim() == number;
         }
 
         Report read() const
@@ -449,22 +175,17 @@ namespace
             return last;
         }
 
-        void xdotool (const juce::StringArray& arguments)
+        /** Runs a tool of this display (xdotool, wmctrl) to its end. */
+        void run (const juce::StringArray& command)
         {
-            Child tool;
-            juce::StringArray command ("xdotool");
-            command.addArray (arguments);
-            ASSERT_TRUE (tool.start (command, { "DISPLAY=" + display }));
-            EXPECT_EQ (tool.waitForExit (10000), 0) << command.joinIntoString (" ");
+            EXPECT_EQ (runTool (command, { "DISPLAY=" + display }), 0) << command.joinIntoString (" ");
         }
 
-        void wmctrl (const juce::StringArray& arguments)
+        void xdotool (const juce::StringArray& arguments)
         {
-            Child tool;
-            juce::StringArray command ("wmctrl");
+            juce::StringArray command ("xdotool");
             command.addArray (arguments);
-            ASSERT_TRUE (tool.start (command, { "DISPLAY=" + display }));
-            EXPECT_EQ (tool.waitForExit (10000), 0) << command.joinIntoString (" ");
+            run (command);
         }
 
         void moveTo (juce::Point<int> p)    { xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) }); }
@@ -726,8 +447,9 @@ namespace
         const juce::File config { temporary.getFolder().getChildFile ("config") };
         const juce::File layouts { temporary.getFolder().getChildFile ("layouts") };
         const juce::File reportFile { temporary.getFolder().getChildFile ("report.txt") };
+        PrivateXServer server;
         juce::String display;
-        Child server, demo;
+        SpawnedProcess demo;
         Report latest;
     };
 }
@@ -973,14 +695,14 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
         if (! juce::File (tool).existsAsFile())
             GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
 
-    Child windowManager;
+    SpawnedProcess windowManager;
     ASSERT_TRUE (windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display }));
     const DisplayWindows windows (display);
     ASSERT_TRUE (windows.isOpen());
 
     const juce::String editedTitle ("layout editor demo");
     const juce::String toolBoxTitle ("layout editor demo - layout editor");
-    Window edited = 0, toolBox = 0;
+    unsigned long edited = 0, toolBox = 0;
     const auto managed = [&]
     {
         return holdsWithin ([&]
@@ -1011,7 +733,7 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
     };
 
     // Moved by the window manager, the window takes the tool box along.
-    wmctrl ({ "-i", "-r", id, "-e", "0,620,60,-1,-1" });
+    run ({ "wmctrl", "-i", "-r", id, "-e", "0,620,60,-1,-1" });
     const auto moved = waitFor ("the tool box beside the moved window", [&] (const Report& r)
     {
         return r.rect ({ "window" }).getPosition() == juce::Point<int> (620, 60) && docked (r);
@@ -1023,7 +745,7 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
     EXPECT_TRUE (holdsWithin ([&] { return ! windows.isViewable (edited) && ! windows.isViewable (toolBox); }))
         << "the tool box stays on the screen of a minimised window";
 
-    wmctrl ({ "-i", "-a", id });
+    run ({ "wmctrl", "-i", "-a", id });
     EXPECT_TRUE (holdsWithin ([&] { return windows.isViewable (edited) && windows.isViewable (toolBox); }))
         << "the tool box stays hidden once its window is back";
     EXPECT_TRUE (docked (waitFor ("the tool box beside the window brought back", docked)));
