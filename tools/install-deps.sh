@@ -12,7 +12,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     googletest libgtest-dev
     clang libclang-rt-14-dev
-    xvfb x11-utils xdotool imagemagick openbox wmctrl
+    xvfb x11-utils xdotool imagemagick openbox wmctrl jalv jackd2
     python3 python3-pil
     fonts-open-sans fonts-droid-fallback
 )
