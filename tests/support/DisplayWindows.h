@@ -31,9 +31,11 @@ public:
     /** The window's bounds on the screen, or empty. */
     juce::Rectangle<int> screenBounds (unsigned long window) const;
 
+    /** The window's WM_NAME (JUCE writes it in UTF-8), or empty. */
+    juce::String nameOf (unsigned long window) const;
+
 private:
     unsigned long findBelow (unsigned long parent, const juce::String& name) const;
-    juce::String nameOf (unsigned long window) const;
 
     struct _XDisplay* const display;
 

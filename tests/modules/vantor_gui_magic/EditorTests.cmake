@@ -72,6 +72,7 @@ vrx50_add_test(vantor_toolbox_window_tests
         modules/vantor_gui_magic/Editor/ToolBoxOwnerTest.cpp
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
+        support/DisplayWindows.cpp
     LIBRARIES vantor_gui_magic X11::X11
     LABEL display)
 

@@ -6,6 +6,7 @@
 
 #include "../EngineFixture.h"
 
+#include <support/DisplayWindows.h>
 #include <support/TemporaryFolder.h>
 #include <vantor_gui_magic/Editor/vantor_ToolBoxWindow.h>
 
@@ -13,6 +14,7 @@
 #include <X11/Xutil.h>
 
 #include <functional>
+#include <vector>
 
 using vantor::ToolBox;
 using vantor::ToolBoxWindow;
@@ -21,7 +23,7 @@ namespace
 {
     constexpr auto layout = R"(<magic><View id="root"><TestItem id="a"/></View></magic>)";
 
-    /** What another program sees of the display's windows, and what a host does to its own. */
+    /** What a host does to windows of its own. */
     class HostConnection
     {
     public:
@@ -66,31 +68,6 @@ namespace
             XSync (display, False);
         }
 
-        Window transientFor (Window window) const
-        {
-            Window owner = 0;
-            return XGetTransientForHint (display, window, &owner) != 0 ? owner : 0;
-        }
-
-        bool isViewable (Window window) const
-        {
-            XWindowAttributes attributes {};
-            return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-        }
-
-        /** The window's WM_NAME, which JUCE writes in UTF-8. */
-        juce::String name (Window window) const
-        {
-            XTextProperty property {};
-
-            if (XGetWMName (display, window, &property) == 0 || property.value == nullptr)
-                return {};
-
-            const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (property.value), static_cast<int> (property.nitems));
-            XFree (property.value);
-            return text;
-        }
-
     private:
         Display* const display;
         std::vector<Window> windows;
@@ -128,7 +105,7 @@ namespace
             if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
                 GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
 
-            ASSERT_TRUE (host.isOpen());
+            ASSERT_TRUE (host.isOpen() && windows.isOpen());
             build (layout, 500, 400);
         }
 
@@ -136,6 +113,9 @@ namespace
         {
             toolBox.reset();
             builder.reset();
+
+            // Before the host's windows go, which would take an embedded window with them.
+            parent.removeFromDesktop();
         }
 
         /** The edited window as a top-level window of its own. */
@@ -170,6 +150,7 @@ namespace
         const TemporaryFolder config;
         const ScopedEnvironmentVariable xdg { "XDG_CONFIG_HOME", config.getFolder().getFullPathName().toRawUTF8() };
         HostConnection host;
+        const DisplayWindows windows { juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) };
         std::unique_ptr<ToolBoxWindow> toolBox;
     };
 }
@@ -198,9 +179,9 @@ TEST_F (ToolBoxOwnerTest, ItsWindowIsTransientForTheEditedWindowAndTitledAfterWh
         parent.setName (c.windowName);
         auto& window = open();
 
-        EXPECT_EQ (host.transientFor (windowOf (window)), edited) << c.expectedTitle;
+        EXPECT_EQ (windows.transientFor (windowOf (window)), edited) << c.expectedTitle;
         EXPECT_EQ (window.getName(), c.expectedTitle);
-        EXPECT_EQ (host.name (windowOf (window)), c.expectedTitle);
+        EXPECT_EQ (windows.nameOf (windowOf (window)), c.expectedTitle);
         toolBox.reset();
     }
 
@@ -210,7 +191,7 @@ TEST_F (ToolBoxOwnerTest, ItsWindowIsTransientForTheEditedWindowAndTitledAfterWh
     const auto first = windowOf (window);
     window.setAlwaysOnTop (true);
     ASSERT_NE (windowOf (window), first);
-    EXPECT_EQ (host.transientFor (windowOf (window)), edited);
+    EXPECT_EQ (windows.transientFor (windowOf (window)), edited);
 }
 
 TEST_F (ToolBoxOwnerTest, InsideAHostsWindowItBelongsToTheHostsWindowFollowsItsMovesAndHidesWithIt)
@@ -220,8 +201,8 @@ TEST_F (ToolBoxOwnerTest, InsideAHostsWindowItBelongsToTheHostsWindowFollowsItsM
     embedIn (hostWindow, offset);
     auto& window = open();
 
-    ASSERT_TRUE (dispatchUntil ([&] { return host.isViewable (windowOf (window)); })) << "the tool box shows with the host's window";
-    EXPECT_EQ (host.transientFor (windowOf (window)), hostWindow) << "not the editor's own window, which the host holds";
+    ASSERT_TRUE (dispatchUntil ([&] { return windows.isViewable (windowOf (window)); })) << "the tool box shows with the host's window";
+    EXPECT_EQ (windows.transientFor (windowOf (window)), hostWindow) << "not the editor's own window, which the host holds";
     EXPECT_TRUE (dispatchUntil ([&] { return window.getBounds() == dockedBeside ({ 320, 180, 500, 400 }); })) << window.getBounds().toString();
 
     // The host's window moved (by the host or a window manager): the editor's own window did not
@@ -231,11 +212,11 @@ TEST_F (ToolBoxOwnerTest, InsideAHostsWindowItBelongsToTheHostsWindowFollowsItsM
 
     // The host hides its window, and shows it again.
     host.setMapped (hostWindow, false);
-    EXPECT_TRUE (dispatchUntil ([&] { return ! window.isVisible() && ! host.isViewable (windowOf (window)); }));
+    EXPECT_TRUE (dispatchUntil ([&] { return ! window.isVisible() && ! windows.isViewable (windowOf (window)); }));
 
     host.move (hostWindow, { 200, 120 });
     host.setMapped (hostWindow, true);
-    EXPECT_TRUE (dispatchUntil ([&] { return window.isVisible() && host.isViewable (windowOf (window)); }));
+    EXPECT_TRUE (dispatchUntil ([&] { return window.isVisible() && windows.isViewable (windowOf (window)); }));
     EXPECT_TRUE (dispatchUntil ([&] { return window.getBounds() == dockedBeside ({ 220, 150, 500, 400 }); })) << window.getBounds().toString();
 }
 
@@ -249,10 +230,10 @@ TEST_F (ToolBoxOwnerTest, ItShowsOnlyWhileTheEditedWindowShows)
     EXPECT_FALSE (window.isVisible());
 
     parent.setVisible (true);
-    EXPECT_TRUE (dispatchUntil ([&] { return window.isVisible() && host.isViewable (windowOf (window)); }));
+    EXPECT_TRUE (dispatchUntil ([&] { return window.isVisible() && windows.isViewable (windowOf (window)); }));
 
     parent.setVisible (false);
-    EXPECT_TRUE (dispatchUntil ([&] { return ! window.isVisible() && ! host.isViewable (windowOf (window)); }));
+    EXPECT_TRUE (dispatchUntil ([&] { return ! window.isVisible() && ! windows.isViewable (windowOf (window)); }));
 
     parent.setVisible (true);
     EXPECT_TRUE (dispatchUntil ([&] { return window.isVisible(); }));
