@@ -41,23 +41,20 @@ namespace
             server.stop();
         }
 
-        /** Starts jalv on the plug-in once the JACK server takes clients (jalv ends at once without one). */
+        /** Starts jalv on the plug-in once the JACK server takes clients (jalv ends at once without
+            one): when the server's socket is there.
+        */
         bool startHost()
         {
-            const juce::StringArray environment { "DISPLAY=" + server.getDisplay(), "JACK_DEFAULT_SERVER=" + jackServer,
-                                                  "JACK_NO_START_SERVER=1", "XDG_CONFIG_HOME=" + config.getFolder().getFullPathName(),
-                                                  "LV2_PATH=" + juce::File (EXAMPLE_PLUGIN_LV2).getParentDirectory().getFullPathName() };
+            const juce::File socket ("/dev/shm/jack_" + jackServer + "_" + juce::String (static_cast<int> (getuid())) + "_0");
 
-            for (int attempt = 0; attempt < 20; ++attempt)
-            {
-                if (! host.start ({ "jalv.gtk3", "-n", "vrx50-jalv-test", EXAMPLE_PLUGIN_LV2_URI }, environment))
-                    return false;
+            if (! holdsWithin ([&] { return socket.exists(); }, 30000))
+                return false;
 
-                if (host.waitForExit (1000) == -1)
-                    return true;
-            }
-
-            return false;
+            return host.start ({ "jalv.gtk3", "-n", "vrx50-jalv-test", EXAMPLE_PLUGIN_LV2_URI },
+                               { "DISPLAY=" + server.getDisplay(), "JACK_DEFAULT_SERVER=" + jackServer, "JACK_NO_START_SERVER=1",
+                                 "XDG_CONFIG_HOME=" + config.getFolder().getFullPathName(),
+                                 "LV2_PATH=" + juce::File (EXAMPLE_PLUGIN_LV2).getParentDirectory().getFullPathName() });
         }
 
         void run (const juce::StringArray& command)
@@ -74,7 +71,7 @@ namespace
 
 TEST_F (ExamplePluginInJalv, TheToolBoxBelongsToTheHostsWindowMovesAndMinimisesWithIt)
 {
-    ASSERT_TRUE (startHost()) << "jalv.gtk3 did not keep running";
+    ASSERT_TRUE (startHost()) << "the JACK server or jalv.gtk3 did not start";
     const DisplayWindows windows (server.getDisplay());
     ASSERT_TRUE (windows.isOpen());
 
@@ -84,7 +81,7 @@ TEST_F (ExamplePluginInJalv, TheToolBoxBelongsToTheHostsWindowMovesAndMinimisesW
         toolBox = windows.find (toolBoxTitle);
         hostWindow = toolBox != 0 ? windows.transientFor (toolBox) : 0;
         return hostWindow != 0 && windows.isManaged (toolBox) && windows.isViewable (toolBox);
-    })) << "no tool box titled \"" << toolBoxTitle << "\" that belongs to a window";
+    }, 60000)) << "no tool box titled \"" << toolBoxTitle << "\" that belongs to a window";
 
     // It belongs to jalv's own top-level window, which the window manager took, not to the editor's
     // window inside it.

@@ -88,9 +88,9 @@ juce::String DisplayWindows::nameOf (unsigned long window) const
     return text;
 }
 
-bool holdsWithin (const std::function<bool()>& condition)
+bool holdsWithin (const std::function<bool()>& condition, int timeoutMs)
 {
-    for (int waited = 0; waited < 10000; waited += 50)
+    for (int waited = 0; waited < timeoutMs; waited += 50)
     {
         if (condition())
             return true;

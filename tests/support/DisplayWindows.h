@@ -42,5 +42,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE (DisplayWindows)
 };
 
-/** Whether the condition holds within ten seconds, looked at every 50 ms (for what other processes do). */
-bool holdsWithin (const std::function<bool()>& condition);
+/** Whether the condition holds within the time, looked at every 50 ms (for what other processes do). */
+bool holdsWithin (const std::function<bool()>& condition, int timeoutMs = 10000);
