@@ -2,7 +2,8 @@
 // shows the embedded layout "magic_xml" in edit mode with the tool box beside it, on an X server of
 // this test's own (on a free display it picks), with the editor's settings and the layout files
 // in a temporary folder. The test clicks, drags, types and presses keys the way a user would and
-// reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves. It also
+// reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves; under
+// openbox it moves and minimises the window as a window manager does and reads the X server. It also
 // takes the pictures toolbox-docked.png, toolbox-detached.png, properties-editor.png and
 // colour-callout.png in build/test-output/editor/.
 
