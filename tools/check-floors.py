@@ -19,7 +19,7 @@ ENGINE = "modules/vantor_gui_magic"
 
 # Lowest first; the folders of one entry share a floor.
 FLOORS = [
-    [ENGINE + "/Core"],
+    [ENGINE + "/Core", ENGINE + "/Native"],
     [ENGINE + "/State"],
     [ENGINE + "/Layout"],
     [ENGINE + "/LookAndFeels", ENGINE + "/Widgets", ENGINE + "/Visualisers"],

@@ -15,6 +15,9 @@
 #include "Core/vantor_TextHelpers.h"
 #include "Core/vantor_XmlScan.h"
 
+// Beside it: the engine's own layer over the window system.
+#include "Native/vantor_OwnedWindowLink.h"
+
 // The state: GUI and processor state, settings, parameters, radio groups.
 #include "State/vantor_ApplicationSettings.h"
 #include "State/vantor_MagicGUIState.h"

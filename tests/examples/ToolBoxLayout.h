@@ -9,8 +9,8 @@
 */
 namespace ToolBoxLayout
 {
-    /** The tool box window's title. */
-    constexpr const char* title = "vantor GUI magic";
+    /** The example plug-in's tool box window's title: the tool box is titled after the plug-in. */
+    constexpr const char* title = "Vantor Example - layout editor";
 
     constexpr int titleHeight = 24, buttonRowHeight = 24, edge = 2, resizerHeight = 6;
     constexpr int stackTop = titleHeight + buttonRowHeight;

@@ -141,6 +141,12 @@ public:
     */
     void attachToolboxToWindow (juce::Component& window);
 
+    /** Names what this builder's layout belongs to (a plug-in, say): the title of a tool box attached
+        from then on names it. Empty, the default, leaves that to the edited window's name.
+    */
+    void setOwnerName (const juce::String& name)              { ownerName = name; }
+    const juce::String& getOwnerName() const noexcept         { return ownerName; }
+
     /** The attached tool box, or null. */
     AttachedToolBox* getToolbox() const noexcept              { return toolbox.get(); }
 
@@ -170,6 +176,7 @@ private:
     RadioButtonManager radioButtons;
     bool editMode = false;
     bool layoutHasTooltips = false;
+    juce::String ownerName;
     juce::ValueTree selectedNode;
     std::unique_ptr<AttachedToolBox> toolbox;
 

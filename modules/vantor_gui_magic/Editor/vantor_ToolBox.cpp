@@ -43,6 +43,18 @@ std::unique_ptr<AttachedToolBox> makeAttachedToolBox (juce::Component& window, M
     return factory ? factory (window, builder, layoutFileLocation) : nullptr;
 }
 
+juce::String ToolBox::titleFor (const juce::String& ownerName)
+{
+    const auto name = ownerName.trim();
+
+    if (name.isEmpty())
+        return "vantor GUI magic";
+
+    // A plain hyphen: JUCE writes window titles through Xlib's conversion for the C library's locale,
+    // which drops what ASCII lacks in a program that never set one (JUCE's own programs).
+    return juce::translate ("NAME - layout editor").replace ("NAME", name);
+}
+
 juce::String ToolBox::positionToText (DockingPosition position)
 {
     switch (position)

@@ -53,6 +53,11 @@ public:
     */
     static const Factory& getFactory();
 
+    /** The tool box's title for what it edits (a plug-in's or a window's name): "NAME - layout
+        editor", or "vantor GUI magic" when no name is known.
+    */
+    static juce::String titleFor (const juce::String& ownerName);
+
     /** "left", "right" or "detached". */
     static juce::String positionToText (DockingPosition position);
 

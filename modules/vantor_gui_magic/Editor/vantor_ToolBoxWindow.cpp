@@ -12,8 +12,6 @@ namespace vantor
 
 namespace
 {
-    const char* const title = "vantor GUI magic";
-
     constexpr int titleHeight = 24;
     constexpr int edge = 2;
     constexpr int buttonRowHeight = 24;
@@ -30,9 +28,10 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
       palette (builderToUse),
       problemReporter ([this] (const juce::String& alertTitle, const juce::String& message) { showAlert (alertTitle, message); }),
       questionAsker ([this] (const juce::String& questionTitle, const juce::String& message,
-                             std::function<void (UnsavedEdits::Answer)> answer) { askAboutUnsavedEdits (questionTitle, message, std::move (answer)); })
+                             std::function<void (UnsavedEdits::Answer)> answer) { askAboutUnsavedEdits (questionTitle, message, std::move (answer)); }),
+      parentLink (*this, editedWindow, [this] { followParent(); })
 {
-    setName (title);
+    setName (titleFor (builder.getOwnerName().isNotEmpty() ? builder.getOwnerName() : editedWindow.getName()));
 
     const auto stored = readSettings (*settings);
     positionOption = stored.position;
@@ -77,7 +76,7 @@ ToolBoxWindow::ToolBoxWindow (juce::Component& editedWindow, MagicGUIBuilder& bu
     addToDesktop (getLookAndFeel().getMenuWindowFlags());
 
     startTimer (dockingTimer, dockingIntervalMs);
-    setVisible (true);
+    setVisible (parentLink.isOwnerShowing());
     stateWasReloaded();
     editedWindow.addKeyListener (this);
 }
@@ -419,7 +418,7 @@ void ToolBoxWindow::paint (juce::Graphics& g)
     g.setColour (ToolBoxColours::outline);
     g.drawRect (getLocalBounds().toFloat(), 2.0f);
     g.setColour (ToolBoxColours::text);
-    g.drawFittedText (title, 0, 0, getWidth(), titleHeight, juce::Justification::centred, 1, 0.0f);
+    g.drawFittedText (getName(), 0, 0, getWidth(), titleHeight, juce::Justification::centred, 1, 0.0f);
 }
 
 void ToolBoxWindow::resized()
@@ -472,12 +471,20 @@ void ToolBoxWindow::dockToParent()
     if (parent == nullptr || positionOption == detached)
         return;
 
-    const auto windowBounds = parent->getScreenBounds();
+    const auto windowBounds = parentLink.getOwnerScreenBounds();
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (windowBounds);
     const auto bounds = dockedBounds (windowBounds, positionOption, display != nullptr ? display->userArea : juce::Rectangle<int>());
 
     if (bounds != getBounds())
         setBounds (bounds);
+}
+
+void ToolBoxWindow::followParent()
+{
+    if (const auto showing = parentLink.isOwnerShowing(); showing != isVisible())
+        setVisible (showing);
+
+    dockToParent();
 }
 
 //==============================================================================

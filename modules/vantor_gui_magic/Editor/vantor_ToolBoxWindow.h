@@ -8,6 +8,7 @@
 #include "vantor_PropertiesEditor.h"
 #include "vantor_ToolBox.h"
 #include "vantor_UnsavedEdits.h"
+#include "../Native/vantor_OwnedWindowLink.h"
 
 #include <array>
 
@@ -20,6 +21,11 @@ class MagicGUIBuilder;
     following it, or detached where the user drags it) with the buttons "File...", "View...", "Undo"
     and "Edit", the tree of the layout, the properties editor of the selected node and the style, and the palette of element types, one
     above the other with resizer bars between them.
+
+    It belongs to the edited window (OwnedWindowLink): window managers minimise, hide and raise the
+    two together, it shows only while the edited window shows, and a docked one follows the edited
+    window wherever the host or the window manager moves it. Its title names what it edits
+    (ToolBox::titleFor the builder's owner name, else the edited window's name).
 
     It takes the edited window's keys (as its key listener) as well as its own: Delete or Backspace
     removes the selected node, command+C / command+V copy and paste it as layout text, command+Z and
@@ -74,9 +80,10 @@ public:
     /** The properties editor's node selector and bottom strip around a section title and five rows. */
     static constexpr int propertiesMinimumHeight = 201;
 
-    /** Shows the tool box on the desktop beside the parent (the edited window's top-level component)
-        and listens to the parent's keys. The settings decide the docking position and whether it
-        stays on top; a stored "detached" leaves it where it is made, without the resize corner.
+    /** Puts the tool box on the desktop beside the parent (the edited window's top-level component),
+        as a window of the parent's, shown while the parent shows, and listens to the parent's keys.
+        The settings decide the docking position and whether it stays on top; a stored "detached"
+        leaves it where it is made, without the resize corner.
     */
     ToolBoxWindow (juce::Component& parent, MagicGUIBuilder& builder);
 
@@ -170,6 +177,7 @@ private:
     void showSaveDialog();
     void showFileDialog (bool forSaving);
     void dockToParent();
+    void followParent();
     void toggleAlwaysOnTop();
     void copySelectedNode() const;
     void pasteOntoSelectedNode();
@@ -216,8 +224,11 @@ private:
     QuestionAsker questionAsker;
     bool autoSaveFailureReported = false;
 
-    // Last, so that the windows it holds go first.
+    // Near the end, so that the windows it holds go before the rest of the tool box.
     OwnedModalWindows dialogs;
+
+    // Last, so that it stops following the parent before anything else of the tool box goes.
+    OwnedWindowLink parentLink;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolBoxWindow)
 };

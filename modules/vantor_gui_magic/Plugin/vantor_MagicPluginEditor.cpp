@@ -35,6 +35,11 @@ MagicPluginEditor::MagicPluginEditor (MagicProcessorState& state, std::unique_pt
         applyLayoutTree (processorState.getGuiTree());
 
     updateEditorSize();
+
+    // Its tool box is titled after the plug-in, so that two plug-ins' tool boxes tell which is whose.
+    if (builder->getOwnerName().isEmpty())
+        builder->setOwnerName (processor.getName());
+
     builder->attachToolboxToWindow (*this);
 }
 

@@ -10,7 +10,8 @@ namespace vantor
     by a MagicGUIBuilder it owns. It takes its size and resize rules from the layout's root "View"
     (see EditorSize), keeps its last size in the processor state so that the next editor of a
     resizable layout opens at that size, and asks for the layout editor's tool box beside itself
-    once the message loop runs. Message thread only.
+    once the message loop runs, titled after the processor (unless the builder it was given names
+    its owner already). Message thread only.
 */
 class MagicPluginEditor : public juce::AudioProcessorEditor,
                           public juce::DragAndDropContainer

@@ -12,6 +12,7 @@ vrx50_add_test(vantor_editor_tests
         modules/vantor_gui_magic/Editor/LayoutFileTest.cpp asan
         modules/vantor_gui_magic/Editor/ToolBoxKeyCommandsTest.cpp asan
         modules/vantor_gui_magic/Editor/ToolBoxTest.cpp asan
+        modules/vantor_gui_magic/Native/OwnedWindowLinkTest.cpp asan
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
     LIBRARIES vantor_gui_magic)
@@ -62,14 +63,18 @@ vrx50_add_test(vantor_editor_rows_mouse_tests
     LABEL display)
 
 # The tool box window on the desktop beside an edited window: settings, docking, keys, load and save,
-# and the modal windows the editor opens and owns.
+# and the modal windows the editor opens and owns, and the edited window it belongs to as the X
+# server shows it (the test's own X connection plays a host).
+find_package(X11 REQUIRED)
 vrx50_add_test(vantor_toolbox_window_tests
     TESTS
         modules/vantor_gui_magic/Editor/ToolBoxWindowTest.cpp
         modules/vantor_gui_magic/Editor/OwnedModalWindowsTest.cpp
+        modules/vantor_gui_magic/Editor/ToolBoxOwnerTest.cpp
     HELPERS
         modules/vantor_gui_magic/EngineFixture.cpp
-    LIBRARIES vantor_gui_magic
+        support/DisplayWindows.cpp
+    LIBRARIES vantor_gui_magic X11::X11
     LABEL display)
 
 # The colour and gradient editors: the stop strip, the swatches in the settings file (read from a file
@@ -96,16 +101,19 @@ vrx50_add_test(vantor_editor_colour_window_tests
     SERIAL)
 
 # The editor end to end: a window program with the tool box attached, driven with real X input on an
-# X server of the test's own (Xvfb, xdotool); it also takes the tool box's pictures.
+# X server of the test's own (Xvfb, xdotool, and openbox with wmctrl as its window manager); it also
+# takes the tool box's pictures.
 add_executable(layout_editor_demo modules/vantor_gui_magic/Editor/demo/LayoutEditorDemo.cpp)
 target_link_libraries(layout_editor_demo PRIVATE vantor_gui_magic vrx50_resources)
 
-find_package(X11 REQUIRED)
 vrx50_add_test(vantor_toolbox_end_to_end_tests
     TESTS
         modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
     HELPERS
         modules/vantor_gui_magic/ScreenGrab.cpp
+        support/DisplayWindows.cpp
+        support/PrivateXServer.cpp
+        support/SpawnedProcess.cpp
     LIBRARIES vantor_gui_magic vrx50_resources X11::X11
     LABEL display
     DEFINITIONS LAYOUT_EDITOR_DEMO="$<TARGET_FILE:layout_editor_demo>"

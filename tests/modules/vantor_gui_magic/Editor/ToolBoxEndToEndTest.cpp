@@ -2,7 +2,8 @@
 // shows the embedded layout "magic_xml" in edit mode with the tool box beside it, on an X server of
 // this test's own (on a free display it picks), with the editor's settings and the layout files
 // in a temporary folder. The test clicks, drags, types and presses keys the way a user would and
-// reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves. It also
+// reads back what the demo reports (see demo/LayoutEditorDemo.cpp) and the files it saves; under
+// openbox it moves and minimises the window as a window manager does and reads the X server. It also
 // takes the pictures toolbox-docked.png, toolbox-detached.png, properties-editor.png and
 // colour-callout.png in build/test-output/editor/.
 
@@ -10,15 +11,13 @@
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
-#include <support/OutsideProgram.h>
+#include <support/DisplayWindows.h>
+#include <support/PrivateXServer.h>
 #include <support/TemporaryFolder.h>
 #include <support/TestPictures.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 #include <BinaryData.h>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <optional>
 #include <vector>
@@ -103,12 +102,17 @@ namespace
                     GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
 
             ASSERT_TRUE (layouts.createDirectory());
-            ASSERT_TRUE (startServer());
+            ASSERT_TRUE (server.start());
+            display = server.getDisplay();
+            startDemo();
+        }
 
-            juce::StringPairArray environment;
-            environment.set ("DISPLAY", display);
-            environment.set ("XDG_CONFIG_HOME", config.getFullPathName());
-            ASSERT_TRUE (demo.start ({ LAYOUT_EDITOR_DEMO, layouts.getFullPathName(), reportFile.getFullPathName() }, environment));
+        /** Starts the demo (afresh, with no report yet) and waits for its tool box beside the window. */
+        void startDemo()
+        {
+            reportFile.deleteFile();
+            ASSERT_TRUE (demo.start ({ LAYOUT_EDITOR_DEMO, layouts.getFullPathName(), reportFile.getFullPathName() },
+                                     { "DISPLAY=" + display, "XDG_CONFIG_HOME=" + config.getFullPathName() }));
 
             latest = waitFor ("the tool box beside the window", [] (const Report& r)
             {
@@ -122,61 +126,6 @@ namespace
         {
             demo.stop();
             server.stop();
-        }
-
-        /** Starts Xvfb on a free display well above the usual ones (a program that finds no DISPLAY
-            falls back to :0, so this test's server must never be that one) and waits until it is ready.
-        */
-        bool startServer()
-        {
-            juce::Random random;
-
-            for (int attempt = 0; attempt < 20; ++attempt)
-            {
-                const auto number = juce::String (200 + random.nextInt (600));
-
-                if (juce::File ("/tmp/.X11-unix/X" + number).exists() || juce::File ("/tmp/.X" + number + "-lock").exists())
-                    continue;
-
-                if (startServerOn (number))
-                {
-                    display = ":" + number;
-                    return true;
-                }
-
-                server.stop();
-            }
-
-            return false;
-        }
-
-        /** Starts Xvfb on one display; true once it has written that number back, which it does when ready. */
-        bool startServerOn (const juce::String& number)
-        {
-            int fds[2];
-
-            if (pipe (fds) != 0)
-                return false;
-
-            const auto started = server.start ({ "Xvfb", ":" + number, "-displayfd", "3", "-screen", "0", "1280x800x24",
-                                                 "-nolisten", "tcp" }, {}, {}, fds[1]);
-            close (fds[1]);
-
-            juce::String written;
-            pollfd reading { fds[0], POLLIN, 0 };
-
-            while (started && ! written.containsChar ('\n') && ::poll (&reading, 1, 10000) > 0)
-            {
-                char c = 0;
-
-                if (::read (fds[0], &c, 1) != 1)
-                    break;
-
-                written += juce::String::charToString (c);
-            }
-
-            close (fds[0]);
-            return written.trim() == number;
         }
 
         Report read() const
@@ -227,16 +176,17 @@ namespace
             return last;
         }
 
+        /** Runs a tool of this display (xdotool, wmctrl) to its end. */
+        void run (const juce::StringArray& command)
+        {
+            EXPECT_EQ (runTool (command, { "DISPLAY=" + display }), 0) << command.joinIntoString (" ");
+        }
+
         void xdotool (const juce::StringArray& arguments)
         {
-            OutsideProgram tool;
             juce::StringArray command ("xdotool");
             command.addArray (arguments);
-            juce::StringPairArray environment;
-            environment.set ("DISPLAY", display);
-            ASSERT_TRUE (tool.start (command, environment));
-            const auto end = tool.waitForEnd (10000);
-            EXPECT_TRUE (end.has_value() && end->isSuccess()) << command.joinIntoString (" ");
+            run (command);
         }
 
         void moveTo (juce::Point<int> p)    { xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) }); }
@@ -498,8 +448,9 @@ namespace
         const juce::File config { temporary.getFolder().getChildFile ("config") };
         const juce::File layouts { temporary.getFolder().getChildFile ("layouts") };
         const juce::File reportFile { temporary.getFolder().getChildFile ("report.txt") };
+        PrivateXServer server;
         juce::String display;
-        OutsideProgram server, demo;
+        SpawnedProcess demo;
         Report latest;
     };
 }
@@ -737,4 +688,70 @@ TEST_F (ToolBoxEndToEnd, ShowingAClassInThePropertiesEditorWritesNothingAnUndoCo
     const auto undone = pressInToolBox ("ctrl+z", "the drop to be undone", [] (const Report& r) { return topBandChildren (r).isEmpty(); });
     EXPECT_TRUE (undone.layout().isEquivalentTo (loaded.layout()));
     EXPECT_EQ (undone.value ("stylesheet"), stylesheet);
+}
+
+TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBackWithItsWindow)
+{
+    for (const auto* tool : { "/usr/bin/openbox", "/usr/bin/wmctrl" })
+        if (! juce::File (tool).existsAsFile())
+            GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
+
+    SpawnedProcess windowManager;
+    ASSERT_TRUE (windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display }));
+    const DisplayWindows windows (display);
+    ASSERT_TRUE (windows.isOpen());
+
+    const juce::String editedTitle ("layout editor demo");
+    const juce::String toolBoxTitle ("layout editor demo - layout editor");
+    unsigned long edited = 0, toolBox = 0;
+    const auto managed = [&]
+    {
+        return holdsWithin ([&]
+        {
+            edited = windows.find (editedTitle);
+            toolBox = windows.find (toolBoxTitle);
+            return edited != 0 && toolBox != 0 && windows.isManaged (edited) && windows.isManaged (toolBox);
+        });
+    };
+
+    // openbox takes the windows that are there into its frames: the tool box stays the window's own.
+    ASSERT_TRUE (managed()) << "openbox took the demo's window and its tool box";
+    EXPECT_TRUE (holdsWithin ([&] { return windows.transientFor (toolBox) == edited; }));
+
+    // A program started while a window manager runs, as users start them: JUCE asks it then to leave
+    // the windows undecorated, so the tool box stands exactly beside the window.
+    demo.stop();
+    startDemo();
+    ASSERT_TRUE (managed());
+    EXPECT_EQ (windows.transientFor (toolBox), edited);
+
+    const auto id = "0x" + juce::String::toHexString (static_cast<juce::int64> (edited));
+    const auto docked = [] (const Report& r)
+    {
+        const auto window = r.rect ({ "window" });
+        const auto box = r.rect ({ "toolbox" });
+        return ! window.isEmpty() && box.getRight() == window.getX() && box.getY() == window.getY();
+    };
+
+    // Moved by the window manager, the window takes the tool box along.
+    run ({ "wmctrl", "-i", "-r", id, "-e", "0,620,60,-1,-1" });
+    const auto moved = waitFor ("the tool box beside the moved window", [&] (const Report& r)
+    {
+        return r.rect ({ "window" }).getPosition() == juce::Point<int> (620, 60) && docked (r);
+    });
+    EXPECT_EQ (moved.rect ({ "toolbox" }).getPosition(), juce::Point<int> (340, 60));
+
+    // Minimised, it takes the tool box with it; brought back, it brings the tool box back beside it.
+    xdotool ({ "windowminimize", id });
+    EXPECT_TRUE (holdsWithin ([&] { return ! windows.isViewable (edited) && ! windows.isViewable (toolBox); }))
+        << "the tool box stays on the screen of a minimised window";
+
+    run ({ "wmctrl", "-i", "-a", id });
+    EXPECT_TRUE (holdsWithin ([&] { return windows.isViewable (edited) && windows.isViewable (toolBox); }))
+        << "the tool box stays hidden once its window is back";
+    EXPECT_TRUE (docked (waitFor ("the tool box beside the window brought back", docked)));
+    EXPECT_EQ (windows.transientFor (toolBox), edited);
+
+    demo.stop();
+    windowManager.stop();
 }

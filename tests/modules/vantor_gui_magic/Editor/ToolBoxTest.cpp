@@ -52,6 +52,24 @@ TEST (ToolBoxTest, SettingsReadOnlyTheExactTextsTheToolBoxWrites)
     EXPECT_EQ (ToolBox::positionToText (ToolBox::detached), "detached");
 }
 
+TEST (ToolBoxTest, TheTitleNamesWhatTheToolBoxEditsWhenANameIsKnown)
+{
+    const struct
+    {
+        const char* name;
+        juce::String expected;
+    } cases[] =
+    {
+        { "Vantor Example",     "Vantor Example - layout editor" },
+        { "  Gain  ",           "Gain - layout editor" },
+        { "",                   "vantor GUI magic" },
+        { " \t",                "vantor GUI magic" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ToolBox::titleFor (c.name), c.expected) << c.name;
+}
+
 TEST (ToolBoxTest, ADockedToolBoxStandsBesideTheWindowAtNineTenthsOfItsHeightOnTheDisplay)
 {
     const juce::Rectangle<int> screen (0, 0, 1280, 800);
