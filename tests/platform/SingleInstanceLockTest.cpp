@@ -4,11 +4,14 @@
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -116,6 +119,13 @@ namespace
             }
 
             ~RawClient()   { close(); }
+
+            /** True once the holder has closed its end (looked at without waiting). */
+            bool isClosedByHolder() const
+            {
+                char byte = 0;
+                return ::recv (descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+            }
 
             void close()
             {
@@ -253,6 +263,79 @@ TEST_F (LaterStart, WhatAClientSendsReachesTheHolderOnlyWhenItIsAWholeCommandLin
     EXPECT_TRUE (later.tellHolder ("--last"));
     EXPECT_TRUE (pumpUntil ([this] { return received.contains ("--last"); }));
     EXPECT_EQ (received, juce::StringArray ("--last"));
+}
+
+TEST_F (LaterStart, ClientsThatSayNothingNeverHoldUpTheMessageThread)
+{
+    // A holder that gives its clients far longer than the test takes before it lets them go.
+    constexpr int patienceMs = 10000;
+    holder.reset();
+    holder = std::make_unique<SingleInstanceLock> (name, patienceMs);
+    listen();
+    ASSERT_TRUE (holder->isListening());
+
+    struct TickCounter : public juce::Timer
+    {
+        void timerCallback() override   { ++ticks; }
+        int ticks = 0;
+    };
+
+    // Silent clients that keep their connections open, as a loop of them would; each one the
+    // holder waited on would hold every message back while it waited.
+    constexpr int silentClients = 8;
+    std::vector<std::unique_ptr<RawClient>> silent;
+
+    for (int i = 0; i < silentClients; ++i)
+    {
+        silent.push_back (std::make_unique<RawClient> (socketFile(), std::string(), false));
+        ASSERT_TRUE (silent.back()->connected);
+    }
+
+    const auto anyClosed = [&] { return std::any_of (silent.begin(), silent.end(), [] (const auto& c) { return c->isClosedByHolder(); }); };
+
+    // Timer callbacks and a later start's message arrive while every silent client is still connected.
+    TickCounter counter;
+    counter.startTimer (10);
+    ASSERT_TRUE (pumpUntil ([&] { return counter.ticks >= 20; }, 5000));
+    EXPECT_FALSE (anyClosed());
+
+    const SingleInstanceLock later (name);
+    ASSERT_TRUE (later.tellHolder ("--while-they-wait"));
+    ASSERT_TRUE (pumpUntil ([this] { return received.contains ("--while-they-wait"); }, 5000));
+    EXPECT_FALSE (anyClosed());
+    EXPECT_EQ (received, juce::StringArray ("--while-they-wait"));
+}
+
+TEST_F (LaterStart, AStormOfSilentClientsPutsTheOldestOutAndTheNewestStartIsHeard)
+{
+    listen();
+    ASSERT_TRUE (holder->isListening());
+
+    constexpr int clients = 3 * SingleInstanceLock::maxPendingStarts;
+    std::vector<std::unique_ptr<RawClient>> silent;
+
+    // Taken in turn, so that the backlog of connections the holder has not yet taken stays short.
+    for (int i = 0; i < clients; ++i)
+    {
+        silent.push_back (std::make_unique<RawClient> (socketFile(), std::string(), false));
+        ASSERT_TRUE (silent.back()->connected);
+        pump (5);
+    }
+
+    pump (100);
+    const auto open = std::count_if (silent.begin(), silent.end(), [] (const auto& c) { return ! c->isClosedByHolder(); });
+    EXPECT_LE (open, SingleInstanceLock::maxPendingStarts);
+    EXPECT_TRUE (silent.front()->isClosedByHolder());
+    EXPECT_FALSE (silent.back()->isClosedByHolder());
+
+    const SingleInstanceLock later (name);
+    ASSERT_TRUE (later.tellHolder ("--after-the-storm"));
+    EXPECT_TRUE (pumpUntil ([this] { return received.contains ("--after-the-storm"); }, 5000));
+
+    // The rest have their time and go unheard.
+    EXPECT_TRUE (pumpUntil ([&] { return std::all_of (silent.begin(), silent.end(), [] (const auto& c) { return c->isClosedByHolder(); }); },
+                            SingleInstanceLock::defaultPendingStartTimeoutMs + 5000));
+    EXPECT_EQ (received, juce::StringArray ("--after-the-storm"));
 }
 
 TEST_F (LaterStart, AnotherUsersSocketOrClientIsRefused)
