@@ -31,6 +31,14 @@ namespace
         ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
         RecordingHost host;
         updateComponent page { host };
+
+        /** Puts the stand-in updater and a firmware file in the folder, as a start and a download would. */
+        void installUpdaterAndFirmware()
+        {
+            const auto folder = temporary.getFolder();
+            ASSERT_GT (installUpdaterPackage (folder.getChildFile ("VRX50")), 0);
+            ASSERT_TRUE (getLocalFirmwareFile (folder).replaceWithData (makeFirmwareImage (100, { 1, 0, 7 }).getData(), 100));
+        }
     };
 }
 
@@ -221,9 +229,7 @@ TEST_F (PageWithoutProgram, EveryWayOutOfARunRestoresTheHeartbeatItSuspended)
 
 TEST_F (PageWithoutProgram, TheHeartbeatStaysSuspendedUntilTheUpdaterEnds)
 {
-    const auto folder = temporary.getFolder();
-    ASSERT_GT (installUpdaterPackage (folder.getChildFile ("VRX50")), 0);
-    ASSERT_TRUE (getLocalFirmwareFile (folder).replaceWithData (makeFirmwareImage (100, { 1, 0, 7 }).getData(), 100));
+    ASSERT_NO_FATAL_FAILURE (installUpdaterAndFirmware());
 
     ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "success");
     ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "20");
@@ -242,9 +248,7 @@ TEST_F (PageWithoutProgram, TheHeartbeatStaysSuspendedUntilTheUpdaterEnds)
 
 TEST_F (PageWithoutProgram, AnUnreadableProgressLineKeepsTheLastGoodPercentage)
 {
-    const auto folder = temporary.getFolder();
-    ASSERT_GT (installUpdaterPackage (folder.getChildFile ("VRX50")), 0);
-    ASSERT_TRUE (getLocalFirmwareFile (folder).replaceWithData (makeFirmwareImage (100, { 1, 0, 7 }).getData(), 100));
+    ASSERT_NO_FATAL_FAILURE (installUpdaterAndFirmware());
 
     // The stand-in updater writes 0% to 30% and then waits, writing nothing more, while the test
     // writes the lines; the page is closed long before the updater would give up.
@@ -254,7 +258,7 @@ TEST_F (PageWithoutProgram, AnUnreadableProgressLineKeepsTheLastGoodPercentage)
 
     auto* progress = page.findControl<juce::Slider> ("progressSlider");
     ASSERT_NE (progress, nullptr);
-    const auto progressFile = ProgressFile::locate (folder);
+    const auto progressFile = ProgressFile::locate (temporary.getFolder());
     const auto shown = [this] { return page.getResultLine (0).getText(); };
 
     page.startUpgrade();
