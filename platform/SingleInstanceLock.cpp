@@ -120,7 +120,7 @@ namespace
 /** A later start's connection while its command line arrives: the bytes so far and when it came. */
 struct SingleInstanceLock::PendingStart
 {
-    const int id;
+    const juce::int64 id;
     const vantor::FileDescriptor connection;
     const juce::uint32 acceptedMs;
     std::string bytes;
@@ -245,8 +245,8 @@ void SingleInstanceLock::acceptLaterStarts()
 
     const auto id = nextPendingId++;
     const auto socket = connection.get();
-    pendingStarts.emplace_back (new PendingStart { id, vantor::FileDescriptor (connection.release()),
-                                                   juce::Time::getMillisecondCounter(), {} });
+    pendingStarts.push_back (std::unique_ptr<PendingStart> (new PendingStart { id, vantor::FileDescriptor (connection.release()),
+                                                                               juce::Time::getMillisecondCounter(), {} }));
 
     // The callback names its start by id: the event loop may still call it in the round in which
     // the start was dropped, when the descriptor may already belong to another.
@@ -256,7 +256,7 @@ void SingleInstanceLock::acceptLaterStarts()
         startTimer (pendingCheckIntervalMs);
 }
 
-void SingleInstanceLock::readPendingStart (int id)
+void SingleInstanceLock::readPendingStart (juce::int64 id)
 {
     const auto found = std::find_if (pendingStarts.begin(), pendingStarts.end(), [id] (const auto& p) { return p->id == id; });
 
@@ -295,7 +295,7 @@ void SingleInstanceLock::readPendingStart (int id)
         onStart (*commandLine);
 }
 
-void SingleInstanceLock::dropPendingStart (int id)
+void SingleInstanceLock::dropPendingStart (juce::int64 id)
 {
     const auto found = std::find_if (pendingStarts.begin(), pendingStarts.end(), [id] (const auto& p) { return p->id == id; });
 
@@ -312,7 +312,7 @@ void SingleInstanceLock::dropPendingStart (int id)
 void SingleInstanceLock::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
-    std::vector<int> expired;
+    std::vector<juce::int64> expired;
 
     for (const auto& start : pendingStarts)
         if (now - start->acceptedMs >= pendingStartTimeoutMs)

@@ -83,8 +83,8 @@ private:
     struct PendingStart;
 
     void acceptLaterStarts();
-    void readPendingStart (int id);
-    void dropPendingStart (int id);
+    void readPendingStart (juce::int64 id);
+    void dropPendingStart (juce::int64 id);
     void timerCallback() override;
 
     const juce::File lockFile;
@@ -94,7 +94,7 @@ private:
     bool heldElsewhere = false;
     std::function<void (const juce::String&)> onStart;
     std::vector<std::unique_ptr<PendingStart>> pendingStarts;
-    int nextPendingId = 0;
+    juce::int64 nextPendingId = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SingleInstanceLock)
 };
