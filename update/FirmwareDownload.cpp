@@ -516,14 +516,16 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (const juce::File& desti
 
     while (! shouldExit())
     {
-        // One line per download, when a server first answers.
+        const auto ended = transfer.step (stallCheckIntervalMs);
+
+        // One line per download, when a server first answers (also when its answer came whole).
         if (transfer.getAnswer().getStatus() > 0 && ! progressLineWritten)
         {
             std::cout << progressLine << std::endl;
             progressLineWritten = true;
         }
 
-        if (transfer.step (stallCheckIntervalMs))
+        if (ended)
         {
             outcome = transfer.getAnswer().getStatus() <= 0 || transfer.couldNotWrite() ? Outcome::notCreated
                     : transfer.getResult() != CURLE_OK ? Outcome::failed
