@@ -27,7 +27,7 @@ public:
     /** How long a connected start has to send its whole command line and close, unless the lock is
         given another time: a start sends it at once.
     */
-    static constexpr int defaultPendingStartTimeoutMs = 500;
+    static constexpr int defaultPendingStartTimeoutMs = 300;
 
     /** Tries to take the lock named after the application; connected starts get pendingStartTimeoutMs
         to say what they have to say (see listenForLaterStarts).

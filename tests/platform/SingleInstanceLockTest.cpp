@@ -308,6 +308,10 @@ TEST_F (LaterStart, ClientsThatSayNothingNeverHoldUpTheMessageThread)
 
 TEST_F (LaterStart, AStormOfSilentClientsPutsTheOldestOutAndTheNewestStartIsHeard)
 {
+    // Long enough that only the storm, not the time, can put a client out before the count.
+    constexpr int patienceMs = 2000;
+    holder.reset();
+    holder = std::make_unique<SingleInstanceLock> (name, patienceMs);
     listen();
     ASSERT_TRUE (holder->isListening());
 
@@ -322,7 +326,7 @@ TEST_F (LaterStart, AStormOfSilentClientsPutsTheOldestOutAndTheNewestStartIsHear
         pump (5);
     }
 
-    pump (100);
+    pump (50);
     const auto open = std::count_if (silent.begin(), silent.end(), [] (const auto& c) { return ! c->isClosedByHolder(); });
     EXPECT_LE (open, SingleInstanceLock::maxPendingStarts);
     EXPECT_TRUE (silent.front()->isClosedByHolder());
@@ -334,7 +338,7 @@ TEST_F (LaterStart, AStormOfSilentClientsPutsTheOldestOutAndTheNewestStartIsHear
 
     // The rest have their time and go unheard.
     EXPECT_TRUE (pumpUntil ([&] { return std::all_of (silent.begin(), silent.end(), [] (const auto& c) { return c->isClosedByHolder(); }); },
-                            SingleInstanceLock::defaultPendingStartTimeoutMs + 5000));
+                            patienceMs + 5000));
     EXPECT_EQ (received, juce::StringArray ("--after-the-storm"));
 }
 

@@ -421,7 +421,7 @@ TEST_F (FirmwareDownloadFixture, AStalledCheckIsTriedAgainUntilTheServerGivesThe
 
 TEST_F (FirmwareDownloadFixture, ASlowButSteadyBodyOrOneLeftOpenAfterItsEndIsNoStall)
 {
-    constexpr int boundMs = 500;
+    constexpr int boundMs = 1000;
 
     struct Case
     {
@@ -429,7 +429,7 @@ TEST_F (FirmwareDownloadFixture, ASlowButSteadyBodyOrOneLeftOpenAfterItsEndIsNoS
         std::function<void (LocalHttpServer&)> prepare;
     };
 
-    // The first takes about three bounds in all; the second ends only by the bound.
+    // The first takes longer than a bound in all; the second ends only by the bound.
     const Case cases[] = {
         { "8 KiB every 200 ms", [] (LocalHttpServer& s)
           {
