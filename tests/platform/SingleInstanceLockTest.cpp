@@ -139,6 +139,30 @@ namespace
             bool connected = false;
         };
 
+        /** A new holder that gives connected clients patienceMs to say something, listening. */
+        void listenWithPatience (int patienceMs)
+        {
+            holder.reset();
+            holder = std::make_unique<SingleInstanceLock> (name, patienceMs);
+            listen();
+            ASSERT_TRUE (holder->isListening());
+        }
+
+        /** Clients that connect one after another, the holder taking each in turn, and say nothing. */
+        std::vector<std::unique_ptr<RawClient>> connectSilentClients (int count)
+        {
+            std::vector<std::unique_ptr<RawClient>> clients;
+
+            for (int i = 0; i < count; ++i)
+            {
+                clients.push_back (std::make_unique<RawClient> (socketFile(), std::string(), false));
+                EXPECT_TRUE (clients.back()->connected);
+                pump (5);
+            }
+
+            return clients;
+        }
+
         TemporaryFolder runtime;
         ScopedEnvironmentVariable runtimeDir { "XDG_RUNTIME_DIR", runtime.getFolder().getFullPathName().toRawUTF8() };
         std::unique_ptr<SingleInstanceLock> holder = std::make_unique<SingleInstanceLock> (name);
@@ -268,11 +292,7 @@ TEST_F (LaterStart, WhatAClientSendsReachesTheHolderOnlyWhenItIsAWholeCommandLin
 TEST_F (LaterStart, ClientsThatSayNothingNeverHoldUpTheMessageThread)
 {
     // A holder that gives its clients far longer than the test takes before it lets them go.
-    constexpr int patienceMs = 10000;
-    holder.reset();
-    holder = std::make_unique<SingleInstanceLock> (name, patienceMs);
-    listen();
-    ASSERT_TRUE (holder->isListening());
+    ASSERT_NO_FATAL_FAILURE (listenWithPatience (10000));
 
     struct TickCounter : public juce::Timer
     {
@@ -282,14 +302,7 @@ TEST_F (LaterStart, ClientsThatSayNothingNeverHoldUpTheMessageThread)
 
     // Silent clients that keep their connections open, as a loop of them would; each one the
     // holder waited on would hold every message back while it waited.
-    constexpr int silentClients = 8;
-    std::vector<std::unique_ptr<RawClient>> silent;
-
-    for (int i = 0; i < silentClients; ++i)
-    {
-        silent.push_back (std::make_unique<RawClient> (socketFile(), std::string(), false));
-        ASSERT_TRUE (silent.back()->connected);
-    }
+    const auto silent = connectSilentClients (8);
 
     const auto anyClosed = [&] { return std::any_of (silent.begin(), silent.end(), [] (const auto& c) { return c->isClosedByHolder(); }); };
 
@@ -310,22 +323,10 @@ TEST_F (LaterStart, AStormOfSilentClientsPutsTheOldestOutAndTheNewestStartIsHear
 {
     // Long enough that only the storm, not the time, can put a client out before the count.
     constexpr int patienceMs = 2000;
-    holder.reset();
-    holder = std::make_unique<SingleInstanceLock> (name, patienceMs);
-    listen();
-    ASSERT_TRUE (holder->isListening());
-
-    constexpr int clients = 3 * SingleInstanceLock::maxPendingStarts;
-    std::vector<std::unique_ptr<RawClient>> silent;
+    ASSERT_NO_FATAL_FAILURE (listenWithPatience (patienceMs));
 
     // Taken in turn, so that the backlog of connections the holder has not yet taken stays short.
-    for (int i = 0; i < clients; ++i)
-    {
-        silent.push_back (std::make_unique<RawClient> (socketFile(), std::string(), false));
-        ASSERT_TRUE (silent.back()->connected);
-        pump (5);
-    }
-
+    const auto silent = connectSilentClients (3 * SingleInstanceLock::maxPendingStarts);
     pump (50);
     const auto open = std::count_if (silent.begin(), silent.end(), [] (const auto& c) { return ! c->isClosedByHolder(); });
     EXPECT_LE (open, SingleInstanceLock::maxPendingStarts);
