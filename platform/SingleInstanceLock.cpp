@@ -1,15 +1,14 @@
 #include "SingleInstanceLock.h"
 
-#include <juce_events/juce_events.h>
 #include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 #include <vantor_gui_magic/Core/vantor_FileDescriptor.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,9 +17,8 @@
 
 namespace
 {
-    /** How long the holder waits for a connected start to send its whole command line (it sends
-        it at once), so that a start that sends nothing holds the message thread up briefly only. */
-    constexpr int receiveTimeoutMs = 200;
+    /** How often the holder looks for connections that have had their time. */
+    constexpr int pendingCheckIntervalMs = 50;
 
     /** Starts that may wait for the holder to take their connection. */
     constexpr int listenBacklog = 8;
@@ -60,48 +58,9 @@ namespace
         return S_ISSOCK (info.st_mode) && info.st_uid == ::geteuid();
     }
 
-    /** Reads a command line from a connected start up to its end; nothing when the peer is another
-        user, sends too much, takes too long or sends what is not UTF-8.
-    */
-    std::optional<juce::String> receiveCommandLine (const vantor::FileDescriptor& connection)
+    /** The command line of a start's whole message; nothing when it is not UTF-8. */
+    std::optional<juce::String> decodeCommandLine (const std::string& bytes)
     {
-        if (! peerIsThisUser (connection.get()))
-            return {};
-
-        std::string bytes;
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) receiveTimeoutMs;
-
-        for (;;)
-        {
-            const auto now = juce::Time::getMillisecondCounter();
-
-            if (now >= deadline)
-                return {};
-
-            pollfd readable { connection.get(), POLLIN, 0 };
-            const auto ready = ::poll (&readable, 1, (int) (deadline - now));
-
-            if (ready < 0 && errno == EINTR)
-                continue;
-
-            if (ready <= 0)
-                return {};
-
-            char buffer[1024];
-            const auto count = connection.read (buffer, sizeof (buffer));
-
-            if (count < 0)
-                return {};
-
-            if (count == 0)
-                break;
-
-            bytes.append (buffer, (size_t) count);
-
-            if (bytes.size() > (size_t) SingleInstanceLock::maxCommandLineBytes)
-                return {};
-        }
-
         if (! juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
             return {};
 
@@ -157,6 +116,17 @@ namespace
     }
 }
 
+//==============================================================================
+/** A later start's connection while its command line arrives: the bytes so far and when it came. */
+struct SingleInstanceLock::PendingStart
+{
+    const juce::int64 id;
+    const vantor::FileDescriptor connection;
+    const juce::uint32 acceptedMs;
+    std::string bytes;
+};
+
+//==============================================================================
 juce::File SingleInstanceLock::locate (const juce::String& name, const char* xdgRuntimeDir,
                                        const juce::File& applicationDataFolder)
 {
@@ -181,8 +151,9 @@ juce::File SingleInstanceLock::socketFor (const juce::File& lockFile)
     return lockFile.withFileExtension ("socket");
 }
 
-SingleInstanceLock::SingleInstanceLock (const juce::String& name)
-    : lockFile (locate (name, std::getenv ("XDG_RUNTIME_DIR"), vantor::getApplicationDataFolder()))
+SingleInstanceLock::SingleInstanceLock (const juce::String& name, int pendingStartTimeout)
+    : lockFile (locate (name, std::getenv ("XDG_RUNTIME_DIR"), vantor::getApplicationDataFolder())),
+      pendingStartTimeoutMs ((juce::uint32) juce::jmax (1, pendingStartTimeout))
 {
     if (lockFile == juce::File() || ! lockFile.getParentDirectory().createDirectory())
         return;
@@ -208,6 +179,11 @@ SingleInstanceLock::SingleInstanceLock (const juce::String& name)
 
 SingleInstanceLock::~SingleInstanceLock()
 {
+    stopTimer();
+
+    while (! pendingStarts.empty())
+        dropPendingStart (pendingStarts.front()->id);
+
     if (listener >= 0)
     {
         juce::LinuxEventLoop::unregisterFdCallback (listener);
@@ -259,13 +235,91 @@ void SingleInstanceLock::listenForLaterStarts (std::function<void (const juce::S
 void SingleInstanceLock::acceptLaterStarts()
 {
     // One start per call: the event loop calls again while more wait, with other messages between.
-    const vantor::FileDescriptor connection (::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC));
+    vantor::FileDescriptor connection (::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
 
-    if (! connection.isValid())
+    if (! connection.isValid() || ! peerIsThisUser (connection.get()))
         return;
 
-    if (const auto commandLine = receiveCommandLine (connection); commandLine.has_value() && onStart != nullptr)
+    if (pendingStarts.size() >= (size_t) maxPendingStarts)
+        dropPendingStart (pendingStarts.front()->id);
+
+    const auto id = nextPendingId++;
+    const auto socket = connection.get();
+    pendingStarts.push_back (std::unique_ptr<PendingStart> (new PendingStart { id, vantor::FileDescriptor (connection.release()),
+                                                                               juce::Time::getMillisecondCounter(), {} }));
+
+    // The callback names its start by id: the event loop may still call it in the round in which
+    // the start was dropped, when the descriptor may already belong to another.
+    juce::LinuxEventLoop::registerFdCallback (socket, [this, id] (int) { readPendingStart (id); });
+
+    if (! isTimerRunning())
+        startTimer (pendingCheckIntervalMs);
+}
+
+void SingleInstanceLock::readPendingStart (juce::int64 id)
+{
+    const auto found = std::find_if (pendingStarts.begin(), pendingStarts.end(), [id] (const auto& p) { return p->id == id; });
+
+    if (found == pendingStarts.end())
+        return;
+
+    auto& start = **found;
+
+    // What has arrived, never waiting for more: the socket does not block.
+    for (;;)
+    {
+        char buffer[1024];
+        const auto count = start.connection.read (buffer, sizeof (buffer));
+
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+
+        if (count < 0 || start.bytes.size() + (size_t) count > (size_t) maxCommandLineBytes)
+        {
+            dropPendingStart (id);
+            return;
+        }
+
+        if (count == 0)
+            break;
+
+        start.bytes.append (buffer, (size_t) count);
+    }
+
+    // The start has closed its end: its message is whole. It goes before the callback runs, which
+    // may do anything, this object's end included.
+    const auto commandLine = decodeCommandLine (start.bytes);
+    dropPendingStart (id);
+
+    if (commandLine.has_value() && onStart != nullptr)
         onStart (*commandLine);
+}
+
+void SingleInstanceLock::dropPendingStart (juce::int64 id)
+{
+    const auto found = std::find_if (pendingStarts.begin(), pendingStarts.end(), [id] (const auto& p) { return p->id == id; });
+
+    if (found == pendingStarts.end())
+        return;
+
+    juce::LinuxEventLoop::unregisterFdCallback ((*found)->connection.get());
+    pendingStarts.erase (found);
+
+    if (pendingStarts.empty())
+        stopTimer();
+}
+
+void SingleInstanceLock::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    std::vector<juce::int64> expired;
+
+    for (const auto& start : pendingStarts)
+        if (now - start->acceptedMs >= pendingStartTimeoutMs)
+            expired.push_back (start->id);
+
+    for (const auto id : expired)
+        dropPendingStart (id);
 }
 
 bool SingleInstanceLock::tellHolder (const juce::String& commandLine, int timeoutMs) const

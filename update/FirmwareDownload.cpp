@@ -1,6 +1,8 @@
 #include "FirmwareDownload.h"
 
+#include "FirmwareAnswer.h"
 #include "HostLookup.h"
+#include "TransferStallWatch.h"
 
 #include <juce_events/juce_events.h>
 
@@ -13,14 +15,17 @@ const char* const firmwareFileName = "YLDA%20Quelmark_Firmware_K7RW44%28VRX50%29
 namespace
 {
     constexpr int connectionTimeoutMs = 5000;
-    constexpr int stalledTransferSeconds = 30;
     constexpr int retryPauseMs = 1000;
-    constexpr int progressIntervalMs = 500;
-
-    constexpr juce::int64 versionOffset = 88;
+    constexpr int stallCheckIntervalMs = 100;
 
     const char* const unreachableLine = "downloadtask could not be created";
     const char* const reachableAgainLine = "update server reachable again";
+    const char* const stalledLine = "download stalled; trying again";
+    const char* const progressLine = "downloading...";
+
+    // Asked of the server: one answer on a connection it then closes, so that the body ends where the
+    // connection does and no byte past its announced length goes unseen.
+    const char* const closeRequestHeader = "Connection: close";
 
     bool isLoopbackHost (const juce::String& host)
     {
@@ -112,7 +117,7 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
     {
         juce::FileInputStream in (firmwareFile);
 
-        if (in.openedOk() && in.setPosition (versionOffset))
+        if (in.openedOk() && in.setPosition (firmwareVersionOffset))
             in.read (bytes, (int) sizeof (bytes));
     }
 
@@ -122,11 +127,13 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 //==============================================================================
 /** One GET of a URL through libcurl into a file. The owner drives it with step(); wake() may be called
     from any thread to end a step early. Remote certificates are verified (curl's defaults), redirects
-    are not followed and only http and https are spoken. A host name is looked up first (HostLookup,
-    on the owner's thread); one that is not found ends the transfer without an answer. The file is
-    created only when the first byte of a successful answer's body arrives (or by finishFile, for an
-    empty body), so a server that never answers leaves nothing behind; a body larger than maxBodyBytes
-    ends the transfer with an error.
+    are not followed and only HTTP/1.1 over http and https is spoken. A host name is looked up first
+    (HostLookup, on the owner's thread); one that is not found ends the transfer without an answer.
+    The answer's headers and body are gathered in a FirmwareAnswer; the body is read up to the end
+    of the connection (the server is asked to close it), not up to its Content-Length, so that one
+    longer than announced is seen. The file is created only when the first byte of a 200 answer's
+    body arrives (or by finishFile, for an empty body), so a server that never answers leaves nothing
+    behind; a body larger than maxBodyBytes, announced or streamed, ends the transfer with an error.
 */
 class FirmwareDownloadJob::Transfer
 {
@@ -141,8 +148,8 @@ public:
         easy = curl_easy_init();
         multi = curl_multi_init();
 
-        // MAXFILESIZE refuses an announced Content-Length above the limit before any byte is
-        // written; the write callback counts the bytes of a body that announces none.
+        // The header callback refuses an announced Content-Length above the limit before any byte
+        // is written; the write callback counts the bytes as they come.
         valid = easy != nullptr && multi != nullptr
              && curl_easy_setopt (easy, CURLOPT_URL, text.toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
@@ -150,10 +157,13 @@ public:
              && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) connectionTimeoutMs) == CURLE_OK
-             && curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
-             && curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, (long) stalledTransferSeconds) == CURLE_OK
-             && curl_easy_setopt (easy, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limit) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_HTTP_VERSION, (long) CURL_HTTP_VERSION_1_1) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK
+             && (requestHeaders = curl_slist_append (nullptr, closeRequestHeader)) != nullptr
+             && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, requestHeaders) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, headerCallback) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, writeCallback) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK
              && readHostAndPort (text);
@@ -178,6 +188,9 @@ public:
 
         if (resolved != nullptr)
             curl_slist_free_all (resolved);
+
+        if (requestHeaders != nullptr)
+            curl_slist_free_all (requestHeaders);
 
         if (multi != nullptr)
             curl_multi_cleanup (multi);
@@ -217,17 +230,13 @@ public:
     /** Ends a running step at once; callable from any thread while the transfer exists. */
     void wake() { curl_multi_wakeup (multi); }
 
-    /** The HTTP status of the answer, or 0 while (or when) no answer has arrived. */
-    long getStatus() const
-    {
-        long status = 0;
-        curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &status);
-        return status;
-    }
+    /** The answer so far: its status is 0 while (or when) none has arrived. */
+    const FirmwareAnswer& getAnswer() const noexcept { return answer; }
 
-    /** How the ended transfer went; a body shorter than its Content-Length or longer than the limit
-        is an error.
-    */
+    /** The bytes of the answer received so far, headers included. */
+    juce::int64 getReceivedBytes() const noexcept { return receivedBytes; }
+
+    /** How the ended transfer went; a body larger than the limit is an error. */
     CURLcode getResult() const noexcept { return result; }
 
     /** True when the destination file could not be opened for writing. */
@@ -246,8 +255,6 @@ public:
     }
 
 private:
-    static bool isSuccess (long status) noexcept { return status >= 200 && status <= 299; }
-
     // The host and port curl itself reads from the address (the scheme's port when none is given).
     bool readHostAndPort (const juce::String& text)
     {
@@ -329,18 +336,30 @@ private:
         return ! openFailed;
     }
 
+    static size_t headerCallback (char* data, size_t size, size_t count, void* user)
+    {
+        auto& transfer = *static_cast<Transfer*> (user);
+        const auto bytes = size * count;
+
+        transfer.receivedBytes += (juce::int64) bytes;
+        transfer.answer.takeHeaderLine (data, bytes);
+
+        return transfer.answer.getAnnouncedLength() > transfer.limit ? 0 : bytes;
+    }
+
     static size_t writeCallback (char* data, size_t size, size_t count, void* user)
     {
         auto& transfer = *static_cast<Transfer*> (user);
         const auto bytes = size * count;
 
-        transfer.received += (juce::int64) bytes;
+        transfer.receivedBytes += (juce::int64) bytes;
+        transfer.answer.takeBody (data, bytes);
 
-        if (transfer.received > transfer.limit)
+        if (transfer.answer.getReceivedLength() > transfer.limit)
             return 0;
 
-        // The body of an error answer is not kept: it only has to arrive.
-        if (! isSuccess (transfer.getStatus()))
+        // Only a 200 answer can be the firmware; the body of any other only has to arrive.
+        if (transfer.answer.getStatus() != 200)
             return bytes;
 
         return transfer.openDestination() && transfer.out->write (data, bytes) ? bytes : 0;
@@ -349,7 +368,8 @@ private:
     const juce::File destination;
     const juce::int64 limit;
     std::unique_ptr<juce::FileOutputStream> out;
-    juce::int64 received = 0;
+    FirmwareAnswer answer;
+    juce::int64 receivedBytes = 0;
     bool openFailed = false;
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
@@ -357,6 +377,7 @@ private:
     int port = 0;
     std::unique_ptr<HostLookup> lookup;
     curl_slist* resolved = nullptr;
+    curl_slist* requestHeaders = nullptr;
     bool valid = false, added = false;
     CURLcode result = CURLE_OK;
 
@@ -366,12 +387,13 @@ private:
 //==============================================================================
 FirmwareDownloadJob::FirmwareDownloadJob (juce::URL urlToFetch, juce::File targetFile,
                                           std::function<void (FirmwareDownloadResult)> resultCallback,
-                                          juce::int64 maxBodyBytes)
+                                          juce::int64 maxBodyBytes, int stallBoundMs)
     : juce::ThreadPoolJob ("Firmware download"),
       url (std::move (urlToFetch)),
       target (std::move (targetFile)),
       onResult (std::move (resultCallback)),
-      maxDownloadBytes (maxBodyBytes)
+      maxDownloadBytes (maxBodyBytes),
+      stallTimeoutMs (stallBoundMs)
 {
     addListener (this);
 }
@@ -409,12 +431,23 @@ juce::ThreadPoolJob::JobStatus FirmwareDownloadJob::runJob()
 FirmwareDownloadJob::Outcome FirmwareDownloadJob::download()
 {
     // The attempts go on every second for as long as no server answers; only the change of state
-    // is written, not each attempt.
+    // is written, not each attempt. A stalled attempt is tried again the same way; it takes the
+    // stall bound, so its line is written each time.
     auto unreachable = false;
 
     for (;;)
     {
         const auto outcome = attemptDownload();
+
+        if (outcome == Outcome::stalled)
+        {
+            juce::Logger::writeToLog (stalledLine);
+
+            if (! pauseBeforeRetry())
+                return Outcome::stopped;
+
+            continue;
+        }
 
         if (outcome != Outcome::notCreated)
         {
@@ -479,38 +512,31 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (const juce::File& desti
     }
 
     auto outcome = Outcome::stopped;
-    auto nextProgressLine = juce::Time::getMillisecondCounter();
+    TransferStallWatch watch (juce::Time::getMillisecondCounter(), stallTimeoutMs);
 
     while (! shouldExit())
     {
-        auto waitMs = progressIntervalMs;
+        const auto ended = transfer.step (stallCheckIntervalMs);
 
-        // Progress lines start with the server's answer, as the body begins to arrive.
-        if (transfer.getStatus() > 0)
+        // One line per download, when a server first answers (also when its answer came whole).
+        if (transfer.getAnswer().getStatus() > 0 && ! progressLineWritten)
         {
-            const auto now = juce::Time::getMillisecondCounter();
-
-            if (now >= nextProgressLine)
-            {
-                std::cout << "downloading..." << std::endl;
-                nextProgressLine = now + (juce::uint32) progressIntervalMs;
-            }
-
-            waitMs = (int) (nextProgressLine - now);
+            std::cout << progressLine << std::endl;
+            progressLineWritten = true;
         }
 
-        if (transfer.step (waitMs))
+        if (ended)
         {
-            const auto status = transfer.getStatus();
+            outcome = transfer.getAnswer().getStatus() <= 0 || transfer.couldNotWrite() ? Outcome::notCreated
+                    : transfer.getResult() != CURLE_OK ? Outcome::failed
+                    : finish (transfer);
+            break;
+        }
 
-            if (status <= 0 || transfer.couldNotWrite())
-                outcome = Outcome::notCreated;
-            else if (status < 200 || status > 299 || transfer.getResult() != CURLE_OK)
-                outcome = Outcome::failed;
-            else
-                outcome = transfer.finishFile() ? Outcome::succeeded
-                                                : (transfer.couldNotWrite() ? Outcome::notCreated : Outcome::failed);
-
+        if (watch.hasStalled (juce::Time::getMillisecondCounter(), transfer.getReceivedBytes()))
+        {
+            // A server that sent all it announced but keeps the connection open has given its answer.
+            outcome = transfer.getAnswer().hasAllAnnouncedBytes() ? finish (transfer) : Outcome::stalled;
             break;
         }
     }
@@ -521,6 +547,22 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (const juce::File& desti
     }
 
     return shouldExit() ? Outcome::stopped : outcome;
+}
+
+FirmwareDownloadJob::Outcome FirmwareDownloadJob::finish (Transfer& transfer)
+{
+    const auto verdict = transfer.getAnswer().judge();
+
+    if (verdict != FirmwareAnswer::Verdict::whole)
+    {
+        juce::Logger::writeToLog (FirmwareAnswer::describe (verdict));
+        return Outcome::failed;
+    }
+
+    if (transfer.finishFile())
+        return Outcome::succeeded;
+
+    return transfer.couldNotWrite() ? Outcome::notCreated : Outcome::failed;
 }
 
 void FirmwareDownloadJob::post (const FirmwareDownloadResult& result)

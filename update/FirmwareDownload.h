@@ -53,6 +53,9 @@ struct FirmwareDownloadResult
 /** The largest firmware body a download accepts: far above any firmware image. */
 constexpr juce::int64 maxFirmwareDownloadBytes = 64 * 1024 * 1024;
 
+/** How long a download attempt may go without progress (see TransferStallWatch). */
+constexpr int firmwareStallTimeoutMs = 30000;
+
 /** Downloads the firmware file once, as a thread-pool job.
 
     The job fetches url with a plain GET into target. While the server gives no answer at all (name
@@ -60,15 +63,21 @@ constexpr juce::int64 maxFirmwareDownloadBytes = 64 * 1024 * 1024;
     tries again after about a second, on its own thread, which sleeps in between: an attempt starts
     no thread. It logs "downloadtask could not be created" once, when an attempt first reaches no
     server, and "update server reachable again" once, when a server answers after that; the attempts
-    in between write nothing. From the server's answer
-    on it writes "downloading..." to the standard output every 500 ms. An HTTP status outside
-    200..299, a transfer error, a body shorter than its Content-Length or one larger than
-    maxBodyBytes (announced or streamed) is a failed download ("download failed"): the transfer is
-    stopped, target is deleted and nothing is read. No file is created before the server has
-    answered, so attempts that reach no server create none. A complete download replaces target
-    ("downloaded ok"), and its version is read and logged as "x=", "y=" and "z=" lines. An address
-    that isPermittedServer refuses is a failed download without any request. Redirects are not
-    followed; a redirect counts as a failed download.
+    in between write nothing. When a server first answers it writes "downloading..." to the
+    standard output, once per download.
+
+    Only a whole firmware file counts (FirmwareAnswer): status 200, exactly as many body bytes as
+    a Content-Length announced, no content or transfer encoding but chunked, at least the bytes up
+    to the version's, and no text or HTML page. Any other answer, a transfer error or a body larger
+    than maxBodyBytes (announced or streamed) is a failed download (the reason, then "download
+    failed"): the transfer is stopped, target is deleted and nothing is read. An attempt that makes
+    no progress for stallBoundMs (TransferStallWatch) is stopped and, after "download stalled;
+    trying again", tried again as one that reached no server; one whose server sent its whole
+    announced body and only keeps the connection open is judged as it stands. No file is created
+    before the server has answered, so attempts that reach no server create none. A whole firmware
+    file replaces target ("downloaded ok"), and its version is read and logged as "x=", "y=" and
+    "z=" lines. An address that isPermittedServer refuses is a failed download without any request.
+    Redirects are not followed; a redirect counts as a failed download.
 
     The result is passed to onResult on the message thread. When the pool asks the job to stop it ends
     at once, also while connecting or in the middle of a transfer, without calling onResult (even when
@@ -79,7 +88,8 @@ class FirmwareDownloadJob : public juce::ThreadPoolJob,
 {
 public:
     FirmwareDownloadJob (juce::URL url, juce::File target, std::function<void (FirmwareDownloadResult)> onResult,
-                         juce::int64 maxBodyBytes = maxFirmwareDownloadBytes);
+                         juce::int64 maxBodyBytes = maxFirmwareDownloadBytes,
+                         int stallBoundMs = firmwareStallTimeoutMs);
     ~FirmwareDownloadJob() override;
 
     JobStatus runJob() override;
@@ -87,12 +97,13 @@ public:
 private:
     class Transfer;
 
-    enum class Outcome { notCreated, failed, succeeded, stopped };
+    enum class Outcome { notCreated, stalled, failed, succeeded, stopped };
 
     Outcome download();
     bool pauseBeforeRetry();
     Outcome attemptDownload();
     Outcome fetch (const juce::File& destination);
+    Outcome finish (Transfer& transfer);
     void post (const FirmwareDownloadResult& result);
     void exitSignalSent() override;
 
@@ -100,6 +111,8 @@ private:
     const juce::File target;
     const std::function<void (FirmwareDownloadResult)> onResult;
     const juce::int64 maxDownloadBytes;
+    const int stallTimeoutMs;
+    bool progressLineWritten = false;
 
     juce::WaitableEvent wakeUp;
     juce::CriticalSection transferLock;

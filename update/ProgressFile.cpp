@@ -49,7 +49,9 @@ namespace ProgressFile
             return juce::String::fromUTF8 (bytes, (int) size);
         }
 
-        /** The progress number of a line that is no result: C-style, saturating, clamped to 0..100. */
+        /** The progress number of a line that is no result: C-style, saturating, clamped to 0..100;
+            -1 when the line does not begin with a number.
+        */
         int leadingPercentage (const juce::String& text)
         {
             auto p = text.getCharPointer();
@@ -61,6 +63,9 @@ namespace ProgressFile
 
             if (*p == '-' || *p == '+')
                 ++p;
+
+            if (! p.isDigit())
+                return -1;
 
             int value = 0;
 
@@ -140,6 +145,11 @@ namespace ProgressFile
         if (text == vx50updater::progress::failedLine)
             return { Reading::Kind::failed, 0 };
 
-        return { Reading::Kind::percentage, leadingPercentage (text) };
+        const auto percent = leadingPercentage (text);
+
+        if (percent < 0)
+            return { Reading::Kind::unreadable, 0 };
+
+        return { Reading::Kind::percentage, percent };
     }
 }

@@ -23,15 +23,16 @@ namespace ProgressFile
     /** What one line of the file says. */
     struct Reading
     {
-        enum class Kind { percentage, succeeded, failed };
+        enum class Kind { percentage, succeeded, failed, unreadable };
 
         Kind kind = Kind::percentage;
-        int percent = 0;    // 0..100
+        int percent = 0;    // 0..100; 0 for an unreadable line
     };
 
-    /** "success 1" or "success -1" (blanks around them allowed); any other line is a percentage: its
-        leading decimal number read as C reads one (leading blanks and a sign allowed, anything after
-        the digits ignored), clamped to 0..100. A line without a number reads as 0.
+    /** "success 1" or "success -1" (blanks around them allowed); a line that begins with a decimal
+        number is a percentage: the number read as C reads one (leading blanks and a sign allowed,
+        anything after the digits ignored), clamped to 0..100. Any other line (empty, text, bytes that
+        are no text) is unreadable: it says nothing of the progress, which stays where it was.
     */
     Reading parse (const juce::String& line);
 }

@@ -378,7 +378,8 @@ void updateComponent::timerCallback()
     {
         lastLine = ProgressFile::readLastLine (progressFile);
         const auto reading = ProgressFile::parse (lastLine);
-        juce::Logger::writeToLog (juce::String (reading.percent));
+        const auto unreadable = reading.kind == ProgressFile::Reading::Kind::unreadable;
+        juce::Logger::writeToLog (unreadable ? juce::String ("progress line unreadable") : juce::String (reading.percent));
 
         if (reading.kind == ProgressFile::Reading::Kind::failed || reading.kind == ProgressFile::Reading::Kind::succeeded)
         {
@@ -386,7 +387,8 @@ void updateComponent::timerCallback()
             return;
         }
 
-        if (progress != nullptr)
+        // A line that says nothing (half written, garbled) leaves the bar at the last good percentage.
+        if (progress != nullptr && ! unreadable)
         {
             progress->setValue (reading.percent, juce::dontSendNotification);
             showResultLine (resultLine1, juce::String (progress->getValue()) + "%", { 120, 121, 40, 16 },

@@ -104,19 +104,41 @@ TEST_F (WindowTimer, ADeviceWithoutVersionOrModelKeepsTheUnlinkedLook)
     EXPECT_FALSE (control ("linkedIcon").isVisible());
 }
 
-TEST_F (WindowTimer, AFailedDownloadNeverOpensThePage)
+TEST_F (WindowTimer, AFailedDownloadNeverOpensThePageNorOffersAnything)
 {
-    server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), 404, juce::MemoryBlock ("<html>not found</html>", 22));
-    startWith (1, 0, 6, 0x3130);
+    const auto page = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+    const auto signIn = juce::String ("<!DOCTYPE html><html><head><title>Guest network</title></head><body><p>").paddedRight (' ', 82)
+                      + "Sign in. Accept the terms to reach the internet.</p></body></html>";
 
-    EXPECT_TRUE (window().isDownloadPending());
-    EXPECT_FALSE (pageVisible());
-    EXPECT_FALSE (panel().isUpdateCheckPending());
+    struct Case { const char* what; int status; juce::MemoryBlock body; const char* type; };
 
-    window().showUpdatePage();
-    pump (300);
-    EXPECT_TRUE (pageVisible());
-    EXPECT_FALSE (window().getUpdatePage().hasNewVersion());
+    // The sign-in page's bytes 88 to 90 would read as version 110.46.32; the empty body as 0.0.0.
+    const Case cases[] = {
+        { "404", 404, page ("<html>not found</html>"), "text/html" },
+        { "a sign-in page with status 200", 200, juce::MemoryBlock (signIn.toRawUTF8(), signIn.getNumBytesAsUTF8()), "text/html" },
+        { "an empty 200", 200, {}, "application/octet-stream" },
+    };
+
+    for (const auto& c : cases)
+    {
+        server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), c.status, c.body, c.type);
+        startWith (1, 0, 6, 0x3130);
+        ASSERT_TRUE (pumpUntil ([this] { return ! panel().isUpdateCheckPending(); }, 5000)) << c.what;
+
+        EXPECT_TRUE (window().isDownloadPending()) << c.what;
+        EXPECT_FALSE (pageVisible()) << c.what;
+        EXPECT_FALSE (control ("newVersionDot").isVisible()) << c.what;
+
+        window().showUpdatePage();
+        pump (300);
+        auto& updatePage = window().getUpdatePage();
+        EXPECT_TRUE (pageVisible()) << c.what;
+        EXPECT_FALSE (updatePage.hasNewVersion()) << c.what;
+        EXPECT_FALSE (updatePage.hasUpdateCheckSucceeded()) << c.what;
+        EXPECT_TRUE (updatePage.getCheckNotice().isVisible()) << c.what;
+        EXPECT_FALSE (updatePage.findControl<juce::Button> ("updatebtn_repare")->isVisible()) << c.what;
+        stop();
+    }
 }
 
 TEST_F (WindowTimer, ClosingWhileTheServerRefusesIsPromptAndRemovesTheFirmwareFile)

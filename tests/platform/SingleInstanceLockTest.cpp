@@ -4,11 +4,14 @@
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -117,6 +120,13 @@ namespace
 
             ~RawClient()   { close(); }
 
+            /** True once the holder has closed its end (looked at without waiting). */
+            bool isClosedByHolder() const
+            {
+                char byte = 0;
+                return ::recv (descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+            }
+
             void close()
             {
                 if (descriptor >= 0)
@@ -128,6 +138,30 @@ namespace
             int descriptor;
             bool connected = false;
         };
+
+        /** A new holder that gives connected clients patienceMs to say something, listening. */
+        void listenWithPatience (int patienceMs)
+        {
+            holder.reset();
+            holder = std::make_unique<SingleInstanceLock> (name, patienceMs);
+            listen();
+            ASSERT_TRUE (holder->isListening());
+        }
+
+        /** Clients that connect one after another, the holder taking each in turn, and say nothing. */
+        std::vector<std::unique_ptr<RawClient>> connectSilentClients (int count)
+        {
+            std::vector<std::unique_ptr<RawClient>> clients;
+
+            for (int i = 0; i < count; ++i)
+            {
+                clients.push_back (std::make_unique<RawClient> (socketFile(), std::string(), false));
+                EXPECT_TRUE (clients.back()->connected);
+                pump (5);
+            }
+
+            return clients;
+        }
 
         TemporaryFolder runtime;
         ScopedEnvironmentVariable runtimeDir { "XDG_RUNTIME_DIR", runtime.getFolder().getFullPathName().toRawUTF8() };
@@ -253,6 +287,60 @@ TEST_F (LaterStart, WhatAClientSendsReachesTheHolderOnlyWhenItIsAWholeCommandLin
     EXPECT_TRUE (later.tellHolder ("--last"));
     EXPECT_TRUE (pumpUntil ([this] { return received.contains ("--last"); }));
     EXPECT_EQ (received, juce::StringArray ("--last"));
+}
+
+TEST_F (LaterStart, ClientsThatSayNothingNeverHoldUpTheMessageThread)
+{
+    // A holder that gives its clients far longer than the test takes before it lets them go.
+    ASSERT_NO_FATAL_FAILURE (listenWithPatience (10000));
+
+    struct TickCounter : public juce::Timer
+    {
+        void timerCallback() override   { ++ticks; }
+        int ticks = 0;
+    };
+
+    // Silent clients that keep their connections open, as a loop of them would; each one the
+    // holder waited on would hold every message back while it waited.
+    const auto silent = connectSilentClients (8);
+
+    const auto anyClosed = [&] { return std::any_of (silent.begin(), silent.end(), [] (const auto& c) { return c->isClosedByHolder(); }); };
+
+    // Timer callbacks and a later start's message arrive while every silent client is still connected.
+    TickCounter counter;
+    counter.startTimer (10);
+    ASSERT_TRUE (pumpUntil ([&] { return counter.ticks >= 20; }, 5000));
+    EXPECT_FALSE (anyClosed());
+
+    const SingleInstanceLock later (name);
+    ASSERT_TRUE (later.tellHolder ("--while-they-wait"));
+    ASSERT_TRUE (pumpUntil ([this] { return received.contains ("--while-they-wait"); }, 5000));
+    EXPECT_FALSE (anyClosed());
+    EXPECT_EQ (received, juce::StringArray ("--while-they-wait"));
+}
+
+TEST_F (LaterStart, AStormOfSilentClientsPutsTheOldestOutAndTheNewestStartIsHeard)
+{
+    // Long enough that only the storm, not the time, can put a client out before the count.
+    constexpr int patienceMs = 2000;
+    ASSERT_NO_FATAL_FAILURE (listenWithPatience (patienceMs));
+
+    // Taken in turn, so that the backlog of connections the holder has not yet taken stays short.
+    const auto silent = connectSilentClients (3 * SingleInstanceLock::maxPendingStarts);
+    pump (50);
+    const auto open = std::count_if (silent.begin(), silent.end(), [] (const auto& c) { return ! c->isClosedByHolder(); });
+    EXPECT_LE (open, SingleInstanceLock::maxPendingStarts);
+    EXPECT_TRUE (silent.front()->isClosedByHolder());
+    EXPECT_FALSE (silent.back()->isClosedByHolder());
+
+    const SingleInstanceLock later (name);
+    ASSERT_TRUE (later.tellHolder ("--after-the-storm"));
+    EXPECT_TRUE (pumpUntil ([this] { return received.contains ("--after-the-storm"); }, 5000));
+
+    // The rest have their time and go unheard.
+    EXPECT_TRUE (pumpUntil ([&] { return std::all_of (silent.begin(), silent.end(), [] (const auto& c) { return c->isClosedByHolder(); }); },
+                            patienceMs + 5000));
+    EXPECT_EQ (received, juce::StringArray ("--after-the-storm"));
 }
 
 TEST_F (LaterStart, AnotherUsersSocketOrClientIsRefused)

@@ -48,9 +48,24 @@ void LocalHttpServer::serve (const juce::String& path, int status, const juce::M
     setResponse (path, { true, status, contentType, body, (juce::int64) body.getSize(), Ending::close });
 }
 
-void LocalHttpServer::serveTruncated (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart)
+void LocalHttpServer::serveWithLength (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& body)
 {
-    setResponse (path, { true, 200, "application/octet-stream", bodyStart, announcedLength, Ending::close });
+    setResponse (path, { true, 200, "application/octet-stream", body, announcedLength, Ending::close });
+}
+
+void LocalHttpServer::serveWithHeaders (const juce::String& path, const juce::MemoryBlock& body, const juce::StringArray& headerLines)
+{
+    Response response { true, 200, "application/octet-stream", body, (juce::int64) body.getSize(), Ending::close };
+    response.extraHeaders = headerLines;
+    setResponse (path, std::move (response));
+}
+
+void LocalHttpServer::serveDripping (const juce::String& path, const juce::MemoryBlock& body, size_t chunkBytes, int intervalMs)
+{
+    Response response { true, 200, "application/octet-stream", body, (juce::int64) body.getSize(), Ending::close };
+    response.chunkBytes = juce::jmax ((size_t) 1, chunkBytes);
+    response.chunkIntervalMs = intervalMs;
+    setResponse (path, std::move (response));
 }
 
 void LocalHttpServer::serveWithoutLength (const juce::String& path, const juce::MemoryBlock& body)
@@ -124,15 +139,48 @@ void LocalHttpServer::handle (std::unique_ptr<juce::StreamingSocket> connection)
         if (response.announcedLength >= 0)
             headers << "Content-Length: " << response.announcedLength << "\r\n";
 
+        for (const auto& line : response.extraHeaders)
+            headers << line << "\r\n";
+
         headers << "Connection: close\r\n\r\n";
 
         if (! sendAll (*connection, headers.toRawUTF8(), headers.getNumBytesAsUTF8())
-            || ! sendAll (*connection, response.body.getData(), response.body.getSize()))
+            || ! sendBody (*connection, response))
             return;
     }
 
     if (response.ending == Ending::hold)
         heldConnections.add (connection.release());
+}
+
+bool LocalHttpServer::sendBody (juce::StreamingSocket& connection, const Response& response)
+{
+    if (response.chunkBytes == 0)
+        return sendAll (connection, response.body.getData(), response.body.getSize());
+
+    const auto* bytes = static_cast<const char*> (response.body.getData());
+
+    for (size_t at = 0; at < response.body.getSize(); at += response.chunkBytes)
+    {
+        if (at > 0)
+        {
+            // In short waits, so that the server's end is not held up by a slow drip.
+            const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) response.chunkIntervalMs;
+
+            for (auto now = juce::Time::getMillisecondCounter(); now < until; now = juce::Time::getMillisecondCounter())
+            {
+                if (threadShouldExit())
+                    return false;
+
+                wait (juce::jmin (pollIntervalMs, (int) (until - now)));
+            }
+        }
+
+        if (! sendAll (connection, bytes + at, juce::jmin (response.chunkBytes, response.body.getSize() - at)))
+            return false;
+    }
+
+    return true;
 }
 
 bool LocalHttpServer::sendAll (juce::StreamingSocket& connection, const void* data, size_t size)

@@ -27,10 +27,21 @@ public:
     void serve (const juce::String& path, int status, const juce::MemoryBlock& body,
                 const juce::String& contentType = "application/octet-stream");
 
-    /** Answers path with status 200 and a Content-Length of announcedLength, sends only bodyStart
-        and closes the connection.
+    /** Answers path with status 200 and a Content-Length of announcedLength, sends body (which may be
+        shorter or longer than announced) and closes the connection.
     */
-    void serveTruncated (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart);
+    void serveWithLength (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& body);
+
+    /** Answers path with status 200, body and its Content-Length, and the given further header lines
+        (such as "Content-Encoding: gzip").
+    */
+    void serveWithHeaders (const juce::String& path, const juce::MemoryBlock& body, const juce::StringArray& headerLines);
+
+    /** Answers path with status 200 and body's Content-Length, then sends the body chunkBytes at a
+        time, one chunk every intervalMs, and closes the connection after the last (or when the client
+        has gone).
+    */
+    void serveDripping (const juce::String& path, const juce::MemoryBlock& body, size_t chunkBytes, int intervalMs);
 
     /** Answers path with status 200 and no Content-Length: the body ends when the connection closes. */
     void serveWithoutLength (const juce::String& path, const juce::MemoryBlock& body);
@@ -41,7 +52,7 @@ public:
     /** Reads the request for path and then holds the connection open without answering. */
     void serveStalled (const juce::String& path);
 
-    /** Like serveTruncated, but holds the connection open after bodyStart instead of closing it. */
+    /** Like serveWithLength, but holds the connection open after bodyStart instead of closing it. */
     void serveStalledBody (const juce::String& path, juce::int64 announcedLength, const juce::MemoryBlock& bodyStart);
 
     /** The request lines received so far, such as "GET /a%20b HTTP/1.1", in order of arrival. */
@@ -64,12 +75,16 @@ private:
         juce::MemoryBlock body;
         juce::int64 announcedLength = 0;    // negative: no Content-Length header
         Ending ending = Ending::close;
+        juce::StringArray extraHeaders;
+        size_t chunkBytes = 0;              // 0: the body goes at once
+        int chunkIntervalMs = 0;
     };
 
     void run() override;
     void handle (std::unique_ptr<juce::StreamingSocket> connection);
     juce::String readRequestHead (juce::StreamingSocket& connection);
     bool sendAll (juce::StreamingSocket& connection, const void* data, size_t size);
+    bool sendBody (juce::StreamingSocket& connection, const Response& response);
     Response findResponse (const juce::String& path) const;
     void setResponse (const juce::String& path, Response response);
 

@@ -5,9 +5,12 @@
 #include "support/FirmwareImage.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
+#include "FirmwareAnswer.h"
 #include "FirmwareDownload.h"
+#include "TransferStallWatch.h"
 
 #include <iostream>
+#include <limits>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <string>
@@ -24,6 +27,27 @@ namespace
     juce::MemoryBlock makeText (const char* text)
     {
         return juce::MemoryBlock (text, std::strlen (text));
+    }
+
+    // A network's sign-in page, served in place of the file; read as firmware, its bytes 88 to 90
+    // ("n. ") would be version 110.46.32.
+    juce::MemoryBlock makeSignInPage()
+    {
+        const auto page = juce::String ("<!DOCTYPE html><html><head><title>Guest network</title></head><body><p>").paddedRight (' ', 82)
+                        + "Sign in. Accept the terms to reach the internet.</p></body></html>";
+        return juce::MemoryBlock (page.toRawUTF8(), page.getNumBytesAsUTF8());
+    }
+
+    juce::MemoryBlock gzip (const juce::MemoryBlock& data)
+    {
+        juce::MemoryOutputStream compressed;
+
+        {
+            juce::GZIPCompressorOutputStream zipper (compressed, 9, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+            zipper.write (data.getData(), data.getSize());
+        }
+
+        return compressed.getMemoryBlock();
     }
 
     void expectVersion (const FirmwareVersionTexts& version, const char* major, const char* minor, const char* patch)
@@ -109,13 +133,14 @@ namespace
         const std::shared_ptr<std::vector<FirmwareDownloadResult>> results = std::make_shared<std::vector<FirmwareDownloadResult>>();
         juce::ThreadPool pool { 1 };
 
-        void startDownload (const juce::URL& url, juce::int64 maxBodyBytes = maxFirmwareDownloadBytes)
+        void startDownload (const juce::URL& url, juce::int64 maxBodyBytes = maxFirmwareDownloadBytes,
+                            int stallBoundMs = firmwareStallTimeoutMs)
         {
             pool.addJob (new FirmwareDownloadJob (url, target, [results = results] (FirmwareDownloadResult result)
                                                   {
                                                       results->push_back (result);
                                                   },
-                                                  maxBodyBytes),
+                                                  maxBodyBytes, stallBoundMs),
                          true);
         }
 
@@ -147,9 +172,7 @@ TEST_F (FirmwareDownloadFixture, DownloadedFileGivesTheVersionBytesAsDecimalText
     // The short file comes after a longer one, so a target that is not replaced as a whole shows.
     const Case cases[] = {
         { "bytes 1, 0, 7", makeFirmwareImage (4096, { 1, 0, 7 }), "1", "0", "7" },
-        { "89 bytes: 89 and 90 missing", makeFirmwareImage (89, { 5 }), "5", "0", "0" },
-        { "unsigned bytes", makeFirmwareImage (91, { 255, 128, 10 }), "255", "128", "10" },
-        { "empty body", juce::MemoryBlock(), "0", "0", "0" },
+        { "unsigned bytes, the file ending with them", makeFirmwareImage (91, { 255, 128, 10 }), "255", "128", "10" },
     };
 
     for (const auto& c : cases)
@@ -165,15 +188,9 @@ TEST_F (FirmwareDownloadFixture, DownloadedFileGivesTheVersionBytesAsDecimalText
         EXPECT_TRUE (results->front().succeeded);
         expectVersion (results->front().version, c.major, c.minor, c.patch);
 
-        // Compared byte for byte only when there are bytes: an empty block has no data to compare.
         juce::MemoryBlock written;
         ASSERT_TRUE (target.loadFileAsData (written));
-        ASSERT_EQ (written.getSize(), c.body.getSize());
-
-        if (! c.body.isEmpty())
-        {
-            EXPECT_EQ (written, c.body);
-        }
+        EXPECT_EQ (written, c.body);
 
         const auto expectedLog = "downloaded ok\nx=" + std::string (c.major) + "\ny=" + c.minor + "\nz=" + c.patch + "\n";
         EXPECT_TRUE (debugOutput.contains (expectedLog));
@@ -217,27 +234,54 @@ TEST_F (FirmwareDownloadFixture, AServerNamedByHostNameIsLookedUpAndReached)
     EXPECT_EQ (server.getRequestLines(), juce::StringArray ("GET " + firmwarePath + " HTTP/1.1"));
 }
 
-TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
+TEST_F (FirmwareDownloadFixture, OnlyAWholeFirmwareFileCountsAndAnythingElseIsAFailedCheck)
 {
+    using Verdict = FirmwareAnswer::Verdict;
+
     struct Case
     {
         const char* name;
         std::function<void (LocalHttpServer&)> prepare;
+        Verdict verdict;
     };
+
+    const auto firmware = makeFirmwareImage (4096, { 9, 9, 9 });
 
     const Case cases[] = {
         { "404 with an error page", [] (LocalHttpServer& s)
           {
               s.serve (firmwarePath, 404, makeText ("<html><body><h1>404 Not Found</h1></body></html>"), "text/html");
-          } },
-        { "500 with a body that looks like firmware", [] (LocalHttpServer& s)
-          {
-              s.serve (firmwarePath, 500, makeFirmwareImage (256, { 9, 9, 9 }));
-          } },
+          }, Verdict::notOk },
+        { "500 with a body that looks like firmware", [&] (LocalHttpServer& s) { s.serve (firmwarePath, 500, firmware); }, Verdict::notOk },
+        { "204 No Content", [] (LocalHttpServer& s) { s.serve (firmwarePath, 204, {}); }, Verdict::notOk },
         { "body shorter than its Content-Length", [] (LocalHttpServer& s)
           {
-              s.serveTruncated (firmwarePath, 100000, makeFirmwareImage (1000, { 9, 9, 9 }));
-          } },
+              s.serveWithLength (firmwarePath, 100000, makeFirmwareImage (1000, { 9, 9, 9 }));
+          }, Verdict::wrongLength },
+        { "Content-Length 100 and more bytes sent", [&] (LocalHttpServer& s) { s.serveWithLength (firmwarePath, 100, firmware); },
+          Verdict::wrongLength },
+        { "two Content-Lengths that differ", [&] (LocalHttpServer& s)
+          {
+              s.serveWithHeaders (firmwarePath, firmware, { "Content-Length: 100" });
+          }, Verdict::wrongLength },
+        { "200 with an empty body", [] (LocalHttpServer& s) { s.serve (firmwarePath, 200, {}); }, Verdict::tooShort },
+        { "10 bytes", [] (LocalHttpServer& s) { s.serve (firmwarePath, 200, makeFirmwareImage (10, {})); }, Verdict::tooShort },
+        { "90 bytes: the last version byte missing", [] (LocalHttpServer& s)
+          {
+              s.serve (firmwarePath, 200, makeFirmwareImage (90, { 1, 0 }));
+          }, Verdict::tooShort },
+        { "gzip content encoding", [&] (LocalHttpServer& s)
+          {
+              s.serveWithHeaders (firmwarePath, gzip (firmware), { "Content-Encoding: gzip" });
+          }, Verdict::encoded },
+        { "gzip transfer encoding", [&] (LocalHttpServer& s)
+          {
+              s.serveWithHeaders (firmwarePath, gzip (firmware), { "Transfer-Encoding: gzip" });
+          }, Verdict::encoded },
+        { "a sign-in page", [] (LocalHttpServer& s) { s.serve (firmwarePath, 200, makeSignInPage(), "text/html; charset=utf-8"); },
+          Verdict::textPage },
+        { "a sign-in page sent as bytes", [] (LocalHttpServer& s) { s.serve (firmwarePath, 200, makeSignInPage()); },
+          Verdict::textPage },
     };
 
     for (const auto& c : cases)
@@ -247,6 +291,9 @@ TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
         ASSERT_TRUE (target.replaceWithText ("firmware of an earlier start"));
         c.prepare (server);
 
+        const auto reason = FirmwareAnswer::describe (c.verdict).toStdString();
+        const auto reasonsBefore = debugOutput.countLines (reason);
+
         startDownload (getFirmwareUrl (server.getBaseUrl()));
         ASSERT_TRUE (waitForResult());
 
@@ -254,12 +301,14 @@ TEST_F (FirmwareDownloadFixture, FailedDownloadIsNeverTakenForFirmware)
         EXPECT_FALSE (results->front().succeeded);
         expectVersion (results->front().version, "0", "0", "0");
         EXPECT_TRUE (listFolder (temporary.getFolder()).isEmpty());
+        EXPECT_EQ (debugOutput.countLines (reason), reasonsBefore + 1);
     }
 
-    EXPECT_EQ (debugOutput.countLines ("download failed"), 3);
+    const auto count = (int) std::size (cases);
+    EXPECT_EQ (debugOutput.countLines ("download failed"), count);
     EXPECT_FALSE (debugOutput.contains ("downloaded ok"));
     EXPECT_FALSE (debugOutput.contains ("x="));
-    EXPECT_EQ (server.getRequestLines().size(), 3);
+    EXPECT_EQ (server.getRequestLines().size(), count);
 }
 
 TEST_F (FirmwareDownloadFixture, ABodyAboveTheCapIsAFailedDownloadWithoutAPartialFile)
@@ -312,6 +361,103 @@ TEST_F (FirmwareDownloadFixture, ABodyAboveTheCapIsAFailedDownloadWithoutAPartia
 
     EXPECT_EQ (debugOutput.countLines ("download failed"), 3);
     EXPECT_EQ (maxFirmwareDownloadBytes, 64 * 1024 * 1024);
+}
+
+TEST_F (FirmwareDownloadFixture, AStalledCheckIsTriedAgainUntilTheServerGivesTheFile)
+{
+    constexpr int shortBoundMs = 1000;
+    const auto firmware = makeFirmwareImage (1024 * 1024, { 1, 0, 7 });
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (LocalHttpServer&)> prepare;
+        int boundMs;
+    };
+
+    // The last one keeps making progress, but at a rate that would take far longer than the overall
+    // bound (twenty stall bounds, here five seconds) to bring the whole body.
+    const Case cases[] = {
+        { "request never answered", [] (LocalHttpServer& s) { s.serveStalled (firmwarePath); }, shortBoundMs },
+        { "body stops after its first part", [&] (LocalHttpServer& s)
+          {
+              s.serveStalledBody (firmwarePath, (juce::int64) firmware.getSize(), makeFirmwareImage (4000, { 1, 0, 7 }));
+          }, shortBoundMs },
+        { "two bytes a second", [&] (LocalHttpServer& s) { s.serveDripping (firmwarePath, firmware, 1, 500); }, shortBoundMs },
+        { "steady, but too slow for the overall bound", [&] (LocalHttpServer& s)
+          {
+              s.serveDripping (firmwarePath, firmware, 8192, 100);
+          }, 250 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results->clear();
+        LocalHttpServer slowServer;
+        c.prepare (slowServer);
+
+        const CapturedStream attemptOutput { std::cout };
+        const CapturedStream attemptLog { std::cerr };
+        startDownload (getFirmwareUrl (slowServer.getBaseUrl()), maxFirmwareDownloadBytes, c.boundMs);
+
+        // The line comes just before the pause ahead of the next attempt, which then finds the file.
+        ASSERT_TRUE (pumpUntil ([&] { return attemptLog.countLines ("download stalled; trying again") == 1; },
+                                TransferStallWatch::overallBounds * c.boundMs + resultTimeoutMs));
+        EXPECT_TRUE (results->empty());
+        slowServer.serve (firmwarePath, 200, makeFirmwareImage (128, { 1, 0, 7 }));
+
+        ASSERT_TRUE (waitForResult());
+        ASSERT_TRUE (results->front().succeeded);
+        expectVersion (results->front().version, "1", "0", "7");
+        EXPECT_EQ (slowServer.getRequestLines().size(), 2);
+        EXPECT_EQ (attemptOutput.countLines ("downloading..."), 1);
+        EXPECT_EQ (attemptLog.countLines ("download failed"), 0);
+        EXPECT_EQ (attemptLog.countLines ("downloadtask could not be created"), 0);
+        EXPECT_EQ (listFolder (temporary.getFolder()), juce::StringArray (expectedFileName));
+        EXPECT_TRUE (stopDownload());
+    }
+}
+
+TEST_F (FirmwareDownloadFixture, ASlowButSteadyBodyOrOneLeftOpenAfterItsEndIsNoStall)
+{
+    constexpr int boundMs = 1000;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (LocalHttpServer&)> prepare;
+    };
+
+    // The first takes longer than a bound in all; the second ends only by the bound.
+    const Case cases[] = {
+        { "8 KiB every 200 ms", [] (LocalHttpServer& s)
+          {
+              s.serveDripping (firmwarePath, makeFirmwareImage (64 * 1024, { 1, 0, 7 }), 8192, 200);
+          } },
+        { "the whole body, then the connection held open", [] (LocalHttpServer& s)
+          {
+              s.serveStalledBody (firmwarePath, 4096, makeFirmwareImage (4096, { 1, 0, 7 }));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results->clear();
+        LocalHttpServer slowServer;
+        c.prepare (slowServer);
+
+        startDownload (getFirmwareUrl (slowServer.getBaseUrl()), maxFirmwareDownloadBytes, boundMs);
+        ASSERT_TRUE (waitForResult());
+
+        ASSERT_TRUE (results->front().succeeded);
+        expectVersion (results->front().version, "1", "0", "7");
+        EXPECT_EQ (slowServer.getRequestLines().size(), 1);
+        EXPECT_TRUE (stopDownload());
+    }
+
+    EXPECT_EQ (debugOutput.countLines ("download stalled; trying again"), 0);
 }
 
 TEST_F (FirmwareDownloadFixture, AttemptsThatReachNoServerCreateNoFile)
@@ -542,4 +688,34 @@ TEST (FirmwareServer, RemoteHostsOnlyOverHttps)
     }
 
     EXPECT_FALSE (isPermittedServer (juce::URL()));
+}
+
+TEST (TransferStallWatch, ProgressIsFourKiBWithinTheBoundAndNoTransferOutlastsTwentyBounds)
+{
+    constexpr int bound = 1000;
+
+    struct Step { juce::uint32 atMs; juce::int64 bytes; bool stalled; };
+    struct Case { const char* name; std::vector<Step> steps; };
+
+    // Times are relative to the start; each case also runs across the counter's wrap-around.
+    const Case cases[] = {
+        { "nothing arrives", { { 0, 0, false }, { 999, 0, false }, { 1000, 0, true } } },
+        { "a few bytes are no progress", { { 500, 100, false }, { 999, 4095, false }, { 1000, 4095, true } } },
+        { "4 KiB move the bound on", { { 900, 4096, false }, { 1899, 4096, false }, { 1900, 4096, true } } },
+        { "progress counts from the last mark", { { 900, 4096, false }, { 1800, 8191, false }, { 1900, 8191, true } } },
+        { "steady progress ends at twenty bounds", { { 900, 4096, false }, { 10000, 1 << 20, false },
+                                                      { 19999, 1 << 21, false }, { 20000, 1 << 22, true } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto start : { (juce::uint32) 5000, std::numeric_limits<juce::uint32>::max() - 3000 })
+        {
+            SCOPED_TRACE (c.name + std::string (start > 5000 ? ", across the wrap-around" : ""));
+            TransferStallWatch watch (start, bound);
+
+            for (const auto& step : c.steps)
+                EXPECT_EQ (watch.hasStalled (start + step.atMs, step.bytes), step.stalled) << "at " << step.atMs;
+        }
+    }
 }

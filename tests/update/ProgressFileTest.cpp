@@ -35,7 +35,7 @@ TEST (FirmwareVersionCompare, ComparesNumbersMajorFirst)
             << c.a[0] << "." << c.a[1] << "." << c.a[2] << " vs " << c.b[0] << "." << c.b[1] << "." << c.b[2];
 }
 
-TEST (ProgressFile, ResultsAreExactAndEveryOtherLineIsItsLeadingNumberClamped)
+TEST (ProgressFile, ResultsAreExactALeadingNumberIsClampedAndAnyOtherLineIsUnreadable)
 {
     struct Case { const char* line; Kind kind; int percent; };
 
@@ -60,18 +60,18 @@ TEST (ProgressFile, ResultsAreExactAndEveryOtherLineIsItsLeadingNumberClamped)
         { "99999999999999999999", Kind::percentage, 100 },
         { "-99999999999999999999", Kind::percentage, 0 },
         { "4294967353", Kind::percentage, 100 },        // 2^32 + 57: a wrapping conversion would read 57
-        { "", Kind::percentage, 0 },
-        { "abc", Kind::percentage, 0 },
-        { "%50", Kind::percentage, 0 },
-        { "- 5", Kind::percentage, 0 },
+        { "", Kind::unreadable, 0 },
+        { "abc", Kind::unreadable, 0 },
+        { "%50", Kind::unreadable, 0 },
+        { "- 5", Kind::unreadable, 0 },
         { "success 1", Kind::succeeded, 100 },
         { "success -1", Kind::failed, 0 },
         { "success 1 ", Kind::succeeded, 100 },
         { " success -1", Kind::failed, 0 },
-        { "success 2", Kind::percentage, 0 },
-        { "success", Kind::percentage, 0 },
-        { "Success 1", Kind::percentage, 0 },
-        { "success 10", Kind::percentage, 0 },
+        { "success 2", Kind::unreadable, 0 },
+        { "success", Kind::unreadable, 0 },
+        { "Success 1", Kind::unreadable, 0 },
+        { "success 10", Kind::unreadable, 0 },
     };
 
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 #include "FirmwareDownload.h"
+#include "ProgressFile.h"
 #include "UpdaterPackage.h"
 #include "VersionLine.h"
 
@@ -30,6 +31,14 @@ namespace
         ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
         RecordingHost host;
         updateComponent page { host };
+
+        /** Puts the stand-in updater and a firmware file in the folder, as a start and a download would. */
+        void installUpdaterAndFirmware()
+        {
+            const auto folder = temporary.getFolder();
+            ASSERT_GT (installUpdaterPackage (folder.getChildFile ("VRX50")), 0);
+            ASSERT_TRUE (getLocalFirmwareFile (folder).replaceWithData (makeFirmwareImage (100, { 1, 0, 7 }).getData(), 100));
+        }
     };
 }
 
@@ -220,9 +229,7 @@ TEST_F (PageWithoutProgram, EveryWayOutOfARunRestoresTheHeartbeatItSuspended)
 
 TEST_F (PageWithoutProgram, TheHeartbeatStaysSuspendedUntilTheUpdaterEnds)
 {
-    const auto folder = temporary.getFolder();
-    ASSERT_GT (installUpdaterPackage (folder.getChildFile ("VRX50")), 0);
-    ASSERT_TRUE (getLocalFirmwareFile (folder).replaceWithData (makeFirmwareImage (100, { 1, 0, 7 }).getData(), 100));
+    ASSERT_NO_FATAL_FAILURE (installUpdaterAndFirmware());
 
     ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "success");
     ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "20");
@@ -237,4 +244,54 @@ TEST_F (PageWithoutProgram, TheHeartbeatStaysSuspendedUntilTheUpdaterEnds)
     ASSERT_TRUE (pumpUntil ([this] { return ! page.isUpgrading(); }, 20000));
     EXPECT_TRUE (page.hasSucceeded());
     EXPECT_EQ (host.calls.joinIntoString (" "), "suspend model restore");
+}
+
+TEST_F (PageWithoutProgram, AnUnreadableProgressLineKeepsTheLastGoodPercentage)
+{
+    ASSERT_NO_FATAL_FAILURE (installUpdaterAndFirmware());
+
+    // The stand-in updater writes 0% to 30% and then waits, writing nothing more, while the test
+    // writes the lines; the page is closed long before the updater would give up.
+    ScopedEnvironmentVariable simulate ("VX50_UPDATER_SIMULATE", "stall");
+    ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "20");
+    ScopedEnvironmentVariable stall ("VX50_UPDATER_STALL_MS", "60000");
+
+    auto* progress = page.findControl<juce::Slider> ("progressSlider");
+    ASSERT_NE (progress, nullptr);
+    const auto progressFile = ProgressFile::locate (temporary.getFolder());
+    const auto shown = [this] { return page.getResultLine (0).getText(); };
+
+    page.startUpgrade();
+    ASSERT_TRUE (page.isUpgrading());
+    ASSERT_TRUE (pumpUntil ([&] { return progress->getValue() == 30.0; }, 10000));
+
+    struct Step { std::string content; double kept; };
+
+    // Each line stands for at least two of the page's half-second ticks.
+    const Step steps[] = {
+        { "30%\nprogress unknown\n", 30 },
+        { std::string ("30%\n\x01\0\xff\xfe\x7f\xc3(\n", 12), 30 },
+        { "30%\n\n\n", 30 },
+        { "", 30 },
+        { "64%\n", 64 },
+        { "64%\n%65\n", 64 },
+        { "64%\n- 5\n", 64 },
+        { "64%\nsuccess 2\n", 64 },
+        { "0%\n", 0 },
+        { "0%\nabc\n", 0 },
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (juce::String::toHexString (s.content.data(), (int) s.content.size()).toStdString());
+        ASSERT_TRUE (progressFile.replaceWithData (s.content.data(), s.content.size()));
+        pump (1200);
+
+        ASSERT_TRUE (page.isUpgrading());
+        EXPECT_EQ (progress->getValue(), s.kept);
+        EXPECT_EQ (shown(), juce::String ((int) s.kept) + "%");
+    }
+
+    page.resetPage();
+    EXPECT_FALSE (page.isUpgrading());
 }
