@@ -2,6 +2,7 @@
 
 #include "FirmwareAnswer.h"
 #include "HostLookup.h"
+#include "ResolverChannel.h"
 #include "TransferStallWatch.h"
 
 #include <juce_events/juce_events.h>
@@ -125,6 +126,31 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 }
 
 //==============================================================================
+/** The curl handles and the name lookups' resolver channel of a job, made at its first attempt and
+    kept for the next: an attempt every second while no server answers would otherwise make and
+    free them each time.
+*/
+struct FirmwareDownloadJob::RetryHandles
+{
+    RetryHandles() : easy (curl_easy_init()), multi (curl_multi_init()), resolver (connectionTimeoutMs) {}
+
+    ~RetryHandles()
+    {
+        if (easy != nullptr)
+            curl_easy_cleanup (easy);
+
+        if (multi != nullptr)
+            curl_multi_cleanup (multi);
+    }
+
+    CURL* const easy;
+    CURLM* const multi;
+    ResolverChannel resolver;
+
+    JUCE_DECLARE_NON_COPYABLE (RetryHandles)
+};
+
+//==============================================================================
 /** One GET of a URL through libcurl into a file. The owner drives it with step(); wake() may be called
     from any thread to end a step early. Remote certificates are verified (curl's defaults), redirects
     are not followed and only HTTP/1.1 over http and https is spoken. A host name is looked up first
@@ -138,15 +164,17 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 class FirmwareDownloadJob::Transfer
 {
 public:
-    Transfer (const juce::URL& address, const juce::File& destinationFile, juce::int64 maxBodyBytes)
-        : destination (destinationFile), limit (maxBodyBytes)
+    /** Sets the job's handles up for this transfer; they are left reset for the next one. */
+    Transfer (RetryHandles& handles, const juce::URL& address, const juce::File& destinationFile, juce::int64 maxBodyBytes)
+        : destination (destinationFile), limit (maxBodyBytes), easy (handles.easy), multi (handles.multi),
+          resolver (handles.resolver)
     {
         const auto* info = curl_version_info (CURLVERSION_NOW);
         const auto userAgent = juce::String ("curl/") + (info != nullptr ? info->version : "");
         const auto text = address.toString (true);
 
-        easy = curl_easy_init();
-        multi = curl_multi_init();
+        if (easy != nullptr)
+            curl_easy_reset (easy);
 
         // The header callback refuses an announced Content-Length above the limit before any byte
         // is written; the write callback counts the bytes as they come.
@@ -171,7 +199,7 @@ public:
         // curl would look a name up on a thread of its own, started anew for every attempt: the
         // name is looked up here, on the job's thread, and handed to curl with the address found.
         if (valid && ! HostLookup::isAddressLiteral (host))
-            lookup = std::make_unique<HostLookup> (host, connectionTimeoutMs);
+            lookup = std::make_unique<HostLookup> (resolver, host, connectionTimeoutMs);
         else
             added = valid && curl_multi_add_handle (multi, easy) == CURLM_OK;
 
@@ -183,17 +211,15 @@ public:
         if (added)
             curl_multi_remove_handle (multi, easy);
 
+        // The easy handle keeps pointers to the lists and to this transfer until it is reset.
         if (easy != nullptr)
-            curl_easy_cleanup (easy);
+            curl_easy_reset (easy);
 
         if (resolved != nullptr)
             curl_slist_free_all (resolved);
 
         if (requestHeaders != nullptr)
             curl_slist_free_all (requestHeaders);
-
-        if (multi != nullptr)
-            curl_multi_cleanup (multi);
     }
 
     bool isValid() const noexcept { return valid; }
@@ -371,8 +397,9 @@ private:
     FirmwareAnswer answer;
     juce::int64 receivedBytes = 0;
     bool openFailed = false;
-    CURL* easy = nullptr;
-    CURLM* multi = nullptr;
+    CURL* const easy;
+    CURLM* const multi;
+    ResolverChannel& resolver;
     juce::String host;
     int port = 0;
     std::unique_ptr<HostLookup> lookup;
@@ -501,7 +528,10 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::attemptDownload()
 
 FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (const juce::File& destination)
 {
-    Transfer transfer (url, destination, maxDownloadBytes);
+    if (retryHandles == nullptr)
+        retryHandles = std::make_unique<RetryHandles>();
+
+    Transfer transfer (*retryHandles, url, destination, maxDownloadBytes);
 
     if (! transfer.isValid())
         return Outcome::notCreated;

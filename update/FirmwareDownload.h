@@ -95,6 +95,7 @@ public:
     JobStatus runJob() override;
 
 private:
+    struct RetryHandles;
     class Transfer;
 
     enum class Outcome { notCreated, stalled, failed, succeeded, stopped };
@@ -114,6 +115,7 @@ private:
     const int stallTimeoutMs;
     bool progressLineWritten = false;
 
+    std::unique_ptr<RetryHandles> retryHandles;
     juce::WaitableEvent wakeUp;
     juce::CriticalSection transferLock;
     Transfer* activeTransfer = nullptr;

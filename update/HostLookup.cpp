@@ -1,21 +1,13 @@
 #include "HostLookup.h"
 
+#include "ResolverChannel.h"
+
 #include <ares.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <mutex>
-
 namespace
 {
-    constexpr int triesPerServer = 2;
-
-    void initialiseLibraryOnce()
-    {
-        static std::once_flag once;
-        std::call_once (once, [] { ares_library_init (ARES_LIB_INIT_ALL); });
-    }
-
     juce::String addressText (const ares_addrinfo_node& node)
     {
         char text[INET6_ADDRSTRLEN] = {};
@@ -42,19 +34,14 @@ struct HostLookup::Channel
     juce::uint32 deadline = 0;
 };
 
-HostLookup::HostLookup (const juce::String& hostName, int timeoutMs)
+HostLookup::HostLookup (ResolverChannel& resolver, const juce::String& hostName, int timeoutMs)
     : channel (std::make_unique<Channel>())
 {
-    initialiseLibraryOnce();
-
-    ares_options options {};
-    options.timeout = juce::jmax (1, timeoutMs / triesPerServer);
-    options.tries = triesPerServer;
     channel->deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    channel->handle = hostName.isNotEmpty() ? static_cast<ares_channel> (resolver.get()) : nullptr;
 
-    if (hostName.isEmpty() || ares_init_options (&channel->handle, &options, ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES) != ARES_SUCCESS)
+    if (channel->handle == nullptr)
     {
-        channel->handle = nullptr;
         done = true;
         return;
     }
@@ -84,8 +71,8 @@ HostLookup::HostLookup (const juce::String& hostName, int timeoutMs)
 HostLookup::~HostLookup()
 {
     // Ends what is still going; the callback runs once more here, while the object still exists.
-    if (channel->handle != nullptr)
-        ares_destroy (channel->handle);
+    if (channel->handle != nullptr && ! done)
+        ares_cancel (channel->handle);
 }
 
 std::vector<HostLookup::Socket> HostLookup::getSockets() const

@@ -5,18 +5,22 @@
 #include <memory>
 #include <vector>
 
+class ResolverChannel;
+
 /** Looks up the addresses of one host name, driven step by step by the thread that owns it.
 
-    The lookup runs on the caller's thread without a thread of its own (through c-ares, which reads
-    the system's hosts file and name servers), so an owner that retries cheaply costs no thread per
-    try: it waits on getSockets() for at most getWaitMs(), then calls process(). The lookup gives up
-    after about timeoutMs. Destroying it cancels what is still going. One thread at a time.
+    The lookup runs on the caller's thread without a thread of its own (through c-ares, on the
+    shared channel of a ResolverChannel), so an owner that retries cheaply costs no thread and no
+    new channel per try: it waits on getSockets() for at most getWaitMs(), then calls process(). The
+    lookup gives up after about timeoutMs. Destroying it cancels what is still going. One thread at a
+    time, one lookup at a time on a channel, which must outlive it.
 */
 class HostLookup
 {
 public:
-    /** Starts looking up hostName; it may already be done when the constructor returns. */
-    HostLookup (const juce::String& hostName, int timeoutMs);
+    /** Starts looking up hostName on the resolver's channel; it may already be done when the
+        constructor returns. */
+    HostLookup (ResolverChannel& resolver, const juce::String& hostName, int timeoutMs);
     ~HostLookup();
 
     /** True once the addresses are known or the lookup has failed. */

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "HostLookup.h"
+#include "ResolverChannel.h"
+#include "support/TemporaryFolder.h"
 
 #include <poll.h>
 
@@ -36,20 +38,57 @@ namespace
 
 TEST (HostLookup, FindsAHostsFileNameOnTheCallingThread)
 {
-    // "localhost" comes from the hosts file: no name server is asked.
-    HostLookup lookup ("localhost", 5000);
-    ASSERT_TRUE (runToEnd (lookup, 5000));
+    // "localhost" comes from the hosts file: no name server is asked. Lookups one after another
+    // share one channel.
+    ResolverChannel resolver (5000);
 
-    const auto& addresses = lookup.getAddresses();
-    EXPECT_TRUE (addresses.contains ("127.0.0.1") || addresses.contains ("[::1]")) << addresses.joinIntoString (",");
+    for (int round = 0; round < 3; ++round)
+    {
+        HostLookup lookup (resolver, "localhost", 5000);
+        ASSERT_TRUE (runToEnd (lookup, 5000));
 
-    for (const auto& address : addresses)
-        EXPECT_TRUE (HostLookup::isAddressLiteral (address)) << address;
+        const auto& addresses = lookup.getAddresses();
+        EXPECT_TRUE (addresses.contains ("127.0.0.1") || addresses.contains ("[::1]")) << addresses.joinIntoString (",");
+
+        for (const auto& address : addresses)
+            EXPECT_TRUE (HostLookup::isAddressLiteral (address)) << address;
+    }
+
+    EXPECT_EQ (resolver.getChannelsMade(), 1);
+}
+
+TEST (HostLookup, TheChannelIsMadeAgainOnlyWhenAWatchedFileChanges)
+{
+    TemporaryFolder folder;
+    const auto hosts = folder.getFolder().getChildFile ("hosts");
+    ASSERT_TRUE (hosts.replaceWithText ("127.0.0.1 localhost\n", false, false, "\n"));
+    ResolverChannel resolver (5000, { hosts.getFullPathName() });
+
+    ASSERT_NE (resolver.get(), nullptr);
+    resolver.get();
+    EXPECT_EQ (resolver.getChannelsMade(), 1);
+
+    // Changed in place (another size), then replaced (another file), then gone.
+    ASSERT_TRUE (hosts.appendText ("::1 localhost\n", false, false, "\n"));
+    resolver.get();
+    EXPECT_EQ (resolver.getChannelsMade(), 2);
+
+    const auto replacement = folder.getFolder().getChildFile ("hosts.new");
+    ASSERT_TRUE (replacement.replaceWithText ("127.0.0.1 localhost\n::1 localhost\n", false, false, "\n"));
+    ASSERT_TRUE (replacement.moveFileTo (hosts));
+    resolver.get();
+    EXPECT_EQ (resolver.getChannelsMade(), 3);
+
+    ASSERT_TRUE (hosts.deleteFile());
+    resolver.get();
+    resolver.get();
+    EXPECT_EQ (resolver.getChannelsMade(), 4);
 }
 
 TEST (HostLookup, AnEmptyNameIsDoneAtOnceWithoutAddresses)
 {
-    HostLookup lookup ({}, 5000);
+    ResolverChannel resolver (5000);
+    HostLookup lookup (resolver, {}, 5000);
     EXPECT_TRUE (lookup.isDone());
     EXPECT_TRUE (lookup.getAddresses().isEmpty());
     EXPECT_TRUE (lookup.getSockets().empty());
