@@ -8,7 +8,7 @@
 # sees one version of the module. The system's modules are never written to.
 find_program(VRX50_PATCH_PROGRAM patch REQUIRED)
 set(VRX50_PATCHED_JUCE_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
-set(VRX50_PATCHED_JUCE_MODULES juce_core juce_gui_basics juce_graphics juce_gui_extra)
+set(VRX50_PATCHED_JUCE_MODULES juce_core juce_events juce_gui_basics juce_graphics juce_gui_extra)
 
 foreach(module IN LISTS VRX50_PATCHED_JUCE_MODULES)
     file(GLOB patchFiles CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/${module}-*.patch")
@@ -101,6 +101,13 @@ target_compile_definitions(vrx50_juce
         # Tests drive the message loop with runDispatchLoopUntil, which only exists with modal loops;
         # the library is shared by program and tests, so both are compiled with it.
         JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# Each patched module is named on every command line: a compiler cache that looks only at the
+# headers a unit included before would otherwise serve a unit (a precompiled header above all)
+# compiled before the module's copy came first on the include path, with the system's headers in it.
+foreach(module IN LISTS VRX50_PATCHED_JUCE_MODULES)
+    target_compile_definitions(vrx50_juce PUBLIC VRX50_PATCHED_${module}=1)
+endforeach()
 
 target_include_directories(vrx50_juce INTERFACE
     $<TARGET_PROPERTY:vrx50_juce,INCLUDE_DIRECTORIES>)

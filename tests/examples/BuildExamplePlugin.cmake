@@ -8,18 +8,39 @@
 #   - the VST3 holds the example's own layout and none of the program's resources;
 #   - the VST3 holds the layout editor's code, or with -DWITH_EDITOR=OFF (the release build a
 #     plug-in ships) none of it.
+# With -DLAYOUT=<file> it builds a copy of the example with that layout, which leaves
+# JUCE_DISPLAY_SPLASH_SCREEN at JUCE's default: JUCE then makes its shutdown objects in another
+# order, as most plug-ins would.
 # Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DLV2_URI=<uri> -DC_COMPILER=...
-# -DCXX_COMPILER=... -DNM=<nm> -DREADELF=<readelf> [-DWITH_EDITOR=OFF].
+# -DCXX_COMPILER=... -DNM=<nm> -DREADELF=<readelf> [-DWITH_EDITOR=OFF] [-DLAYOUT=<file>].
 if(NOT DEFINED WITH_EDITOR)
     set(WITH_EDITOR ON)
 endif()
 
 file(REMOVE_RECURSE "${BINARY}")
 
+set(engineOption "")
+if(LAYOUT)
+    set(copy "${BINARY}-source")
+    file(REMOVE_RECURSE "${copy}")
+    file(COPY "${SOURCE}/" DESTINATION "${copy}")
+    file(COPY_FILE "${LAYOUT}" "${copy}/Resources/layout.xml")
+
+    file(READ "${copy}/CMakeLists.txt" project)
+    string(REPLACE "        JUCE_DISPLAY_SPLASH_SCREEN=0\n" "" changed "${project}")
+    if(changed STREQUAL project)
+        message(FATAL_ERROR "the example sets JUCE_DISPLAY_SPLASH_SCREEN no longer: the copy would not differ")
+    endif()
+    file(WRITE "${copy}/CMakeLists.txt" "${changed}")
+
+    set(engineOption "-DVANTOR_ENGINE_DIR=${SOURCE}/../../modules/vantor_gui_magic")
+    set(SOURCE "${copy}")
+endif()
+
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G Ninja
             "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-            "-DVANTOR_WITH_EDITOR=${WITH_EDITOR}"
+            "-DVANTOR_WITH_EDITOR=${WITH_EDITOR}" ${engineOption}
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the example plug-in does not configure on its own")

@@ -9,8 +9,11 @@
 // so any X error either JUCE causes ends the test: on a server where no window manager ever ran
 // (Xvfb here) JUCE once named every window's WM_PROTOCOLS property by an atom that did not exist.
 // The pictures hosted-editor.png (the VST3's editor and its tool box) and hosted-editor-edited.png
-// (after the edit), and their -lv2 twins, go to test-output/plugin. Needs the plug-in that the test
-// ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints builds, and a display.
+// (after the edit), and their -lv2 twins, go to test-output/plugin. Then each format, of the example
+// as it is and of its copy built with JUCE's defaults and a button first, is unloaded after an edit
+// and the editor closed (pictures unloaded*-edited.png). Needs the plug-ins that the tests
+// ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints and
+// ExamplePlugin.BuildsWithJuceDefaultsAndAButtonFirst build, and a display.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -156,10 +159,22 @@ namespace
         friend std::ostream& operator<< (std::ostream& out, const HostedFormat& format) { return out << format.name; }
     };
 
+    juce::AudioPluginFormat* makeVst3()     { return new juce::VST3PluginFormat(); }
+    juce::AudioPluginFormat* makeLv2()      { return new juce::LV2PluginFormat(); }
+
     const HostedFormat hostedFormats[]
     {
-        { "VST3", [] () -> juce::AudioPluginFormat* { return new juce::VST3PluginFormat(); }, EXAMPLE_PLUGIN_VST3, EXAMPLE_PLUGIN_VST3,    "hosted-editor" },
-        { "LV2",  [] () -> juce::AudioPluginFormat* { return new juce::LV2PluginFormat(); },  EXAMPLE_PLUGIN_LV2,  EXAMPLE_PLUGIN_LV2_URI, "hosted-editor-lv2" },
+        { "VST3", makeVst3, EXAMPLE_PLUGIN_VST3, EXAMPLE_PLUGIN_VST3,    "hosted-editor" },
+        { "LV2",  makeLv2,  EXAMPLE_PLUGIN_LV2,  EXAMPLE_PLUGIN_LV2_URI, "hosted-editor-lv2" },
+    };
+
+    /** The example as it is, and built with JUCE's defaults and a layout whose first item is a button. */
+    const HostedFormat unloadedBuilds[]
+    {
+        { "VST3",         makeVst3, EXAMPLE_PLUGIN_VST3,          EXAMPLE_PLUGIN_VST3,          "unloaded" },
+        { "LV2",          makeLv2,  EXAMPLE_PLUGIN_LV2,           EXAMPLE_PLUGIN_LV2_URI,       "unloaded-lv2" },
+        { "DefaultsVST3", makeVst3, EXAMPLE_PLUGIN_DEFAULTS_VST3, EXAMPLE_PLUGIN_DEFAULTS_VST3, "unloaded-defaults" },
+        { "DefaultsLV2",  makeLv2,  EXAMPLE_PLUGIN_DEFAULTS_LV2,  EXAMPLE_PLUGIN_LV2_URI,       "unloaded-defaults-lv2" },
     };
 
     class ExamplePluginHost : public ::testing::TestWithParam<HostedFormat>
@@ -194,6 +209,17 @@ namespace
                 instance->prepareToPlay (sampleRate, blockSize);
 
             return instance;
+        }
+
+        /** The tool box's screen area once it has docked on the editor's left, or none. */
+        static std::optional<juce::Rectangle<int>> dockedToolBox (HostWindow& window)
+        {
+            const auto editorX = window.getContentComponent()->getScreenX();
+
+            if (! pumpUntil ([&] { return TopLevelWindows::find (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; }, 30000))
+                return {};
+
+            return TopLevelWindows::find (ToolBoxLayout::title);
         }
 
         /** Opens the plug-in's editor in a window of the host and waits for its tool box. */
@@ -238,10 +264,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
         ASSERT_NE (window, nullptr);
 
         // The tool box docks on the editor's left.
-        const auto editorX = window->getContentComponent()->getScreenX();
-        EXPECT_TRUE (pumpUntil ([&] { return TopLevelWindows::find (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; },
-                                30000));
-        const auto toolBox = TopLevelWindows::find (ToolBoxLayout::title);
+        const auto toolBox = dockedToolBox (*window);
         ASSERT_TRUE (toolBox.has_value());
 
         const auto whole = window->getScreenBounds().getUnion (*toolBox).expanded (10);
@@ -329,4 +352,77 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ExamplePluginHost, ::testing::ValuesIn (hostedFormats),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+/** The plug-in unloaded after its editor was closed with an edit made in the tool box. */
+class ExamplePluginUnload : public ExamplePluginHost
+{
+protected:
+    void SetUp() override
+    {
+        // The plug-in keeps the edit in the layout editor's folder of the application-data folder:
+        // one of the test's own, read by the plug-in when its editor closes.
+        ASSERT_TRUE (config.createDirectory());
+        ASSERT_EQ (setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1), 0);
+        ExamplePluginHost::SetUp();
+    }
+
+    void TearDown() override
+    {
+        unsetenv ("XDG_CONFIG_HOME");
+        config.deleteRecursively();
+    }
+
+    const juce::File config { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("vrx50-unload-config-", "", false) };
+};
+
+// The edit is the waveform's plot deleted, as a user deletes it: the Edit switch on, a click on the
+// plot, the Delete key. With no layout file the tool box holds unsaved edits as the editor closes. The plug-in's JUCE shuts down as the host
+// deletes the instance, and everything the engine had put on the desktop must be gone by then: an
+// alert left open in JUCE's modal manager crashed the host there. Then a new instance, with its
+// editor, shows that the plug-in loads and runs again.
+TEST_P (ExamplePluginUnload, AfterAnEditAndTheEditorClosedUnloadsWithoutCrashingAndKeepsTheEditInAFile)
+{
+    auto plugin = makeInstance();
+    ASSERT_NE (plugin, nullptr);
+
+    XInput input;
+    ASSERT_TRUE (input.isOpen());
+
+    {
+        auto window = openEditor (*plugin);
+        ASSERT_NE (window, nullptr);
+        const auto toolBox = dockedToolBox (*window);
+        ASSERT_TRUE (toolBox.has_value());
+
+        // Both layouts have the display row across the middle, the plot on its left four fifths.
+        const auto content = window->getContentComponent()->getScreenBounds();
+        const auto plot = content.getRelativePoint (0.4f, 0.5f);
+        EXPECT_TRUE (gestureShows (ToolBoxLayout::editSwitch (*toolBox), [&] { input.click (ToolBoxLayout::editSwitch (*toolBox).getCentre()); }))
+            << "the Edit switch did not turn on";
+        EXPECT_TRUE (gestureShows (content, [&] { input.click (plot); })) << "the plot was not selected";
+        EXPECT_TRUE (gestureShows (juce::Rectangle<int> (plot.x - 20, plot.y - 20, 40, 40), [&] { input.key (XK_Delete); }))
+            << "the plot was not deleted";
+        savePicture (ScreenGrab::grabSettled (window->getScreenBounds().getUnion (*toolBox).expanded (10)),
+                     GetParam().pictureStem + juce::String ("-edited.png"));
+    }
+
+    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+
+    plugin.reset();
+
+    // The layout without the plot was kept.
+    const auto kept = config.getChildFile ("VantorWorks").getChildFile ("magic.sav.xml");
+    ASSERT_TRUE (kept.existsAsFile());
+    const auto text = kept.loadFileAsString();
+    EXPECT_TRUE (text.contains ("<Meter") && ! text.contains ("<Plot")) << text;
+
+    auto again = makeInstance();
+    ASSERT_NE (again, nullptr);
+    EXPECT_NE (openEditor (*again), nullptr);
+    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+}
+
+INSTANTIATE_TEST_SUITE_P (Builds, ExamplePluginUnload, ::testing::ValuesIn (unloadedBuilds),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });

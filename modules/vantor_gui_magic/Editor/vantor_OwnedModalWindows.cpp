@@ -24,8 +24,17 @@ void OwnedModalWindows::showAlert (const juce::MessageBoxOptions& options, std::
                                                                             options.getButtonText (0), options.getButtonText (1),
                                                                             options.getButtonText (2), options.getIconType(),
                                                                             options.getNumButtons(), associated));
-    if (alert != nullptr)
-        show (std::move (alert), std::move (onResult));
+    if (alert == nullptr)
+        return;
+
+    // As JUCE's own alerts: in front of any window that stays on top (a tool box may).
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->isAlwaysOnTop() && window->isShowing())
+            alert->setAlwaysOnTop (true);
+
+    show (std::move (alert), std::move (onResult));
 }
 
 void OwnedModalWindows::showCallOut (std::unique_ptr<juce::Component> content, juce::Rectangle<int> areaToPointTo)

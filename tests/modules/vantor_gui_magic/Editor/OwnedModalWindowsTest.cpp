@@ -93,3 +93,21 @@ TEST_F (OwnedModalWindowsTest, WindowsStillOpenGoAtOnceWithTheirOwnerAndGiveNoRe
             EXPECT_EQ (windows->getNumOpen(), 0);
     }
 }
+
+TEST_F (OwnedModalWindowsTest, AnAlertStaysOnTopOnlyWhenAnotherWindowDoes)
+{
+    for (const bool anotherOnTop : { false, true })
+    {
+        SCOPED_TRACE (anotherOnTop ? "a window on top" : "none on top");
+        juce::Component other;
+        other.setBounds (50, 50, 100, 80);
+        other.addToDesktop (0);
+        other.setAlwaysOnTop (anotherOnTop);
+        other.setVisible (true);
+
+        OwnedModalWindows windows;
+        windows.showAlert (twoButtons());
+        ASSERT_EQ (windows.getNumOpen(), 1);
+        EXPECT_EQ (windows.getWindow (0)->isAlwaysOnTop(), anotherOnTop);
+    }
+}
