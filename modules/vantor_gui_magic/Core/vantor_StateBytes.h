@@ -26,9 +26,9 @@ struct StateBytes
         left could hold, a string without its end or not UTF-8 (isReadableUtf8), an empty type or
         property name, a value whose length does not match its kind, or more than maxDepth levels
         (of nodes or of nested arrays). A node may hold any number of properties; a name given twice
-        takes its last value. Runs in time proportional to the bytes on our JUCE, whose large nodes
-        find their properties through an index (JUCE's own searches a node's list on every set, so
-        that a node of n properties costs n * n there).
+        takes its last value. Runs in time proportional to the bytes on a JUCE whose named value sets
+        index their names, as the program's patched JUCE does; Debian's searches a node's list on
+        every set, so that a node of n properties costs n * n there.
     */
     static juce::ValueTree read (const void* data, size_t numBytes);
 
@@ -38,7 +38,7 @@ struct StateBytes
         the first target child of its type that no earlier source child took. Properties that did not
         change notify nobody; where the order of the children changes, the target's children from
         there on are taken out and put back in their new order. Runs without undo, in time
-        proportional to the trees on our JUCE (see read).
+        proportional to the trees on a JUCE that indexes names (see read).
     */
     static void mergeInto (juce::ValueTree& target, const juce::ValueTree& source);
 };
