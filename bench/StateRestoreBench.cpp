@@ -5,7 +5,6 @@
 
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
-#include <vantor_gui_magic/Core/vantor_StateBytes.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutEditBounds.h>
 #include <vantor_gui_magic/Editor/vantor_EditorSettings.h>
 #include <vantor_gui_magic/Editor/vantor_LayoutFileSession.h>
@@ -47,9 +46,10 @@ namespace
         vantor::MagicProcessorState state;
     };
 
-    /** A "state" tree of the given number of properties in nodes of at most perNode each, in JUCE's
-        binary format. Written directly: building a node of n properties costs n * n in JUCE. */
-    juce::MemoryBlock stateWithProperties (int count, int perNode)
+    /** A "state" tree of the given number of properties in nodes of at most perNode each, property i
+        holding i + offset, in JUCE's binary format. Written directly, so that the figures measure the
+        restore alone. */
+    juce::MemoryBlock stateWithProperties (int count, int perNode, int offset = 0)
     {
         juce::MemoryBlock block;
         juce::MemoryOutputStream out (block, false);
@@ -71,7 +71,7 @@ namespace
             for (int i = first; i < last; ++i)
             {
                 out.writeString ("p" + juce::String (i));
-                juce::var (i).writeToStream (out);
+                juce::var (i + offset).writeToStream (out);
             }
 
             out.writeCompressedInt (0);
@@ -92,10 +92,11 @@ namespace
         return state;
     }
 
-    void report (double microseconds, double goalMs)
+    /** The figure beside its goal; work that did not get done misses it however fast it was. */
+    void report (double microseconds, double goalMs, bool done = true)
     {
         std::printf ("    %.3f ms, goal under %.0f ms: %s\n", microseconds / 1000.0, goalMs,
-                     microseconds / 1000.0 < goalMs ? "met" : "MISSED");
+                     done && microseconds / 1000.0 < goalMs ? "met" : "MISSED");
     }
 
     void measureRestore (const char* what, const juce::MemoryBlock& bytes, double goalMs)
@@ -105,15 +106,26 @@ namespace
         const auto figures = measureStep (what, 3, [&] { processor = std::make_unique<BareProcessor>(); },
                                           [&] { restored = processor->state.restoreState (bytes.getData(), static_cast<int> (bytes.getSize()), nullptr); });
         std::printf ("    %s\n", restored ? "restored" : "refused");
-        report (figures.median, goalMs);
+        report (figures.median, goalMs, restored);
     }
 
     void measureState()
     {
-        const int perNode = vantor::StateBytes::maxPropertiesPerNode;
+        const int perNode = 1024;
         measureRestore ("restore 100 000 properties, 1 024 per node", stateWithProperties (100000, perNode), 1000.0);
         measureRestore ("restore 300 000 properties, 1 024 per node", stateWithProperties (300000, perNode), 1000.0);
         measureRestore ("restore 100 000 properties in one node", stateWithProperties (100000, 100000), 1000.0);
+
+        // The same node again with every value changed: each property of the live node is set.
+        const auto oneNode = stateWithProperties (100000, 100000);
+        const auto oneNodeChanged = stateWithProperties (100000, 100000, 1);
+        std::unique_ptr<BareProcessor> restoredTwice;
+        bool mergedAll = false;
+        const auto mergeProperties = measureStep ("second restore, all 100 000 values changed", 3,
+                                                  [&] { restoredTwice = std::make_unique<BareProcessor>();
+                                                        restoredTwice->state.restoreState (oneNode.getData(), static_cast<int> (oneNode.getSize()), nullptr); },
+                                                  [&] { mergedAll = restoredTwice->state.restoreState (oneNodeChanged.getData(), static_cast<int> (oneNodeChanged.getSize()), nullptr); });
+        report (mergeProperties.median, 1000.0, mergedAll);
 
         const auto first = bytesOf (stateWithChildren (30000, "a"));
         const auto second = bytesOf (stateWithChildren (30000, "b"));

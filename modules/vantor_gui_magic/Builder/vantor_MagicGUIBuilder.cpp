@@ -99,6 +99,11 @@ void MagicGUIBuilder::registerFactory (const juce::Identifier& type, Factory fac
     factories.emplace (type, factory);
 }
 
+void MagicGUIBuilder::registerFactory (const juce::Identifier& type, BuilderFactory factory)
+{
+    factories.emplace (type, factory);
+}
+
 juce::StringArray MagicGUIBuilder::getFactoryNames() const
 {
     juce::StringArray names { IDs::view.toString() };

@@ -6,6 +6,7 @@
 #include "../Layout/vantor_LayoutContext.h"
 #include "../Layout/vantor_Stylesheet.h"
 
+#include <functional>
 #include <map>
 
 namespace vantor
@@ -22,8 +23,11 @@ class AttachedToolBox;
 class MagicGUIBuilder : public LayoutContext
 {
 public:
-    /** Makes an item for a node of its element type. */
+    /** Makes an item for a node of its element type, knowing the builder as the items do. */
     using Factory = std::unique_ptr<GuiItem> (*) (LayoutContext& builder, const juce::ValueTree& node);
+
+    /** The same, for a factory written against the builder itself. */
+    using BuilderFactory = std::unique_ptr<GuiItem> (*) (MagicGUIBuilder& builder, const juce::ValueTree& node);
 
     /** Builds the stylesheet and selects the state's style (adding the built-in style when it has none). */
     explicit MagicGUIBuilder (MagicGUIState& state);
@@ -36,8 +40,10 @@ public:
     /** Registers the engine's element types (the table: vantor_ItemFactories.cpp). */
     void registerJUCEFactories();
 
-    /** Adds a factory for an element type; the first registration of a type wins. */
+    /** Adds a factory for an element type; the first registration of a type wins, whichever of the
+        two forms it has. */
     void registerFactory (const juce::Identifier& type, Factory factory);
+    void registerFactory (const juce::Identifier& type, BuilderFactory factory);
 
     /** "View" first, then every registered type in name order. */
     juce::StringArray getFactoryNames() const;
@@ -166,13 +172,16 @@ private:
         }
     };
 
+    // Either form of factory, called with this builder; empty for a null factory.
+    using ItemMaker = std::function<std::unique_ptr<GuiItem> (MagicGUIBuilder&, const juce::ValueTree&)>;
+
     juce::UndoManager undo;
     Stylesheet stylesheet { *this };
     juce::Component::SafePointer<juce::Component> parent;
     MagicGUIState& magicState;
     std::unique_ptr<Container> root;
     std::unique_ptr<juce::Component> overlayDialog;
-    std::map<juce::Identifier, Factory, IdentifierOrder> factories;
+    std::map<juce::Identifier, ItemMaker, IdentifierOrder> factories;
     RadioButtonManager radioButtons;
     bool editMode = false;
     bool layoutHasTooltips = false;

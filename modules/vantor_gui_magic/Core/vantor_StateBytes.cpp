@@ -284,8 +284,7 @@ namespace
         juce::ValueTree node { juce::Identifier (type) };
         size_t numProperties = 0;
 
-        if (! input.readCount (numProperties, minimumPropertyBytes)
-            || numProperties > static_cast<size_t> (StateBytes::maxPropertiesPerNode))
+        if (! input.readCount (numProperties, minimumPropertyBytes))
             return {};
 
         for (size_t i = 0; i < numProperties; ++i)

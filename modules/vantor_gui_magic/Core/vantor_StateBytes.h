@@ -21,17 +21,14 @@ struct StateBytes
         up to LayoutText::maxPropertyPathParts parts fit with room to spare. */
     static constexpr int maxDepth = 64;
 
-    /** Properties one node may have. A node's properties live in a list that every lookup and
-        every set searches from the start, so reading or merging a node of n properties costs n * n:
-        100 000 properties in one node took 18.5 s to restore, 300 000 took 421 s. A plug-in's
-        nodes hold a few ("PARAM", "last-size") or one per property path of one level. */
-    static constexpr int maxPropertiesPerNode = 1024;
-
     /** The tree the bytes hold, or an invalid tree when they are not exactly one complete tree in
         JUCE's binary format: a read past the end, bytes left over, a count larger than the bytes
         left could hold, a string without its end or not UTF-8 (isReadableUtf8), an empty type or
-        property name, a value whose length does not match its kind, more than maxPropertiesPerNode
-        properties in one node, or more than maxDepth levels (of nodes or of nested arrays).
+        property name, a value whose length does not match its kind, or more than maxDepth levels
+        (of nodes or of nested arrays). A node may hold any number of properties; a name given twice
+        takes its last value. Runs in time proportional to the bytes on a JUCE whose named value sets
+        index their names, as the program's patched JUCE does; Debian's searches a node's list on
+        every set, so that a node of n properties costs n * n there.
     */
     static juce::ValueTree read (const void* data, size_t numBytes);
 
@@ -41,7 +38,7 @@ struct StateBytes
         the first target child of its type that no earlier source child took. Properties that did not
         change notify nobody; where the order of the children changes, the target's children from
         there on are taken out and put back in their new order. Runs without undo, in time
-        proportional to the trees (their nodes' properties squared, see maxPropertiesPerNode).
+        proportional to the trees on a JUCE that indexes names (see read).
     */
     static void mergeInto (juce::ValueTree& target, const juce::ValueTree& source);
 };

@@ -235,7 +235,7 @@ void PropertiesEditor::setNodeToEdit (const juce::ValueTree& node)
 
     if (kind == NodeKind::nothing)
     {
-        nodeSelect.setText (juce::translate ("Nothing selected"), juce::sendNotificationAsync);
+        nodeSelect.setText (selectorTextFor (kind, {}), juce::sendNotificationAsync);
         return;
     }
 
@@ -252,17 +252,7 @@ void PropertiesEditor::setNodeToEdit (const juce::ValueTree& node)
     if (editedNode.getType() == IDs::view || kind == NodeKind::styleClass)
         addContainerSection();
 
-    const auto typeName = editedNode.getType().toString();
-
-    switch (kind)
-    {
-        case NodeKind::styleClass:  nodeSelect.setText (juce::translate ("Class: ") + typeName, juce::dontSendNotification); break;
-        case NodeKind::typeEntry:   nodeSelect.setText (juce::translate ("Type: ") + typeName, juce::dontSendNotification); break;
-        case NodeKind::idEntry:     nodeSelect.setText (juce::translate ("Node: ") + typeName, juce::dontSendNotification); break;
-        case NodeKind::layoutNode:
-        case NodeKind::nothing:
-        case NodeKind::palette:     nodeSelect.setText (juce::translate ("Editing node"), juce::dontSendNotification); break;
-    }
+    nodeSelect.setText (selectorTextFor (kind, editedNode.getType()), juce::dontSendNotification);
 
     if (openness != nullptr)
         properties.restoreOpennessState (*openness);
@@ -394,18 +384,37 @@ void PropertiesEditor::newClassDialogFinished (int result)
             }
         }
 
-        if (refusal != LayoutEditBounds::Refusal::none)
-        {
-            editWasRefused (refusal);
-        }
-        else
+        if (refusal == LayoutEditBounds::Refusal::none)
         {
             refreshSelector();
             nodeSelect.setSelectedId (classIds + index, juce::sendNotificationAsync);
+            newClassDialog.reset();
+            return;
         }
+
+        editWasRefused (refusal);
     }
 
+    // Choosing "New Class..." left its text in the selector; without a new class the panel still
+    // shows what it showed.
+    showEditedNodeInSelector();
     newClassDialog.reset();
+}
+
+void PropertiesEditor::showEditedNodeInSelector()
+{
+    const auto kind = kindOf (builder.getStylesheet(), editedNode);
+
+    if (kind != NodeKind::palette)
+    {
+        nodeSelect.setText (selectorTextFor (kind, editedNode.getType()), juce::dontSendNotification);
+        return;
+    }
+
+    const auto index = style.getChildWithName (IDs::palettes).indexOf (editedNode);
+
+    if (index >= 0)
+        nodeSelect.setSelectedId (paletteIds + index, juce::dontSendNotification);
 }
 
 void PropertiesEditor::deleteClass (const juce::String& name)
@@ -737,6 +746,21 @@ juce::StringArray PropertiesEditor::sectionTitlesFor (NodeKind kind, const juce:
         titles.add ("Container");
 
     return titles;
+}
+
+juce::String PropertiesEditor::selectorTextFor (NodeKind kind, const juce::Identifier& type)
+{
+    switch (kind)
+    {
+        case NodeKind::styleClass:  return juce::translate ("Class: ") + type.toString();
+        case NodeKind::typeEntry:   return juce::translate ("Type: ") + type.toString();
+        case NodeKind::idEntry:     return juce::translate ("Node: ") + type.toString();
+        case NodeKind::nothing:     return juce::translate ("Nothing selected");
+        case NodeKind::layoutNode:
+        case NodeKind::palette:     break;
+    }
+
+    return juce::translate ("Editing node");
 }
 
 juce::ValueTree PropertiesEditor::nodeForSelectorId (const juce::ValueTree& style, int selectorId)

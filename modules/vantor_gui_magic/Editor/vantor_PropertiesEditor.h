@@ -101,6 +101,11 @@ public:
     static juce::StringArray sectionTitlesFor (NodeKind kind, const juce::Identifier& type,
                                                const juce::StringArray& factoryNames);
 
+    /** The selector's text for a node of a kind and type: "Class: ", "Type: " or "Node: " and the
+        type, "Nothing selected", or "Editing node" for a layout node (a palette is shown by its item).
+    */
+    static juce::String selectorTextFor (NodeKind kind, const juce::Identifier& type);
+
     /** The style entry a selector id stands for: the child of "Types", "Nodes", "Classes" or
         "Palettes" at the id's index; an invalid tree for any other id or a missing child.
     */
@@ -136,6 +141,9 @@ private:
     void clearNodeNoLongerInLayout();
 
     void selectorChanged();
+
+    /** Makes the selector show the edited node again, without telling anyone. */
+    void showEditedNodeInSelector();
     juce::Value boundValue (const juce::ValueTree& node, const juce::Identifier& property, bool synchronous,
                             const juce::Identifier& childType = {});
     void refreshStylesheet();

@@ -107,8 +107,12 @@ void EqComponent::setAnalysisThread (juce::TimeSliceThread* newThread)
     }
 
     analysisThread->addTimeSliceClient (&analysisJob);
+    startAnalysisThreadWhenNeeded();
+}
 
-    if (! analysisThread->isThreadRunning())
+void EqComponent::startAnalysisThreadWhenNeeded()
+{
+    if (analysisThread != nullptr && source != nullptr && ! analysisThread->isThreadRunning())
         analysisThread->startThread();
 }
 
@@ -133,6 +137,7 @@ void EqComponent::setSource (MagicEqSource* newSource)
     if (analysisThread != nullptr)
         analysisThread->addTimeSliceClient (&analysisJob);
 
+    startAnalysisThreadWhenNeeded();
     repaint();
 }
 

@@ -69,8 +69,9 @@ public:
     /** The source's sample rate; 0 without a source. */
     double getSampleRate() const noexcept;
 
-    /** Runs the analysis as a job on the thread (started if it is not running), or on the message
-        thread when null; message thread. Taking the analysis off a thread analyses what was queued
+    /** Runs the analysis as a job on the thread, or on the message thread when null; message thread.
+        The thread is started, if it is not running, only once the view has a source: a view with
+        nothing to analyse (one made only to ask what it reads) starts no thread. Taking the analysis off a thread analyses what was queued
         for it at once, so the timer's ticks show the blocks pushed after. The thread must outlive the
         view or be changed before it goes; the view takes its job off the thread when it is destroyed.
     */
@@ -152,6 +153,9 @@ private:
     };
 
     bool analyseBoth();
+
+    /** Starts the analysis thread when the view has one and a source to analyse. */
+    void startAnalysisThreadWhenNeeded();
     void storePlotSize() noexcept;
     using Filter = juce::dsp::IIR::Filter<float>;
     using FilterChain = juce::dsp::ProcessorChain<Filter, Filter, Filter, Filter, Filter,

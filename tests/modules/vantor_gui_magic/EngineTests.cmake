@@ -1,6 +1,7 @@
 vrx50_add_test(vantor_engine_tests
     TESTS
         modules/vantor_gui_magic/Builder/MagicGUIBuilderTest.cpp asan
+        modules/vantor_gui_magic/Builder/FactoryFormsTest.cpp asan
         modules/vantor_gui_magic/Builder/RegistrationTablesTest.cpp asan
         modules/vantor_gui_magic/Layout/ContainerLayoutTest.cpp asan
         modules/vantor_gui_magic/Layout/GuiItemTest.cpp asan

@@ -134,18 +134,14 @@ TEST (StateBytes, MalformedBlocksAreRefused)
         EXPECT_FALSE (vantor::StateBytes::read (testCase.bytes.getData(), testCase.bytes.getSize()).isValid());
     }
 
-    juce::ValueTree widest ("state");
+    // A node may hold as many properties as the bytes can: what a state holds, it reads back.
+    juce::ValueTree wide ("state");
 
-    for (int i = 0; i < vantor::StateBytes::maxPropertiesPerNode; ++i)
-        widest.setProperty ("p" + juce::String (i), i, nullptr);
+    for (int i = 0; i < 20000; ++i)
+        wide.setProperty ("p" + juce::String (i), i, nullptr);
 
-    const auto widestBytes = bytesOf (widest);
-    EXPECT_TRUE (vantor::StateBytes::read (widestBytes.getData(), widestBytes.getSize()).isEquivalentTo (widest));
-
-    widest.setProperty ("one-more", 0, nullptr);
-    const auto tooWide = bytesOf (widest);
-    EXPECT_FALSE (vantor::StateBytes::read (tooWide.getData(), tooWide.getSize()).isValid())
-        << "more properties in one node than the bound";
+    const auto wideBytes = bytesOf (wide);
+    EXPECT_TRUE (vantor::StateBytes::read (wideBytes.getData(), wideBytes.getSize()).isEquivalentTo (wide));
 
     // The same encodings, well formed, are read: the refusals above are the faults, not the encoding.
     const auto intOf42 = handMade ({ 's', 0, 1, 1, 'p', 0, 1, 5, 1, 42, 0, 0, 0, 0 });

@@ -11,7 +11,7 @@ using vantor::PropertiesEditor;
 namespace
 {
     constexpr auto layout = R"(<magic>
-        <Styles><Style name="default"><Classes><accent/><outer/></Classes></Style></Styles>
+        <Styles><Style name="default"><Classes><accent/><outer/></Classes><Palettes><default/></Palettes></Style></Styles>
         <View id="root"><TestItem id="knob"/></View></magic>)";
 
     void settle()
@@ -91,4 +91,45 @@ TEST_F (DialogFixture, CancellingOrANameALayoutCouldNotHoldAddsNothing)
 
     EXPECT_EQ (classes().getNumChildren(), 2);
     EXPECT_EQ (editor.getNodeToEdit(), knob);
+}
+
+// Choosing "New Class..." puts its text in the selector (JUCE's combo box shows the chosen item);
+// when no class comes of it, the selector shows again what the panel shows.
+TEST_F (DialogFixture, WithoutANewClassTheSelectorShowsTheEditedNodeAgain)
+{
+    const auto style = builder->getStylesheet().getCurrentStyle();
+    const struct
+    {
+        const char* what;
+        juce::ValueTree node;
+        const char* typed;
+        int result;
+        juce::String selectorText;
+    } cases[] = {
+        { "layout node, cancelled", editor.getNodeToEdit(), "kept", 0, "Editing node" },
+        { "class, cancelled", classes().getChild (0), "kept", 0, "Class: accent" },
+        { "class, name refused", classes().getChild (0), "1st", 1, "Class: accent" },
+        { "palette, cancelled", style.getChildWithName (vantor::IDs::palettes).getChild (0), "kept", 0, "Palette: default" },
+        { "nothing, cancelled", {}, "kept", 0, "Nothing selected" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor.setNodeToEdit (c.node);
+
+        if (c.node.hasType ("default"))
+            editor.getSelector().setSelectedId (PropertiesEditor::paletteIds, juce::dontSendNotification);
+
+        settle();
+
+        // What the combo box does with the chosen action item (JUCE gives such items the id -1).
+        editor.getSelector().setSelectedId (-1, juce::sendNotificationSync);
+        ASSERT_EQ (editor.getSelector().getText(), "New Class...");
+
+        answer (c.typed, c.result);
+        EXPECT_EQ (editor.getSelector().getText(), c.selectorText);
+        EXPECT_EQ (editor.getNodeToEdit(), c.node);
+        EXPECT_EQ (classes().getNumChildren(), 2);
+    }
 }

@@ -10,6 +10,7 @@
 #include <vantor_gui_magic/Editor/vantor_StyleTextPropertyComponent.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
+#include <vantor_gui_magic/Visualisers/vantor_MagicEqSource.h>
 
 #include <functional>
 
@@ -639,6 +640,31 @@ TEST_F (PropertiesEditorFixture, ThrowAwayItemsListingTypesLeaveNothingBehind)
     state.getKeyboardState().noteOn (1, 60, 1.0f);
     state.getKeyboardState().noteOff (1, 60, 0.0f);
     settle();
+}
+
+// An "EqComponent" analyses on the state's visualiser thread once it has a source; the items made
+// only to list a type's properties have none and must not start the thread, which would run for as
+// long as the state (it once did, for good, whenever a class or the type was shown).
+TEST_F (PropertiesEditorFixture, ShowingTheEqualiserTypeOrAClassStartsNoThread)
+{
+    auto eqType = juce::ValueTree (vantor::IDs::eqComponent);
+    section (vantor::IDs::types).appendChild (eqType, nullptr);
+    ASSERT_FALSE (state.getVisualiserThread().isThreadRunning());
+
+    for (const auto& shown : { eqType, section (vantor::IDs::classes).getChild (0) })
+    {
+        SCOPED_TRACE (shown.getType().toString());
+        editor.setNodeToEdit (shown);
+        settle();
+        EXPECT_TRUE (editor.getPropertyPanel().getSectionNames().contains ("EqComponent"));
+        EXPECT_FALSE (state.getVisualiserThread().isThreadRunning());
+    }
+
+    // A shown equaliser with a source still gets the thread.
+    state.createAndAddObject<vantor::MagicEqSource> ("eq");
+    state.setGuiValueTree (R"(<magic><View><EqComponent source="eq"/></View></magic>)");
+    builder->updateComponents();
+    EXPECT_TRUE (state.getVisualiserThread().isThreadRunning());
 }
 
 TEST_F (PropertiesEditorFixture, AClassOfALayoutAtItsElementBoundGetsNoMediaChild)

@@ -157,6 +157,41 @@ TEST (MagicProcessorState, SavingWhatWasRestoredGivesTheSameBytes)
     EXPECT_EQ (again, saved);
 }
 
+// What the state saves it restores, however many property paths one node holds: a node of more
+// than 1 024 properties once had the whole state refused, parameters and all.
+TEST (MagicProcessorState, ANodeOfAnyNumberOfPropertiesRestoresWholeWithTheParameters)
+{
+    for (const int count : { 1025, 100000 })
+    {
+        SCOPED_TRACE (count);
+        const auto valueOf = [] (int i) { return i % 3 == 0 ? juce::var (i) : i % 3 == 1 ? juce::var (i * 0.5) : juce::var ("t" + juce::String (i)); };
+
+        juce::MemoryBlock saved;
+
+        {
+            TestProcessor source;
+            setGain (source, 7.0f);
+
+            for (int i = 0; i < count; ++i)
+                source.state->getPropertyAsValue ("ui:p" + juce::String (i)).setValue (valueOf (i));
+
+            source.getStateInformation (saved);
+        }
+
+        TestProcessor processor;
+        processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+        EXPECT_FLOAT_EQ (processor.gain->get(), 7.0f);
+        const auto node = processor.state->getPropertyRoot().getChildWithName ("ui");
+        ASSERT_EQ (node.getNumProperties(), count);
+
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (node["p" + juce::String (i)].equalsWithSameType (valueOf (i))) << "p" << i;
+
+        EXPECT_EQ (processor.state->getPropertyAsValue ("ui:p1024").getValue(), valueOf (1024));
+    }
+}
+
 TEST (MagicProcessorState, SavingUpdatesAParameterNodeThatExistsAndAppendsTheOthers)
 {
     TestProcessor processor;
