@@ -386,6 +386,19 @@ namespace
     };
 }
 
+TEST_P (ExamplePluginHost, TakesMidiForItsMidiLearnAndNamesItsOneProgram)
+{
+    auto plugin = makeInstance();
+    ASSERT_NE (plugin, nullptr);
+
+    // Without a MIDI input the host sends no controllers for the plug-in to map to its parameters.
+    EXPECT_TRUE (plugin->acceptsMidi());
+
+    // Hosts list the one program as a preset under its name.
+    ASSERT_EQ (plugin->getNumPrograms(), 1);
+    EXPECT_EQ (plugin->getProgramName (0), "Default");
+}
+
 TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEditorAndRestoresItsState)
 {
     auto plugin = makeInstance();
