@@ -64,6 +64,11 @@ file(WRITE "${source}/PluginProcessor.cpp" "${processor}")
 set(settings "${BINARY}/settings.cmake")
 file(WRITE "${settings}" "set(CMAKE_BUILD_TYPE Unoptimised CACHE STRING \"\")\nset(MY_PLUGIN_FORMATS VST3 LV2 CACHE STRING \"\")\nset(VANTOR_WITH_EDITOR OFF CACHE BOOL \"\")\n")
 if(CCACHE)
+    # Clang records the time of the precompiled header's inputs in it, and a fresh folder writes
+    # them anew: without this every unit that uses the engine's precompiled header misses the cache.
+    if(CXX_COMPILER MATCHES "clang")
+        file(APPEND "${settings}" "set(CMAKE_CXX_FLAGS \"-Xclang -fno-pch-timestamp\" CACHE STRING \"\")\n")
+    endif()
     foreach(language C CXX)
         file(APPEND "${settings}" "set(CMAKE_${language}_COMPILER_LAUNCHER \"${CMAKE_COMMAND}\" -E env CCACHE_SLOPPINESS=time_macros,pch_defines,include_file_mtime,include_file_ctime CCACHE_NOHASHDIR=1 \"CCACHE_BASEDIR=${CCACHE_BASEDIR}\" \"${CCACHE}\" CACHE STRING \"\")\n")
     endforeach()
