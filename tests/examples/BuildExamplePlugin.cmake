@@ -37,20 +37,10 @@ if(LAYOUT)
     set(SOURCE "${copy}")
 endif()
 
-execute_process(
-    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G Ninja
-            "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-            "-DVANTOR_WITH_EDITOR=${WITH_EDITOR}" ${engineOption}
-    RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the example plug-in does not configure on its own")
-endif()
-
-cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BINARY}" --parallel ${cores} RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the example plug-in does not build on its own")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/BuildProject.cmake")
+build_project("${SOURCE}" "${BINARY}" "the example plug-in on its own"
+    "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DVANTOR_WITH_EDITOR=${WITH_EDITOR}"
+    ${engineOption})
 
 set(artefacts "${BINARY}/VantorExample_artefacts")
 set(vst3 "${artefacts}/VST3/Vantor Example.vst3/Contents/x86_64-linux/Vantor Example.so")

@@ -243,6 +243,24 @@ namespace
     };
 }
 
+TEST_P (ExamplePluginHost, TakesMidiForItsMidiLearnAndNamesItsOneProgram)
+{
+    auto plugin = makeInstance();
+    ASSERT_NE (plugin, nullptr);
+
+    // Without a MIDI input the host sends no controllers for the plug-in to map to its parameters.
+    EXPECT_TRUE (plugin->acceptsMidi());
+
+    // Hosts list the one program as a preset under its name: the LV2 as one preset. JUCE's VST3
+    // hosting sees programs only through a program parameter, which JUCE's VST3 makes for more than
+    // one program, so there it sees none.
+    if (juce::String (GetParam().name) == "LV2")
+        EXPECT_EQ (plugin->getNumPrograms(), 1);
+
+    for (int program = 0; program < plugin->getNumPrograms(); ++program)
+        EXPECT_EQ (plugin->getProgramName (program), "Default");
+}
+
 TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEditorAndRestoresItsState)
 {
     auto plugin = makeInstance();

@@ -46,9 +46,12 @@ bool ExampleProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
            && layouts.getMainInputChannelSet() == output;
 }
 
-void ExampleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void ExampleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+
+    // MIDI learn: controllers mapped to parameters set them, and the state sees the last controller.
+    magicState.processMidiBuffer (midi);
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());

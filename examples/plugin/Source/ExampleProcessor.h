@@ -5,11 +5,12 @@
 #include <vantor_gui_magic/Visualisers/vantor_MagicWaveformSource.h>
 
 /** The example plug-in: a gain ("gain", 0 to 2), a waveshaper ("shape": clean, soft or hard
-    clipping) and a bypass switch ("bypass"). Its output feeds the waveform source "waveform" and
-    the level source "level"; its editor is the embedded layout, with the layout editor's tool box
-    when the engine is built with it. A release leaves the layout editor out of the build
-    (-DVANTOR_WITH_EDITOR=OFF); a build with it can turn the tool box off at run time with
-    vantor::ToolBox::setFactory ({}) before the editor opens.
+    clipping) and a bypass switch ("bypass"), which MIDI controllers move once mapped to them (MIDI
+    learn). Its output feeds the waveform source "waveform" and the level source "level"; its editor
+    is the embedded layout, with the layout editor's tool box when the engine is built with it. A
+    release leaves the layout editor out of the build (-DVANTOR_WITH_EDITOR=OFF); a build with it
+    can turn the tool box off at run time with vantor::ToolBox::setFactory ({}) before the editor
+    opens.
 */
 class ExampleProcessor : public vantor::MagicAudioProcessor
 {
@@ -31,12 +32,12 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     double getTailLengthSeconds() const override                      { return 0.0; }
-    bool acceptsMidi() const override                                 { return false; }
+    bool acceptsMidi() const override                                 { return true; }
     bool producesMidi() const override                                { return false; }
     int getNumPrograms() override                                     { return 1; }
     int getCurrentProgram() override                                  { return 0; }
     void setCurrentProgram (int) override                             {}
-    const juce::String getProgramName (int) override                  { return {}; }
+    const juce::String getProgramName (int) override                  { return "Default"; }
     void changeProgramName (int, const juce::String&) override        {}
 
     /** The embedded layout, for a state that holds none. */

@@ -556,12 +556,11 @@ void PropertiesEditor::addSectionFromTable (const juce::String& title, const std
     properties.addSection (title, released (std::move (rows)), false);
 }
 
-void PropertiesEditor::addDecoratorSection()
+std::vector<SettableProperty> PropertiesEditor::getDecoratorProperties (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
-    const auto choices = [this] (const juce::StringArray& names) { return builder.createChoicesMenuLambda (names); };
-    const auto& node = editedNode;
+    const auto choices = [&builder] (const juce::StringArray& names) { return builder.createChoicesMenuLambda (names); };
 
-    addSectionFromTable ("Decorator", {
+    return {
         { node, IDs::visibility,            SettableProperty::Choice,   {}, builder.createPropertiesMenuLambda() },
         { node, IDs::caption,               SettableProperty::Text,     {}, {} },
         { node, IDs::captionSize,           SettableProperty::Text,     {}, {} },
@@ -588,48 +587,29 @@ void PropertiesEditor::addDecoratorSection()
         { node, IDs::backgroundAlpha,       SettableProperty::Text,     {}, {} },
         { node, IDs::backgroundGradient,    SettableProperty::Gradient, {}, {} },
         { node, IDs::backgroundimageCorner, SettableProperty::Text,     {}, {} },
-    });
+    };
 }
 
-void PropertiesEditor::addItemSection()
+std::vector<SettableProperty> PropertiesEditor::getItemProperties (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
     std::vector<SettableProperty> table;
 
     for (const auto* name : { &IDs::posX, &IDs::posY, &IDs::posWidth, &IDs::posHeight, &IDs::width, &IDs::height,
                               &IDs::minWidth, &IDs::minHeight, &IDs::maxWidth, &IDs::maxHeight, &IDs::flexGrow,
                               &IDs::flexShrink, &IDs::flexOrder })
-        table.push_back ({ editedNode, *name, SettableProperty::Text, {}, {} });
+        table.push_back ({ node, *name, SettableProperty::Text, {}, {} });
 
-    table.push_back ({ editedNode, IDs::flexAlignSelf, SettableProperty::Choice, {},
+    table.push_back ({ node, IDs::flexAlignSelf, SettableProperty::Choice, {},
                        builder.createChoicesMenuLambda ({ IDs::flexStretch, IDs::flexStart, IDs::flexEnd, IDs::flexCenter, IDs::flexAuto }) });
 
-    addSectionFromTable ("Item", table);
+    return table;
 }
 
-void PropertiesEditor::addTypeSection (const juce::Identifier& type)
+std::vector<SettableProperty> PropertiesEditor::getContainerProperties (MagicGUIBuilder& builder, const juce::ValueTree& node)
 {
-    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+    const auto choices = [&builder] (const juce::StringArray& names) { return builder.createChoicesMenuLambda (names); };
 
-    // The item is built on a bare node of the type only to ask what it reads, and goes at once.
-    if (const auto item = builder.createGuiItem (juce::ValueTree (type)))
-    {
-        for (const auto& settable : item->getSettableProperties())
-            if (auto row = StylePropertyComponent::createComponent (builder, settable, editedNode))
-                rows.push_back (std::move (row));
-
-        for (const auto& colourName : item->getColourNames())
-            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, colourName, editedNode));
-    }
-
-    properties.addSection (type.toString(), released (std::move (rows)), false);
-}
-
-void PropertiesEditor::addContainerSection()
-{
-    const auto choices = [this] (const juce::StringArray& names) { return builder.createChoicesMenuLambda (names); };
-    const auto& node = editedNode;
-
-    addSectionFromTable ("Container", {
+    return {
         { node, IDs::display,              SettableProperty::Choice, {},
           choices ({ IDs::displayContents, IDs::displayFlexbox, IDs::displayTabbed }) },
         { node, IDs::repaintHz,            SettableProperty::Text,   {}, {} },
@@ -651,7 +631,40 @@ void PropertiesEditor::addContainerSection()
           choices ({ IDs::tabsLeft, IDs::tabsTop, IDs::tabsRight, IDs::tabsBotton }) },
         { node, IDs::tabbedRemovedistance, SettableProperty::Text,   {}, {} },
         { node, IDs::selectChange,         SettableProperty::Choice, {}, builder.createTriggerMenuLambda() },
-    });
+    };
+}
+
+void PropertiesEditor::addDecoratorSection()
+{
+    addSectionFromTable ("Decorator", getDecoratorProperties (builder, editedNode));
+}
+
+void PropertiesEditor::addItemSection()
+{
+    addSectionFromTable ("Item", getItemProperties (builder, editedNode));
+}
+
+void PropertiesEditor::addContainerSection()
+{
+    addSectionFromTable ("Container", getContainerProperties (builder, editedNode));
+}
+
+void PropertiesEditor::addTypeSection (const juce::Identifier& type)
+{
+    std::vector<std::unique_ptr<juce::PropertyComponent>> rows;
+
+    // The item is built on a bare node of the type only to ask what it reads, and goes at once.
+    if (const auto item = builder.createGuiItem (juce::ValueTree (type)))
+    {
+        for (const auto& settable : item->getSettableProperties())
+            if (auto row = StylePropertyComponent::createComponent (builder, settable, editedNode))
+                rows.push_back (std::move (row));
+
+        for (const auto& colourName : item->getColourNames())
+            rows.push_back (std::make_unique<StyleColourPropertyComponent> (builder, colourName, editedNode));
+    }
+
+    properties.addSection (type.toString(), released (std::move (rows)), false);
 }
 
 void PropertiesEditor::addPaletteSection()

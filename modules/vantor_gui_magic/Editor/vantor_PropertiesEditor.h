@@ -106,6 +106,15 @@ public:
     */
     static juce::String selectorTextFor (NodeKind kind, const juce::Identifier& type);
 
+    /** The rows of the "Decorator" section, which every node of the layout has, for a node. */
+    static std::vector<SettableProperty> getDecoratorProperties (MagicGUIBuilder& builder, const juce::ValueTree& node);
+
+    /** The rows of the "Item" section (its place in its container), which every node has. */
+    static std::vector<SettableProperty> getItemProperties (MagicGUIBuilder& builder, const juce::ValueTree& node);
+
+    /** The rows of the "Container" section, which a "View" and a style class have. */
+    static std::vector<SettableProperty> getContainerProperties (MagicGUIBuilder& builder, const juce::ValueTree& node);
+
     /** The style entry a selector id stands for: the child of "Types", "Nodes", "Classes" or
         "Palettes" at the id's index; an invalid tree for any other id or a missing child.
     */
