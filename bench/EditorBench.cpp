@@ -205,6 +205,14 @@ namespace
                              undo.beginNewTransaction(); },
                        [&] { undo.undo(); });
 
+        // The view holding the first rows: the root view, or the outermost of the nested views,
+        // so that the edit restyles (nearly) the whole tree.
+        measureAction (edited, "  edit a property of the view holding the rows", goalMs,
+                       [&] { builder.setSelectedNode (edited.node ("row1").getParent()); },
+                       [&] { auto node = builder.getSelectedNode();
+                             undo.beginNewTransaction ("edit");
+                             node.setProperty (IDs::caption, "rows " + juce::String (++turn), &undo); });
+
         measureAction (edited, "  move a node into another view", goalMs,
                        [&] { builder.setSelectedNode (nextSlider()); },
                        [&] { builder.draggedItemOnto (builder.getSelectedNode(), edited.node ("row" + juce::String ((turn + 1) % 4))); });

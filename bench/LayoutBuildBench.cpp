@@ -206,6 +206,39 @@ namespace
                + body.toString() + "</View></magic>";
     }
 
+    /** Chains of views nested as deep as a layout may go, the view at each level naming a class
+        of its own, each class recursive with 1 000 properties that no other class sets, and a
+        label at each level: what is handed down grows at every level. */
+    juce::String manyPropertiesLayout()
+    {
+        const int levels = Limits::maxDepth - 3;
+        juce::MemoryOutputStream classes, chains;
+
+        for (int level = 0; level < levels; ++level)
+        {
+            classes << "<c" << level << R"( recursive="1")";
+
+            for (int i = 0; i < 1000; ++i)
+                classes << " p" << level << "-" << i << R"(="1")";
+
+            classes << "/>";
+        }
+
+        const auto chainCount = (Limits::maxElements - levels - 8) / (2 * levels);
+
+        for (int chain = 0; chain < chainCount; ++chain)
+        {
+            for (int level = 0; level < levels; ++level)
+                chains << R"(<View class="c)" << level << R"("><Label text="x"/>)";
+
+            for (int level = 0; level < levels; ++level)
+                chains << "</View>";
+        }
+
+        return "<magic><Styles><Style><Classes>" + classes.toString() + "</Classes></Style></Styles><View>"
+               + chains.toString() + "</View></magic>";
+    }
+
     /** The first width at which the media classes apply. */
     constexpr int mediaStart = 300;
 
@@ -400,7 +433,8 @@ int main (int argc, char** argv)
     }
 
     for (const auto& [name, layout] : { std::pair<const char*, juce::String> { "longest texts 1", longestTextsLayout (1) },
-                                        { "longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1) } })
+                                        { "longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1) },
+                                        { "recursive classes of many properties", manyPropertiesLayout() } })
     {
         if (! wanted (name))
             continue;

@@ -218,6 +218,7 @@ public:
     }
 
     bool isEmpty() const noexcept           { return entries.empty(); }
+    size_t size() const noexcept            { return entries.size(); }
 
     /** The value of the property, or null; definedHere, when given, receives the tree holding it. */
     const juce::var* find (const juce::Identifier& name, juce::ValueTree* definedHere) const
@@ -258,10 +259,34 @@ struct Stylesheet::ClassListValues
     StyleValues all, recursiveOnly;
 };
 
-/** What a node hands its descendants: its active recursive classes' values over its ancestors'. */
+/** What a node hands its descendants: its active recursive classes' values over its ancestors'.
+    A layer refers to its classes' values (which the pass keeps) and copies those below while they
+    are few, else links to them: so a lookup asks at most one layer per level of the tree, and
+    making a layer costs at most a few values. */
 struct Stylesheet::InheritedValues
 {
-    StyleValues values;
+    /** The value of the property in the nearest layer holding it, or null. */
+    const juce::var* find (const juce::Identifier& name, juce::ValueTree* definedHere) const
+    {
+        for (auto* layer = this; layer != nullptr; layer = layer->below.get())
+        {
+            if (layer->own != nullptr)
+                if (const auto* value = layer->own->find (name, definedHere))
+                    return value;
+
+            if (const auto* value = layer->copiedBelow.find (name, definedHere))
+                return value;
+        }
+
+        return nullptr;
+    }
+
+    const StyleValues* own = nullptr;
+    StyleValues copiedBelow;
+    std::shared_ptr<const InheritedValues> below;
+
+    /** The values of this layer and those it links to, each counted once per layer. */
+    size_t totalSize = 0;
 
     /** The class list values last laid over the ancestors' (the same list over itself adds nothing). */
     const ClassListValues* top = nullptr;
@@ -301,7 +326,7 @@ juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce
     const auto found = [&]() -> const juce::var*
     {
         if (! inherit)
-            return scope->getValuesForDescendants()->values.find (name, definedHere);
+            return scope->getValuesForDescendants()->find (name, definedHere);
 
         for (const auto* tree : { &scope->node, &scope->idEntry })
             if (const auto* value = findProperty (*tree, name, definedHere))
@@ -313,7 +338,7 @@ juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce
         if (const auto* value = findProperty (scope->typeEntry, name, definedHere))
             return value;
 
-        return scope->fromAncestors->values.find (name, definedHere);
+        return scope->fromAncestors->find (name, definedHere);
     }();
 
     if (found != nullptr)
@@ -494,11 +519,33 @@ std::shared_ptr<const Stylesheet::InheritedValues> Stylesheet::layOver (const Cl
     if (classes.recursiveOnly.isEmpty() || below->top == &classes)
         return below;
 
-    auto values = std::make_shared<InheritedValues>();
-    values->values = classes.recursiveOnly;
-    values->values.addRun (below->values);
-    values->top = &classes;
-    return values;
+    // Values below are copied while they are few; more are linked, so that a chain of views each
+    // naming other classes with many properties does not copy them all at every level.
+    constexpr size_t mostCopied = 64;
+
+    auto layer = std::make_shared<InheritedValues>();
+    layer->own = &classes.recursiveOnly;
+    layer->top = &classes;
+
+    if (below->totalSize <= mostCopied)
+    {
+        for (auto* run = below.get(); run != nullptr; run = run->below.get())
+        {
+            if (run->own != nullptr)
+                layer->copiedBelow.addRun (*run->own);
+
+            layer->copiedBelow.addRun (run->copiedBelow);
+        }
+
+        layer->totalSize = classes.recursiveOnly.size() + layer->copiedBelow.size();
+    }
+    else
+    {
+        layer->totalSize = classes.recursiveOnly.size() + below->totalSize;
+        layer->below = std::move (below);
+    }
+
+    return layer;
 }
 
 void Stylesheet::setStyle (const juce::ValueTree& style)
