@@ -19,6 +19,26 @@ namespace
 {
     namespace IDs = vantor::IDs;
 
+    /** Row `row`: a view "row<row>" of sliders "s<row>-<i>", buttons "b<row>-<i>" and labels "l<row>-<i>" in turn. */
+    juce::String rowOfControls (int row, int perRow)
+    {
+        juce::MemoryOutputStream text;
+        text << R"(<View id="row)" << row << R"(" caption="row )" << row << R"(">)";
+
+        for (int i = 0; i < perRow; ++i)
+        {
+            switch (i % 3)
+            {
+                case 0:  text << R"(<Slider id="s)" << row << "-" << i << R"(" caption="gain"/>)"; break;
+                case 1:  text << R"(<TextButton id="b)" << row << "-" << i << R"(" text="on"/>)"; break;
+                default: text << R"(<Label id="l)" << row << "-" << i << R"(" text="level"/>)"; break;
+            }
+        }
+
+        text << "</View>";
+        return text.toString();
+    }
+
     /** Rows of controls, each row a view of sliders, buttons and labels: at least the given number of
         elements in all (at most the loader's bound), in rows of the given width. */
     juce::String rowsLayout (int elements, int perRow)
@@ -29,21 +49,7 @@ namespace
                                            (elements - 2 + perRow) / (perRow + 1));
 
         for (int row = 0; row < numRows; ++row)
-        {
-            rows << R"(<View id="row)" << row << R"(" caption="row )" << row << R"(">)";
-
-            for (int i = 0; i < perRow; ++i)
-            {
-                switch (i % 3)
-                {
-                    case 0:  rows << R"(<Slider id="s)" << row << "-" << i << R"(" caption="gain"/>)"; break;
-                    case 1:  rows << R"(<TextButton id="b)" << row << "-" << i << R"(" text="on"/>)"; break;
-                    default: rows << R"(<Label id="l)" << row << "-" << i << R"(" text="level"/>)"; break;
-                }
-            }
-
-            rows << "</View>";
-        }
+            rows << rowOfControls (row, perRow);
 
         return R"(<magic><View id="root" flex-direction="column">)" + rows.toString() + "</View></magic>";
     }
@@ -73,21 +79,7 @@ namespace
             body << R"(<View class=")" << names.joinIntoString (" ") << R"(" flex-direction="column">)";
 
             for (const auto last = numRows * (level + 1) / levels; row < last; ++row)
-            {
-                body << R"(<View id="row)" << row << R"(" caption="row )" << row << R"(">)";
-
-                for (int i = 0; i < perRow; ++i)
-                {
-                    switch (i % 3)
-                    {
-                        case 0:  body << R"(<Slider id="s)" << row << "-" << i << R"(" caption="gain"/>)"; break;
-                        case 1:  body << R"(<TextButton id="b)" << row << "-" << i << R"(" text="on"/>)"; break;
-                        default: body << R"(<Label id="l)" << row << "-" << i << R"(" text="level"/>)"; break;
-                    }
-                }
-
-                body << "</View>";
-            }
+                body << rowOfControls (row, perRow);
         }
 
         for (int level = 0; level < levels; ++level)

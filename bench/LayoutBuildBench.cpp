@@ -42,6 +42,26 @@ namespace
         double building = 0.0, painting = 0.0;
     };
 
+    /** A layout loaded into a GUI state with the engine's factories and look-and-feels registered,
+        built into a parent of the given size and laid out there. */
+    struct BuiltLayout
+    {
+        BuiltLayout (const char* layout, int width, int height)
+        {
+            builder.registerJUCELookAndFeels();
+            builder.registerJUCEFactories();
+            state.setGuiValueTree (layout);
+
+            parent.setSize (width, height);
+            builder.createGUI (parent);
+            builder.updateLayout();
+        }
+
+        vantor::MagicGUIState state;
+        vantor::MagicGUIBuilder builder { state };
+        juce::Component parent;
+    };
+
     /** Median figures of loading, building and laying out a layout, then of painting it whole. */
     Figures measure (const char* name, const char* layout, int width, int height, int runs)
     {
@@ -50,24 +70,13 @@ namespace
         for (int i = 0; i < runs; ++i)
         {
             const auto buildStart = Clock::now();
-
-            vantor::MagicGUIState state;
-            vantor::MagicGUIBuilder builder (state);
-            builder.registerJUCELookAndFeels();
-            builder.registerJUCEFactories();
-            state.setGuiValueTree (layout);
-
-            juce::Component parent;
-            parent.setSize (width, height);
-            builder.createGUI (parent);
-            builder.updateLayout();
-
+            BuiltLayout built (layout, width, height);
             building.push_back (millisecondsSince (buildStart));
 
             const auto paintStart = Clock::now();
             juce::Image frame (juce::Image::ARGB, width, height, true);
             juce::Graphics g (frame);
-            parent.paintEntireComponent (g, false);
+            built.parent.paintEntireComponent (g, false);
             painting.push_back (millisecondsSince (paintStart));
         }
 
@@ -273,24 +282,14 @@ namespace
     /** The time of one resize by a pixel, each crossing a media range: the median over a sweep. */
     double measurePixelResizes (const juce::String& name, const juce::String& layout, int fromWidth, int steps)
     {
-        vantor::MagicGUIState state;
-        vantor::MagicGUIBuilder builder (state);
-        builder.registerJUCELookAndFeels();
-        builder.registerJUCEFactories();
-        state.setGuiValueTree (layout.toRawUTF8());
-
-        juce::Component parent;
-        parent.setSize (fromWidth, 600);
-        builder.createGUI (parent);
-        builder.updateLayout();
-
+        BuiltLayout built (layout.toRawUTF8(), fromWidth, 600);
         std::vector<double> times;
 
         for (int step = 1; step <= steps; ++step)
         {
             const auto start = Clock::now();
-            parent.setSize (fromWidth + step, 600);
-            builder.updateLayout();
+            built.parent.setSize (fromWidth + step, 600);
+            built.builder.updateLayout();
             times.push_back (millisecondsSince (start));
         }
 
