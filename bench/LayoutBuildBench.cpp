@@ -2,7 +2,8 @@
 // engine's factories and look-and-feels registered, building its component tree and laying it out at
 // the size its screen gives it, and then painting what was built. Then measures each shape of layout
 // at 1, 4 and 16 times its size, the largest at the loader's bounds, and prints the time per element
-// (the figures the loader's class comment states). An argument names the one shape to measure.
+// (the figures the loader's class comment states), and for the media-range shape the time of one
+// pixel of a resize. An argument names the one shape to measure.
 
 #include <vantor_gui_magic/Core/vantor_LayoutText.h>
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
@@ -41,6 +42,26 @@ namespace
         double building = 0.0, painting = 0.0;
     };
 
+    /** A layout loaded into a GUI state with the engine's factories and look-and-feels registered,
+        built into a parent of the given size and laid out there. */
+    struct BuiltLayout
+    {
+        BuiltLayout (const char* layout, int width, int height)
+        {
+            builder.registerJUCELookAndFeels();
+            builder.registerJUCEFactories();
+            state.setGuiValueTree (layout);
+
+            parent.setSize (width, height);
+            builder.createGUI (parent);
+            builder.updateLayout();
+        }
+
+        vantor::MagicGUIState state;
+        vantor::MagicGUIBuilder builder { state };
+        juce::Component parent;
+    };
+
     /** Median figures of loading, building and laying out a layout, then of painting it whole. */
     Figures measure (const char* name, const char* layout, int width, int height, int runs)
     {
@@ -49,24 +70,13 @@ namespace
         for (int i = 0; i < runs; ++i)
         {
             const auto buildStart = Clock::now();
-
-            vantor::MagicGUIState state;
-            vantor::MagicGUIBuilder builder (state);
-            builder.registerJUCELookAndFeels();
-            builder.registerJUCEFactories();
-            state.setGuiValueTree (layout);
-
-            juce::Component parent;
-            parent.setSize (width, height);
-            builder.createGUI (parent);
-            builder.updateLayout();
-
+            BuiltLayout built (layout, width, height);
             building.push_back (millisecondsSince (buildStart));
 
             const auto paintStart = Clock::now();
             juce::Image frame (juce::Image::ARGB, width, height, true);
             juce::Graphics g (frame);
-            parent.paintEntireComponent (g, false);
+            built.parent.paintEntireComponent (g, false);
             painting.push_back (millisecondsSince (paintStart));
         }
 
@@ -161,6 +171,133 @@ namespace
         return "<magic>" + recursiveStyle + "<View>" + body.toString() + "</View></magic>";
     }
 
+    /** Classes r0 .. r(count - 1), each recursive with a border, a padding and a caption colour. */
+    juce::String recursiveClasses (int count)
+    {
+        juce::MemoryOutputStream classes;
+
+        for (int i = 0; i < count; ++i)
+            classes << "<r" << i << R"( border=")" << (i % 4) << R"(" padding=")" << (i % 3)
+                    << R"(" caption-color="ff)" << juce::String::toHexString (0x101010 * (i % 16)).paddedLeft ('0', 6)
+                    << R"(" recursive="1"/>)";
+
+        return classes.toString();
+    }
+
+    /** One chain of views nested as deep as a layout may go, each naming the same `classes`
+        recursive classes (or, rotated, the same ones starting one further on at each level), the
+        labels shared out among the levels: about the given number of elements in all. */
+    juce::String recursiveClassesLayout (int elements, int classes, bool rotated)
+    {
+        // Below the root "magic": the style's four nodes and its classes, the root view and the levels.
+        const int levels = Limits::maxDepth - 3;
+        const int labelsPerLevel = juce::jmax (1, (elements - classes - levels - 6) / levels);
+        juce::MemoryOutputStream body;
+
+        for (int level = 0; level < levels; ++level)
+        {
+            juce::StringArray names;
+
+            for (int i = 0; i < classes; ++i)
+                names.add ("r" + juce::String ((i + (rotated ? level : 0)) % classes));
+
+            body << R"(<View class=")" << names.joinIntoString (" ") << R"(" caption="level )" << level
+                 << R"(" flex-direction=")" << (level % 2 == 0 ? "row" : "column") << R"(">)";
+
+            for (int i = 0; i < labelsPerLevel; ++i)
+                body << R"(<Label text="l)" << i << R"("/>)";
+        }
+
+        for (int level = 0; level < levels; ++level)
+            body << "</View>";
+
+        return "<magic><Styles><Style><Classes>" + recursiveClasses (classes) + "</Classes></Style></Styles><View>"
+               + body.toString() + "</View></magic>";
+    }
+
+    /** Chains of views nested as deep as a layout may go, the view at each level naming a class
+        of its own, each class recursive with 1 000 properties that no other class sets, and a
+        label at each level: what is handed down grows at every level. */
+    juce::String manyPropertiesLayout()
+    {
+        const int levels = Limits::maxDepth - 3;
+        juce::MemoryOutputStream classes, chains;
+
+        for (int level = 0; level < levels; ++level)
+        {
+            classes << "<c" << level << R"( recursive="1")";
+
+            for (int i = 0; i < 1000; ++i)
+                classes << " p" << level << "-" << i << R"(="1")";
+
+            classes << "/>";
+        }
+
+        const auto chainCount = (Limits::maxElements - levels - 8) / (2 * levels);
+
+        for (int chain = 0; chain < chainCount; ++chain)
+        {
+            for (int level = 0; level < levels; ++level)
+                chains << R"(<View class="c)" << level << R"("><Label text="x"/>)";
+
+            for (int level = 0; level < levels; ++level)
+                chains << "</View>";
+        }
+
+        return "<magic><Styles><Style><Classes>" + classes.toString() + "</Classes></Style></Styles><View>"
+               + chains.toString() + "</View></magic>";
+    }
+
+    /** The first width at which the media classes apply. */
+    constexpr int mediaStart = 300;
+
+    /** Classes m0 .. m(classes - 1), m<i> in force at the width mediaStart + i only, and rows of labels,
+        each label naming one of the classes in turn: about the given number of elements in all. */
+    juce::String mediaRangesLayout (int elements, int classes)
+    {
+        constexpr int perRow = 512;
+        juce::MemoryOutputStream styles, rows;
+
+        for (int i = 0; i < classes; ++i)
+            styles << "<m" << i << R"( border="2" background-color="ff303030"><media min-width=")" << (mediaStart + i)
+                   << R"(" max-width=")" << (mediaStart + i + 1) << R"("/></m)" << i << ">";
+
+        // Below the root "magic": the style's four nodes, each class with its media node, the root
+        // view and the rows.
+        const auto rest = elements - 2 * classes - 6;
+        const auto labels = juce::jmax (1, rest - (rest + perRow) / (perRow + 1));
+
+        for (int i = 0; i < labels; ++i)
+        {
+            if (i % perRow == 0)
+                rows << (i > 0 ? "</View>" : "") << R"(<View flex-wrap="wrap">)";
+
+            rows << R"(<Label class="m)" << (i % classes) << R"(" text="l)" << i << R"("/>)";
+        }
+
+        return "<magic><Styles><Style><Classes>" + styles.toString() + R"(</Classes></Style></Styles><View flex-direction="column">)"
+               + rows.toString() + "</View></View></magic>";
+    }
+
+    /** The time of one resize by a pixel, each crossing a media range: the median over a sweep. */
+    double measurePixelResizes (const juce::String& name, const juce::String& layout, int fromWidth, int steps)
+    {
+        BuiltLayout built (layout.toRawUTF8(), fromWidth, 600);
+        std::vector<double> times;
+
+        for (int step = 1; step <= steps; ++step)
+        {
+            const auto start = Clock::now();
+            built.parent.setSize (fromWidth + step, 600);
+            built.builder.updateLayout();
+            times.push_back (millisecondsSince (start));
+        }
+
+        const auto median = printSpread (name.toRawUTF8(), "resize by 1 px", fromWidth, 600, times);
+        std::printf ("%-22s one pixel of a resize: %.2f ms (goal: under 16 ms, a frame at 60 Hz)\n", name.toRawUTF8(), median);
+        return median;
+    }
+
     /** Labels whose captions and texts are the longest values an attribute may have, as many as
         the whole text may hold. */
     juce::String longestTextsLayout (int labels)
@@ -231,6 +368,11 @@ int main (int argc, char** argv)
         { "nested tabs",   [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "tabbed"); } },
         { "nested flexbox",[] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "flexbox"); } },
         { "contents",      [] (int scale) { return nestedLayout (scale * Limits::maxElements / 16, 16, "contents", true); } },
+        // Views nested to the bound, each naming up to 1 000 recursive classes, in one order or in
+        // another at each level; and up to 1 000 classes with a 1-pixel media range each.
+        { "recursive classes",         [] (int scale) { return recursiveClassesLayout (scale * Limits::maxElements / 16, scale * 1000 / 16, false); } },
+        { "recursive classes rotated", [] (int scale) { return recursiveClassesLayout (scale * Limits::maxElements / 16, scale * 1000 / 16, true); } },
+        { "media ranges",              [] (int scale) { return mediaRangesLayout (scale * Limits::maxElements / 16, scale * 1000 / 16); } },
     };
 
     // Children that all fill their view, as "contents" does when they name no place: every one is
@@ -262,6 +404,22 @@ int main (int argc, char** argv)
         }
     }
 
+    // A resize sweeping across the media ranges: every pixel turns one class off and the next on,
+    // and restyles the items naming them. Beside it the same resize beyond every range, which only
+    // lays the items out again.
+    for (const auto scale : { 1, 4, 16 })
+    {
+        const auto name = "media ranges " + juce::String (scale) + "x resize";
+        const auto classes = scale * 1000 / 16;
+
+        if (wanted (name))
+        {
+            const auto layout = mediaRangesLayout (scale * Limits::maxElements / 16, classes);
+            measurePixelResizes (name, layout, mediaStart + 10, 40);
+            measurePixelResizes (name + " beyond", layout, mediaStart + classes + 10, 40);
+        }
+    }
+
     for (const auto& [shape, layoutOf] : overdrawn)
     {
         for (const auto scale : { 1, 4, 16 })
@@ -274,7 +432,8 @@ int main (int argc, char** argv)
     }
 
     for (const auto& [name, layout] : { std::pair<const char*, juce::String> { "longest texts 1", longestTextsLayout (1) },
-                                        { "longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1) } })
+                                        { "longest texts all", longestTextsLayout (Limits::maxTextBytes / (2 * Limits::maxAttributeBytes) - 1) },
+                                        { "recursive classes of many properties", manyPropertiesLayout() } })
     {
         if (! wanted (name))
             continue;

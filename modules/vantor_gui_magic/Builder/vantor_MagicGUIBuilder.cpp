@@ -253,8 +253,11 @@ void MagicGUIBuilder::updateLayout()
     {
         if (! stylesheet.setMediaSize (width, height))
         {
+            // Only the items naming a class that the new size turns on or off can change: each is
+            // restyled with its subtree, which holds every item inheriting from it.
+            const auto changed = stylesheet.getClassesChangedByMediaSize();
             stylesheet.updateValidRanges();
-            root->updateInternal();
+            root->restyleWhere ([this, &changed] (const juce::ValueTree& node) { return stylesheet.namesAnyOf (node, changed); });
         }
 
         if (root->getBounds() == area)

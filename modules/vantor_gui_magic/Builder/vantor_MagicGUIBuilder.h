@@ -75,8 +75,9 @@ public:
         the undo history). */
     void updateStylesheet();
 
-    /** Lays the root item (and an overlay dialog) out at the parent's size, restyling when the size
-        leaves the stylesheet's valid media ranges.
+    /** Lays the root item (and an overlay dialog) out at the parent's size. When the size leaves the
+        stylesheet's valid media ranges, the items naming a class that turns on or off are restyled,
+        with their subtrees.
     */
     void updateLayout();
 

@@ -28,13 +28,20 @@ namespace vantor
       - one view of maxChildren children, as flexbox, tabs or placed contents:        25-50 ms;
       - maxElements in nested tabs, flexbox or placed contents views:                170-185 ms;
       - maxTextBytes of captions and texts, each maxAttributeBytes long:                 16 ms.
+    Views nested to maxDepth that each name 1 000 recursive classes (in one order or another at
+    each level) cost what the deep chains cost: styling reads each class list once per refresh and
+    hands a node its ancestors' values. With 1 000 classes of a 1-pixel media range each, a pixel
+    of a resize restyles only the items naming the two classes it turns off and on.
     (Figures on the shared build machine vary by up to half from run to run.)
     Children that all fill their view are painted over each other: that costs the elements times
     the area (about 200 us per element at 800 x 600, 1.7 s for maxElements), which no bound on the
     text can see. Before the bounds 1 000 nested views took 4 s, 10 000 never finished and 30 000
     overflowed the parser's stack; 46 341 flexbox children overflowed FlexBox's arithmetic; a
     10 000-part property path overflowed the stack when its nodes were freed; 3 000 levels of
-    recursive classes took 100 s; a 50 MB caption took 7.5 GB to paint.
+    recursive classes took 100 s; a 50 MB caption took 7.5 GB to paint. Before styling read each
+    class list once, 28 nested views naming 1 000 recursive classes each over a few thousand labels
+    took 327 s to build, and with 1 000 one-pixel media ranges each pixel of a resize restyled the
+    whole tree.
 */
 struct LayoutText
 {

@@ -223,10 +223,28 @@ void Container::configureFlexBox()
 
 void Container::updateColours()
 {
-    decorator.updateColours (magicBuilder, configNode);
+    // The children's sources take what this container hands down from its scope.
+    const Stylesheet::ScopedStyleSources sources (magicBuilder.getStylesheet(), configNode);
+    updateOwnColours();
 
     for (auto& child : children)
         child->updateColours();
+}
+
+bool Container::restyleWhere (const std::function<bool (const juce::ValueTree&)>& isPicked)
+{
+    if (GuiItem::restyleWhere (isPicked))
+        return true;
+
+    bool anyChildRestyled = false;
+
+    for (auto& child : children)
+        anyChildRestyled = child->restyleWhere (isPicked) || anyChildRestyled;
+
+    if (anyChildRestyled)
+        childItemChanged();
+
+    return false;
 }
 
 GuiItem* Container::findGuiItemWithId (const juce::String& id)
@@ -288,6 +306,9 @@ void Container::createSubComponents()
 {
     plotComponents.clear();
     children.clear();
+
+    // Each new item is styled inside this container's scope, which hands it the inherited values.
+    const Stylesheet::ScopedStyleSources sources (magicBuilder.getStylesheet(), configNode);
 
     for (const auto& childNode : configNode)
     {
@@ -491,7 +512,8 @@ void Container::timerCallback()
 RootItem::RootItem (LayoutContext& builder, const juce::ValueTree& node)
     : Container (builder, node)
 {
-    updateColours();
+    const Stylesheet::ScopedStyleSources sources (magicBuilder.getStylesheet(), configNode);
+    updateOwnColours();
 }
 
 RootItem::~RootItem()
@@ -505,9 +527,9 @@ void RootItem::showTooltips()
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 700);
 }
 
-void RootItem::updateColours()
+void RootItem::updateOwnColours()
 {
-    Container::updateColours();
+    Container::updateOwnColours();
 
     // The tooltip window is the root's child and draws with the root's look-and-feel, so the colours
     // go there, whether or not the window exists yet.

@@ -47,6 +47,7 @@ public:
     void updateLayout() override;
     GuiItem* findGuiItem (const juce::ValueTree& node) override;
     void setEditMode (bool shouldEdit) override;
+    bool restyleWhere (const std::function<bool (const juce::ValueTree&)>& isPicked) override;
 
     void resized() override;
 
@@ -105,13 +106,15 @@ public:
     RootItem (LayoutContext& builder, const juce::ValueTree& node);
     ~RootItem() override;
 
-    void updateColours() override;
-
     /** Makes the tooltip window (tip delay 700 ms) unless it exists; it stays until the item goes. */
     void showTooltips();
 
     /** The tooltip window, or null while no item of the layout has shown a tooltip. */
     juce::TooltipWindow* getTooltipWindow() const noexcept    { return tooltipWindow.get(); }
+
+protected:
+    /** The container's own colours, then the root's tooltip colours. */
+    void updateOwnColours() override;
 
 private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

@@ -132,16 +132,16 @@ GuiItem::GuiItem (LayoutContext& builder, const juce::ValueTree& node)
 
     visibility.addListener (this);
     configNode.addListener (this);
-    magicBuilder.getStylesheet().addListener (this);
-}
-
-GuiItem::~GuiItem()
-{
-    magicBuilder.getStylesheet().removeListener (this);
 }
 
 //==============================================================================
 void GuiItem::updateColours()
+{
+    const Stylesheet::ScopedStyleSources sources (magicBuilder.getStylesheet(), configNode);
+    updateOwnColours();
+}
+
+void GuiItem::updateOwnColours()
 {
     decorator.updateColours (magicBuilder, configNode);
 
@@ -184,6 +184,15 @@ GuiItem* GuiItem::findGuiItem (const juce::ValueTree& node)
     return configNode == node ? this : nullptr;
 }
 
+bool GuiItem::restyleWhere (const std::function<bool (const juce::ValueTree&)>& isPicked)
+{
+    if (! isPicked (configNode))
+        return false;
+
+    updateInternal();
+    return true;
+}
+
 void GuiItem::setEditMode (bool shouldEdit)
 {
     setInterceptsMouseClicks (shouldEdit, true);
@@ -206,7 +215,7 @@ void GuiItem::updateInternal()
     configureComponent();
     configureFlexBoxItem();
     configurePosition();
-    updateColours();
+    updateOwnColours();
     update();
     updateLayout();
     setEditMode (magicBuilder.isEditModeOn());
@@ -568,13 +577,7 @@ void GuiItem::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Ident
 
         if (auto* container = findParentContainer())
             container->childItemChanged();
-
-        return;
     }
-
-    if (magicBuilder.getStylesheet().isClassNode (tree)
-        && configNode.getProperty (IDs::className).toString().contains (tree.getType().toString()))
-        updateInternal();
 }
 
 void GuiItem::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)

@@ -66,9 +66,10 @@ public:
         void mouseUp (const juce::MouseEvent& event) override;
     };
 
-    /** Stores the builder and node and starts listening; reads nothing (the builder calls updateInternal). */
+    /** Stores the builder and node and starts listening to the node; reads nothing (the builder
+        calls updateInternal). Edits of the style classes the node names reach it through the
+        stylesheet, which restyles the items naming a class once per edit. */
     GuiItem (LayoutContext& builder, const juce::ValueTree& node);
-    ~GuiItem() override;
 
     //==============================================================================
     /** The widget the item wraps, or null. */
@@ -77,7 +78,7 @@ public:
     /** Reads the item kind's own properties and applies them to its widget. */
     virtual void update() = 0;
 
-    /** Applies the decorator's colours and the colour translation list. */
+    /** Recolours the item (a container: and every item under it), each item once. */
     virtual void updateColours();
 
     /** The properties the item reads, for the editor. */
@@ -103,6 +104,12 @@ public:
 
     /** In edit mode the item takes the mouse clicks and its widget none; otherwise the reverse. */
     virtual void setEditMode (bool shouldEdit);
+
+    /** Refreshes the items of this subtree whose nodes the predicate picks, each once: a picked item
+        refreshes its whole subtree (so nothing under it is asked). A container places its children
+        again once when any of them was picked. True when this item was picked, so that its own
+        container does the same. */
+    virtual bool restyleWhere (const std::function<bool (const juce::ValueTree&)>& isPicked);
 
     //==============================================================================
     /** The full refresh: look-and-feel, decoration, component settings, flexbox entry, position,
@@ -169,6 +176,9 @@ protected:
     std::vector<std::pair<juce::String, int>> colourTranslation;
 
     void valueChanged (juce::Value& source) override;
+
+    /** Applies this item's own colours: the decorator's and the colour translation list. */
+    virtual void updateOwnColours();
 
 private:
     void configureComponent();

@@ -196,91 +196,356 @@ juce::ValueTree Stylesheet::createDefaultStyle()
 }
 
 //==============================================================================
+/** The values of a run of style trees: for each property, the first tree of the run that holds it. */
+class Stylesheet::StyleValues
+{
+public:
+    /** Adds the tree's properties that no earlier tree of the run held. */
+    void addTree (const juce::ValueTree& tree)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            entries.try_emplace (name, Entry { tree.getProperty (name), tree });
+        }
+    }
+
+    /** Adds every value of the other run that this one does not hold. */
+    void addRun (const StyleValues& other)
+    {
+        for (const auto& entry : other.entries)
+            entries.insert (entry);
+    }
+
+    bool isEmpty() const noexcept           { return entries.empty(); }
+    size_t size() const noexcept            { return entries.size(); }
+
+    /** The value of the property, or null; definedHere, when given, receives the tree holding it. */
+    const juce::var* find (const juce::Identifier& name, juce::ValueTree* definedHere) const
+    {
+        const auto found = entries.find (name);
+
+        if (found == entries.end())
+            return nullptr;
+
+        if (definedHere != nullptr)
+            *definedHere = found->second.tree;
+
+        return &found->second.value;
+    }
+
+private:
+    struct Entry
+    {
+        juce::var value;
+        juce::ValueTree tree;
+    };
+
+    // Identifiers are pooled: the address of the name tells one from another.
+    struct IdentifierHash
+    {
+        size_t operator() (const juce::Identifier& name) const noexcept
+        {
+            return std::hash<const void*>() (name.getCharPointer().getAddress());
+        }
+    };
+
+    std::unordered_map<juce::Identifier, Entry, IdentifierHash> entries;
+};
+
+/** The values of the active classes one "class" text names, all of them and the recursive ones. */
+struct Stylesheet::ClassListValues
+{
+    StyleValues all, recursiveOnly;
+};
+
+/** What a node hands its descendants: its active recursive classes' values over its ancestors'.
+    A layer refers to its classes' values (which the pass keeps) and copies those below while they
+    are few, else links to them: so a lookup asks at most one layer per level of the tree, and
+    making a layer costs at most a few values. */
+struct Stylesheet::InheritedValues
+{
+    /** The value of the property in the nearest layer holding it, or null. */
+    const juce::var* find (const juce::Identifier& name, juce::ValueTree* definedHere) const
+    {
+        for (auto* layer = this; layer != nullptr; layer = layer->below.get())
+        {
+            if (layer->own != nullptr)
+                if (const auto* value = layer->own->find (name, definedHere))
+                    return value;
+
+            if (const auto* value = layer->copiedBelow.find (name, definedHere))
+                return value;
+        }
+
+        return nullptr;
+    }
+
+    const StyleValues* own = nullptr;
+    StyleValues copiedBelow;
+    std::shared_ptr<const InheritedValues> below;
+
+    /** The values of this layer and those it links to, each counted once per layer. */
+    size_t totalSize = 0;
+
+    /** The class list values last laid over the ancestors' (the same list over itself adds nothing). */
+    const ClassListValues* top = nullptr;
+};
+
+/** What the scopes of one pass share: each class text's values, read once. */
+struct Stylesheet::ScopedStyleSources::Pass
+{
+    std::unordered_map<const std::vector<const StyleClass*>*, ClassListValues> classLists;
+    const ClassListValues none {};
+    const std::shared_ptr<const InheritedValues> nothingInherited = std::make_shared<const InheritedValues>();
+};
+
+namespace
+{
+    /** The entry of the style section whose type is the name given as text, or an invalid tree. */
+    juce::ValueTree findEntryNamed (const juce::ValueTree& section, const juce::String& name)
+    {
+        // Compared as text: making an Identifier of every name would search JUCE's string pool.
+        if (name.isNotEmpty())
+            for (const auto& entry : section)
+                if (entry.getType() == juce::StringRef (name))
+                    return entry;
+
+        return {};
+    }
+}
+
 juce::var Stylesheet::getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
                                         bool inherit, juce::ValueTree* definedHere) const
 {
-    const auto findIn = [&] (const std::vector<juce::ValueTree>& sources) -> juce::var
+    const auto* scope = innermostScope != nullptr && innermostScope->node == node && node.isValid() ? innermostScope : nullptr;
+
+    if (scope == nullptr)
+        return findUnscoped (name, node, inherit, definedHere);
+
+    const auto found = [&]() -> const juce::var*
     {
-        for (const auto& source : sources)
-            if (const auto* value = findProperty (source, name, definedHere))
-                return *value;
+        if (! inherit)
+            return scope->getValuesForDescendants()->find (name, definedHere);
 
-        if (definedHere != nullptr)
-            *definedHere = juce::ValueTree();
+        for (const auto* tree : { &scope->node, &scope->idEntry })
+            if (const auto* value = findProperty (*tree, name, definedHere))
+                return value;
 
-        return builder.getPropertyDefault (name);
-    };
+        if (const auto* value = scope->classes->all.find (name, definedHere))
+            return value;
 
-    if (inherit && node == scopedNode && node.isValid())
-        return findIn (scopedSources);
+        if (const auto* value = findProperty (scope->typeEntry, name, definedHere))
+            return value;
 
-    return findIn (getStyleSources (node, inherit));
+        return scope->fromAncestors->find (name, definedHere);
+    }();
+
+    if (found != nullptr)
+        return *found;
+
+    if (definedHere != nullptr)
+        *definedHere = juce::ValueTree();
+
+    return builder.getPropertyDefault (name);
 }
 
-std::vector<juce::ValueTree> Stylesheet::getStyleSources (const juce::ValueTree& node, bool inherit) const
+juce::var Stylesheet::findUnscoped (const juce::Identifier& name, const juce::ValueTree& node, bool inherit,
+                                    juce::ValueTree* definedHere) const
 {
-    std::vector<juce::ValueTree> sources;
-
-    const auto add = [&sources] (const juce::ValueTree& tree)
+    const auto findInClasses = [&] (const juce::ValueTree& classesOf, bool recursiveOnly) -> const juce::var*
     {
-        if (tree.isValid() && std::find (sources.begin(), sources.end(), tree) == sources.end())
-            sources.push_back (tree);
-    };
+        const auto& classes = getClassesNamedBy (classesOf.getProperty (IDs::className).toString());
 
-    const auto addClasses = [&] (const juce::ValueTree& classesOf, bool recursiveOnly)
-    {
-        for (const auto* styleClass : getClassesNamedBy (classesOf.getProperty (IDs::className).toString()))
+        for (const auto* styleClass : classes)
+        {
+            ++classReferencesRead;
+
             if ((! recursiveOnly || styleClass->isRecursive()) && styleClass->isActive()
                 && styleClass->isValidForSize (mediaWidth, mediaHeight))
-                add (styleClass->getNode());
+                if (const auto* value = findProperty (styleClass->getNode(), name, definedHere))
+                    return value;
+        }
+
+        return nullptr;
     };
 
-    if (! inherit)
+    const auto found = [&]() -> const juce::var*
     {
-        addClasses (node, true);
-    }
-    else
-    {
-        add (node);
+        if (! inherit)
+        {
+            if (const auto* value = findInClasses (node, true))
+                return value;
+        }
+        else
+        {
+            if (const auto* value = findProperty (node, name, definedHere))
+                return value;
 
-        // Ids compared as text: making an Identifier of every id would search JUCE's string pool.
-        const auto id = node.getProperty (IDs::id).toString();
+            if (const auto* value = findProperty (findEntryNamed (currentStyle.getChildWithName (IDs::nodes),
+                                                                  node.getProperty (IDs::id).toString()),
+                                                  name, definedHere))
+                return value;
 
-        if (id.isNotEmpty())
-            for (const auto& idNode : currentStyle.getChildWithName (IDs::nodes))
-                if (idNode.getType() == juce::StringRef (id))
-                {
-                    add (idNode);
-                    break;
-                }
+            if (const auto* value = findInClasses (node, false))
+                return value;
 
-        addClasses (node, false);
-        add (currentStyle.getChildWithName (IDs::types).getChildWithName (node.getType()));
-    }
+            if (const auto* value = findProperty (currentStyle.getChildWithName (IDs::types).getChildWithName (node.getType()),
+                                                  name, definedHere))
+                return value;
+        }
 
-    // Ancestors give only their recursive classes' values: without such classes there is nothing to find.
-    if (hasRecursiveClasses)
-        for (auto parent = node.getParent(); parent.isValid() && parent.getType() != IDs::magic; parent = parent.getParent())
-            addClasses (parent, true);
+        // Ancestors give only their recursive classes' values: without such classes there is nothing to find.
+        if (hasRecursiveClasses)
+            for (auto parent = node.getParent(); parent.isValid() && parent.getType() != IDs::magic; parent = parent.getParent())
+                if (const auto* value = findInClasses (parent, true))
+                    return value;
 
-    return sources;
+        return nullptr;
+    }();
+
+    if (found != nullptr)
+        return *found;
+
+    if (definedHere != nullptr)
+        *definedHere = juce::ValueTree();
+
+    return builder.getPropertyDefault (name);
 }
 
-Stylesheet::ScopedStyleSources::ScopedStyleSources (const Stylesheet& stylesheet, const juce::ValueTree& node)
-    : owner (stylesheet),
-      previousNode (stylesheet.scopedNode),
-      previousSources (std::move (stylesheet.scopedSources))
+const Stylesheet::ScopedStyleSources* Stylesheet::findScope (const juce::ValueTree& node) const
 {
-    // Cleared first: the sources are read without the previous scope's answers.
-    owner.scopedNode = juce::ValueTree();
-    owner.scopedSources = owner.getStyleSources (node);
-    owner.scopedNode = node;
+    for (auto* scope = innermostScope; scope != nullptr; scope = scope->outer)
+        if (scope->node == node)
+            return scope;
+
+    return nullptr;
+}
+
+Stylesheet::ScopedStyleSources::ScopedStyleSources (const Stylesheet& stylesheet, const juce::ValueTree& scopedNode)
+    : owner (stylesheet),
+      outer (stylesheet.innermostScope),
+      pass (outer == nullptr ? std::make_unique<Pass>() : nullptr),
+      node (scopedNode)
+{
+    auto& shared = *[this]
+    {
+        const ScopedStyleSources* scope = this;
+
+        while (scope->outer != nullptr)
+            scope = scope->outer;
+
+        return scope->pass.get();
+    }();
+
+    // The values of the active classes a node names, read once in the pass.
+    const auto classesOf = [this, &shared] (const juce::ValueTree& tree) -> const ClassListValues&
+    {
+        const auto& named = owner.getClassesNamedBy (tree.getProperty (IDs::className).toString());
+
+        if (named.empty())
+            return shared.none;
+
+        const auto known = shared.classLists.find (&named);
+
+        if (known != shared.classLists.end())
+            return known->second;
+
+        auto& values = shared.classLists[&named];
+
+        for (const auto* styleClass : named)
+        {
+            ++owner.classReferencesRead;
+
+            if (styleClass->isActive() && styleClass->isValidForSize (owner.mediaWidth, owner.mediaHeight))
+            {
+                values.all.addTree (styleClass->getNode());
+
+                if (styleClass->isRecursive())
+                    values.recursiveOnly.addTree (styleClass->getNode());
+            }
+        }
+
+        return values;
+    };
+
+    const auto& style = owner.currentStyle;
+    idEntry = findEntryNamed (style.getChildWithName (IDs::nodes), node.getProperty (IDs::id).toString());
+    typeEntry = style.getChildWithName (IDs::types).getChildWithName (node.getType());
+    classes = &classesOf (node);
+
+    // The ancestors' values come from the nearest ancestor with a scope of its own (usually the
+    // parent, refreshing its children); those above it that have none are read here, outermost first.
+    std::vector<const ClassListValues*> unscopedAncestors;
+    fromAncestors = shared.nothingInherited;
+
+    if (owner.hasRecursiveClasses)
+    {
+        for (auto parent = node.getParent(); parent.isValid() && parent.getType() != IDs::magic; parent = parent.getParent())
+        {
+            if (const auto* scope = owner.findScope (parent))
+            {
+                fromAncestors = scope->getValuesForDescendants();
+                break;
+            }
+
+            unscopedAncestors.push_back (&classesOf (parent));
+        }
+
+        for (auto ancestor = unscopedAncestors.rbegin(); ancestor != unscopedAncestors.rend(); ++ancestor)
+            fromAncestors = layOver (**ancestor, fromAncestors);
+    }
+
+    owner.innermostScope = this;
 }
 
 Stylesheet::ScopedStyleSources::~ScopedStyleSources()
 {
-    owner.scopedNode = previousNode;
-    owner.scopedSources = std::move (previousSources);
+    owner.innermostScope = outer;
+}
+
+std::shared_ptr<const Stylesheet::InheritedValues> Stylesheet::ScopedStyleSources::getValuesForDescendants() const
+{
+    if (forDescendants == nullptr)
+        forDescendants = layOver (*classes, fromAncestors);
+
+    return forDescendants;
+}
+
+std::shared_ptr<const Stylesheet::InheritedValues> Stylesheet::layOver (const ClassListValues& classes,
+                                                                       std::shared_ptr<const InheritedValues> below)
+{
+    // Nothing recursive adds nothing; the same classes laid over themselves add nothing either.
+    if (classes.recursiveOnly.isEmpty() || below->top == &classes)
+        return below;
+
+    // Values below are copied while they are few; more are linked, so that a chain of views each
+    // naming other classes with many properties does not copy them all at every level.
+    constexpr size_t mostCopied = 64;
+
+    auto layer = std::make_shared<InheritedValues>();
+    layer->own = &classes.recursiveOnly;
+    layer->top = &classes;
+
+    if (below->totalSize <= mostCopied)
+    {
+        for (auto* run = below.get(); run != nullptr; run = run->below.get())
+        {
+            if (run->own != nullptr)
+                layer->copiedBelow.addRun (*run->own);
+
+            layer->copiedBelow.addRun (run->copiedBelow);
+        }
+
+        layer->totalSize = classes.recursiveOnly.size() + layer->copiedBelow.size();
+    }
+    else
+    {
+        layer->totalSize = classes.recursiveOnly.size() + below->totalSize;
+        layer->below = std::move (below);
+    }
+
+    return layer;
 }
 
 void Stylesheet::setStyle (const juce::ValueTree& style)
@@ -340,6 +605,8 @@ void Stylesheet::updateStyleClasses()
 
 void Stylesheet::updateValidRanges()
 {
+    rangesWidth = mediaWidth;
+    rangesHeight = mediaHeight;
     validWidth = { 0, unlimited };
     validHeight = { 0, unlimited };
 
@@ -355,6 +622,31 @@ bool Stylesheet::setMediaSize (int width, int height)
     mediaWidth = width;
     mediaHeight = height;
     return validWidth.contains (width) && validHeight.contains (height);
+}
+
+std::unordered_set<const Stylesheet::StyleClass*> Stylesheet::getClassesChangedByMediaSize() const
+{
+    std::unordered_set<const StyleClass*> changed;
+
+    for (const auto& entry : styleClasses)
+        if (entry.second->isValidForSize (mediaWidth, mediaHeight) != entry.second->isValidForSize (rangesWidth, rangesHeight))
+            changed.insert (entry.second.get());
+
+    return changed;
+}
+
+bool Stylesheet::namesAnyOf (const juce::ValueTree& node, const std::unordered_set<const StyleClass*>& classes) const
+{
+    if (classes.empty())
+        return false;
+
+    const auto& named = getClassesNamedBy (node.getProperty (IDs::className).toString());
+    classReferencesRead += static_cast<juce::int64> (named.size());
+
+    return std::any_of (named.begin(), named.end(), [&classes] (const StyleClass* styleClass)
+    {
+        return classes.count (styleClass) > 0;
+    });
 }
 
 //==============================================================================
@@ -548,6 +840,18 @@ void Stylesheet::removeListener (juce::ValueTree::Listener* listener)
 
 void Stylesheet::StyleChangeForwarder::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
+    // The items that name the class (as text, anywhere in their "class") are restyled once each,
+    // with their subtrees, which hold every item that may inherit from them.
+    if (owner.isClassNode (tree))
+        if (auto* root = owner.builder.getRootItem())
+        {
+            const auto name = tree.getType().toString();
+            root->restyleWhere ([&name] (const juce::ValueTree& node)
+            {
+                return node.getProperty (IDs::className).toString().contains (name);
+            });
+        }
+
     // A listener may go (or others come) while the ones before it are told: each is looked up again.
     const std::vector<juce::ValueTree::Listener*> listeners (owner.styleListeners.begin(), owner.styleListeners.end());
 

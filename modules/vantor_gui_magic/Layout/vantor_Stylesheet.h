@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,10 @@ juce::StringArray getChoiceNames (const juce::NamedValueSet& choices);
 */
 class Stylesheet : private juce::ValueTree::Listener
 {
+    class StyleValues;
+    struct ClassListValues;
+    struct InheritedValues;
+
 public:
     /** One style class: its node, activation (a GUI-state property or always), media ranges and recursion. */
     class StyleClass : public juce::ChangeBroadcaster,
@@ -73,23 +78,22 @@ public:
 
     //==============================================================================
     /** The value of the property for the node, from the first of its style sources that holds it,
-        else the builder's default. With inherit false only the recursive classes of the node and its
-        ancestors count. definedHere, when given, receives the tree that answered, or an invalid tree
-        when the builder's default did.
+        else the builder's default. The sources, in order: the node, its id entry, its active
+        classes, its type entry, then its ancestors' active recursive classes, nearest first; with
+        inherit false only the recursive classes of the node and its ancestors count. definedHere,
+        when given, receives the tree that answered, or an invalid tree when the builder's default
+        did.
     */
     juce::var getStyleProperty (const juce::Identifier& name, const juce::ValueTree& node,
                                 bool inherit = true, juce::ValueTree* definedHere = nullptr) const;
 
-    /** The trees a node's values come from, in the order getStyleProperty asks them: the node, its
-        id entry, its active classes, its type entry, then its ancestors' active recursive classes
-        (each tree once); with inherit false only the node's and its ancestors' recursive classes.
-        Valid while neither the tree, the style, a class's activation nor the media size changes.
-    */
-    std::vector<juce::ValueTree> getStyleSources (const juce::ValueTree& node, bool inherit = true) const;
-
     /** While it exists, getStyleProperty answers for the node from its sources, read once when it is
         made: an item that reads all its values in one go makes one. Scopes nest (an item's refresh
-        refreshes its children); each must end before the one made before it.
+        refreshes its children) and each must end before the one made before it. Nested scopes form
+        one pass: each class list is read once in the pass, and a node's ancestors hand it their
+        recursive classes' values from their own scopes, so styling a tree costs its class
+        references, not those times its depth. Valid while neither the tree, the style, a class's
+        activation nor the media size changes.
     */
     class ScopedStyleSources
     {
@@ -98,12 +102,37 @@ public:
         ~ScopedStyleSources();
 
     private:
+        friend class Stylesheet;
+        struct Pass;
+
+        /** The values the node hands its descendants: its recursive classes' over its ancestors'. */
+        std::shared_ptr<const InheritedValues> getValuesForDescendants() const;
+
         const Stylesheet& owner;
-        juce::ValueTree previousNode;
-        std::vector<juce::ValueTree> previousSources;
+        const ScopedStyleSources* const outer;
+        std::unique_ptr<Pass> pass;
+        const juce::ValueTree node;
+        juce::ValueTree idEntry, typeEntry;
+        const ClassListValues* classes = nullptr;
+        std::shared_ptr<const InheritedValues> fromAncestors;
+        mutable std::shared_ptr<const InheritedValues> forDescendants;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedStyleSources)
     };
+
+    /** The number of class references (one class named in one node's "class") the stylesheet has
+        read since it was made: the work styling costs, which tests and benches bound.
+    */
+    juce::int64 getClassReferencesRead() const noexcept        { return classReferencesRead; }
+
+    /** The classes whose media range holds the current media size but not the one the valid ranges
+        were last computed around, or the other way round: the classes a resize that left the valid
+        ranges turns on or off.
+    */
+    std::unordered_set<const StyleClass*> getClassesChangedByMediaSize() const;
+
+    /** True when the node's "class" names one of the classes (as the cascade reads the text). */
+    bool namesAnyOf (const juce::ValueTree& node, const std::unordered_set<const StyleClass*>& classes) const;
 
     /** Makes the style node current and refreshes the palette. */
     void setStyle (const juce::ValueTree& style);
@@ -177,7 +206,7 @@ private:
 
     /** Listens to the current style once for all the stylesheet's listeners: a listener list of
         JUCE's own is searched on every addition and removal, which made building a layout
-        quadratic in its items. */
+        quadratic in its items. An edit of a class restyles the items naming it first. */
     struct StyleChangeForwarder : public juce::ValueTree::Listener
     {
         explicit StyleChangeForwarder (Stylesheet& stylesheet) : owner (stylesheet) {}
@@ -194,13 +223,26 @@ private:
     std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
     std::map<juce::String, std::unique_ptr<StyleClass>> styleClasses;
     bool hasRecursiveClasses = false;
-    mutable juce::ValueTree scopedNode;
-    mutable std::vector<juce::ValueTree> scopedSources;
+    mutable const ScopedStyleSources* innermostScope = nullptr;
+    mutable juce::int64 classReferencesRead = 0;
 
     /** The known classes a class list names, in its order; each list is split once until the classes are read again. */
     const std::vector<const StyleClass*>& getClassesNamedBy (const juce::String& classNames) const;
     mutable std::unordered_map<juce::String, std::vector<const StyleClass*>> classListCache;
+
+    /** The answer of the cascade for a node without a scope: each class list read as it comes. */
+    juce::var findUnscoped (const juce::Identifier& name, const juce::ValueTree& node, bool inherit,
+                            juce::ValueTree* definedHere) const;
+
+    /** The values the classes hand down laid over those from below them. */
+    static std::shared_ptr<const InheritedValues> layOver (const ClassListValues& classes,
+                                                           std::shared_ptr<const InheritedValues> below);
+
+    /** The innermost scope made for the node, or null. */
+    const ScopedStyleSources* findScope (const juce::ValueTree& node) const;
+
     int mediaWidth = 0, mediaHeight = 0;
+    int rangesWidth = 0, rangesHeight = 0;
     juce::Range<int> validWidth { 0, 0x7fffffff };
     juce::Range<int> validHeight { 0, 0x7fffffff };
 
