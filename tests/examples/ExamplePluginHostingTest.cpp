@@ -16,9 +16,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
+#include "../support/DisplayWindows.h"
 #include "../support/MessagePump.h"
 #include "ToolBoxLayout.h"
-#include "TopLevelWindows.h"
 #include "XInput.h"
 
 #include <X11/keysym.h>
@@ -170,6 +170,7 @@ namespace
             if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
                 GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
 
+            ASSERT_TRUE (windows.isOpen());
             const auto& hosted = GetParam();
             const juce::File bundle (hosted.bundle);
             ASSERT_TRUE (bundle.isDirectory()) << hosted.bundle << " was not built";
@@ -206,12 +207,13 @@ namespace
                 return nullptr;
 
             auto window = std::make_unique<HostWindow> (editor);
-            EXPECT_TRUE (pumpUntil ([] { return TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000))
+            EXPECT_TRUE (pumpUntil ([this] { return windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000))
                 << "the editor opened no tool box";
             return window;
         }
 
         const juce::ScopedJuceInitialiser_GUI juce;
+        const DisplayWindows windows { juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) };
         juce::AudioPluginFormatManager formats;
         juce::PluginDescription description;
     };
@@ -239,9 +241,9 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
 
         // The tool box docks on the editor's left.
         const auto editorX = window->getContentComponent()->getScreenX();
-        EXPECT_TRUE (pumpUntil ([&] { return TopLevelWindows::find (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; },
+        EXPECT_TRUE (pumpUntil ([&] { return windows.findTopLevel (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; },
                                 30000));
-        const auto toolBox = TopLevelWindows::find (ToolBoxLayout::title);
+        const auto toolBox = windows.findTopLevel (ToolBoxLayout::title);
         ASSERT_TRUE (toolBox.has_value());
 
         const auto whole = window->getScreenBounds().getUnion (*toolBox).expanded (10);
@@ -295,7 +297,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
 
     // Closed, the editor takes its tool box with it; opened again, it brings one back, and shows the
     // layout as the tool box left it (the layout is the processor's): the new caption.
-    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000));
 
     {
         auto window = openEditor (*plugin);
@@ -306,7 +308,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
             << "the editor opened again does not show the edited caption";
     }
 
-    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000));
 
     // The state, saved and restored into a new instance, brings the gain back and saves the same again.
     juce::MemoryBlock saved;
