@@ -4,6 +4,7 @@
 #include "DeviceProtocol.h"
 #include "support/FirmwareImage.h"
 #include "support/LocalHttpServer.h"
+#include "support/PrivateXServer.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPictures.h"
 #include "support/WaitUntil.h"
@@ -379,47 +380,6 @@ namespace
 
 namespace
 {
-    /** An X server of the test's own with Debian's openbox managing it, made the display of the
-        program and the tools the test starts for the object's life.
-    */
-    struct ManagedDisplay
-    {
-        ManagedDisplay()
-        {
-            for (int n = 150; n < 250 && name.isEmpty(); ++n)
-                if (! juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists() && ! juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
-                    name = ":" + juce::String (n);
-
-            if (name.isEmpty() || ! server.start (juce::StringArray { "Xvfb", name, "-screen", "0", "1280x800x24", "-nolisten", "tcp" }, 0))
-                return;
-
-            display = std::make_unique<ScopedEnvironmentVariable> ("DISPLAY", name.toRawUTF8());
-
-            for (int i = 0; i < 100 && run ({ "xdpyinfo" }).isEmpty(); ++i)
-                juce::Thread::sleep (50);
-
-            if (! windowManager.start (juce::StringArray { "openbox", "--sm-disable" }, 0))
-                return;
-
-            // openbox names itself on the root window once it manages the screen.
-            for (int i = 0; i < 100 && ! run ({ "wmctrl", "-m" }).contains ("Openbox"); ++i)
-                juce::Thread::sleep (50);
-        }
-
-        ~ManagedDisplay()
-        {
-            for (auto* process : { &windowManager, &server })
-                if (process->isRunning())
-                    process->kill();
-        }
-
-        bool isManaged()   { return run ({ "wmctrl", "-m" }).contains ("Openbox"); }
-
-        juce::String name;
-        juce::ChildProcess server, windowManager;
-        std::unique_ptr<ScopedEnvironmentVariable> display;
-    };
-
     /** The window's size as the X server has it, "WIDTHxHEIGHT". */
     juce::String windowSize (const juce::String& window)
     {
@@ -429,8 +389,12 @@ namespace
 
 TEST_F (ProgramFixture, TheFixedSizeWindowKeepsItsSizeUnderAWindowManager)
 {
-    ManagedDisplay managed;
-    ASSERT_TRUE (managed.isManaged()) << "openbox did not start on " << managed.name;
+    // An X server of the test's own with Debian's openbox managing it, made the display of the
+    // program and the tools the test starts.
+    PrivateXServer managed;
+    ASSERT_TRUE (managed.start());
+    ASSERT_TRUE (managed.startWindowManager()) << "openbox did not start on " << managed.getDisplay();
+    const ScopedEnvironmentVariable onManagedDisplay ("DISPLAY", managed.getDisplay().toRawUTF8());
     windowsBefore = programWindows();
 
     ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));

@@ -19,9 +19,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
+#include "../support/DisplayWindows.h"
 #include "../support/MessagePump.h"
 #include "ToolBoxLayout.h"
-#include "TopLevelWindows.h"
 #include "XInput.h"
 
 #include <X11/keysym.h>
@@ -185,6 +185,7 @@ namespace
             if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
                 GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
 
+            ASSERT_TRUE (windows.isOpen());
             const auto& hosted = GetParam();
             const juce::File bundle (hosted.bundle);
             ASSERT_TRUE (bundle.isDirectory()) << hosted.bundle << " was not built";
@@ -212,14 +213,14 @@ namespace
         }
 
         /** The tool box's screen area once it has docked on the editor's left, or none. */
-        static std::optional<juce::Rectangle<int>> dockedToolBox (HostWindow& window)
+        std::optional<juce::Rectangle<int>> dockedToolBox (HostWindow& window) const
         {
             const auto editorX = window.getContentComponent()->getScreenX();
 
-            if (! pumpUntil ([&] { return TopLevelWindows::find (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; }, 30000))
+            if (! pumpUntil ([&] { return windows.findTopLevel (ToolBoxLayout::title).value_or (juce::Rectangle<int>()).getRight() == editorX; }, 30000))
                 return {};
 
-            return TopLevelWindows::find (ToolBoxLayout::title);
+            return windows.findTopLevel (ToolBoxLayout::title);
         }
 
         /** Opens the plug-in's editor in a window of the host and waits for its tool box. */
@@ -232,12 +233,13 @@ namespace
                 return nullptr;
 
             auto window = std::make_unique<HostWindow> (editor);
-            EXPECT_TRUE (pumpUntil ([] { return TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000))
+            EXPECT_TRUE (pumpUntil ([this] { return windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000))
                 << "the editor opened no tool box";
             return window;
         }
 
         const juce::ScopedJuceInitialiser_GUI juce;
+        const DisplayWindows windows { juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) };
         juce::AudioPluginFormatManager formats;
         juce::PluginDescription description;
     };
@@ -336,7 +338,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
 
     // Closed, the editor takes its tool box with it; opened again, it brings one back, and shows the
     // layout as the tool box left it (the layout is the processor's): the new caption.
-    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000));
 
     {
         auto window = openEditor (*plugin);
@@ -347,7 +349,7 @@ TEST_P (ExamplePluginHost, LoadsRunsAudioEditsItsLayoutInTheToolBoxReopensTheEdi
             << "the editor opened again does not show the edited caption";
     }
 
-    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000));
 
     // The state, saved and restored into a new instance, brings the gain back and saves the same again.
     juce::MemoryBlock saved;
@@ -426,7 +428,7 @@ TEST_P (ExamplePluginUnload, AfterAnEditAndTheEditorClosedUnloadsWithoutCrashing
                      GetParam().pictureStem + juce::String ("-edited.png"));
     }
 
-    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000));
 
     plugin.reset();
 
@@ -439,7 +441,7 @@ TEST_P (ExamplePluginUnload, AfterAnEditAndTheEditorClosedUnloadsWithoutCrashing
     auto again = makeInstance();
     ASSERT_NE (again, nullptr);
     EXPECT_NE (openEditor (*again), nullptr);
-    EXPECT_TRUE (pumpUntil ([] { return ! TopLevelWindows::find (ToolBoxLayout::title).has_value(); }, 30000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! windows.findTopLevel (ToolBoxLayout::title).has_value(); }, 30000));
 }
 
 INSTANTIATE_TEST_SUITE_P (Builds, ExamplePluginUnload, ::testing::ValuesIn (unloadedBuilds),

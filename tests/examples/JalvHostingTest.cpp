@@ -1,23 +1,33 @@
-// The example plug-in's LV2 in Debian's jalv, the LV2 host that users run plug-ins in on their own,
-// on a JACK server of the test's own: jalv.gtk3 loads the plug-in with a saved state that sets its
-// gain, a JACK client of the test plays a WAV file through it and records what it puts out, then the
-// plug-in's window with the layout editor's tool box is worked with real X input (a palette entry
-// dragged onto the editor), and jalv is asked to close as a window manager asks. It must end by
-// itself with status 0: no crash and no X error on its way out, and no window opened while the
-// plug-in's editor and the plug-in went. Needs the plug-in that the test
-// ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints builds, jalv, jackd and a display.
+// The example plug-in's LV2 in Debian's jalv.gtk3, the LV2 host that users run plug-ins in on their
+// own and whose GTK window holds the plug-in's editor, each test on an X server and a JACK server of
+// its own that need no display and no audio hardware.
+//
+// Without a window manager, jalv loads the plug-in with a saved state that sets its gain, a JACK
+// client of the test plays a WAV file through it and records what it puts out, then the plug-in's
+// window with the layout editor's tool box is worked with real X input (a palette entry dragged onto
+// the editor), and jalv is asked to close as a window manager asks. It must end by itself with
+// status 0: no crash and no X error on its way out, and no window opened while the plug-in's editor
+// and the plug-in went.
+//
+// Under openbox, the editor's tool box belongs to jalv's window (it is transient for it), is titled
+// after the plug-in, follows the window when the window manager moves it, and is minimised and
+// brought back with it.
+//
+// Needs the plug-in that the test ExamplePlugin.BuildsOnTheEngineAloneAndExportsOnlyItsEntryPoints
+// builds, and jalv, jackd and Xvfb (and openbox, wmctrl and xdotool for the second test).
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
+#include "../support/DisplayWindows.h"
 #include "../support/OutsideProgram.h"
+#include "../support/PrivateXServer.h"
 #include "../support/TemporaryFolder.h"
 #include "../support/WaitUntil.h"
 #include "JackPlayAndRecord.h"
 #include "PrivateJackServer.h"
 #include "ToolBoxLayout.h"
-#include "TopLevelWindows.h"
 #include "XInput.h"
 
 #include <cmath>
@@ -140,52 +150,74 @@ namespace
     protected:
         void SetUp() override
         {
-            if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-                GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
-
             ASSERT_TRUE (juce::File (EXAMPLE_PLUGIN_LV2).isDirectory()) << EXAMPLE_PLUGIN_LV2 << " was not built";
 
             // The host's home, settings and runtime folders are the test's, so that the tool box's
             // settings and autosave files and JACK's files of this run meet no other run's.
             ASSERT_TRUE (home.createDirectory() && runtime.createDirectory());
             ASSERT_EQ (chmod (runtime.getFullPathName().toRawUTF8(), 0700), 0);
+
+            ASSERT_TRUE (server.start()) << "no X server of the test's own (tools/install-deps.sh installs Xvfb)";
+            ASSERT_TRUE (jack.waitUntilReady (20000)) << "jackd did not start:\n" << jack.getLog();
         }
 
-        /** The environment of the host: the test's folders, its JACK server, the plug-in's folder. */
-        juce::StringPairArray hostEnvironment (const PrivateJackServer& jack) const
+        /** Starts jalv.gtk3 on the plug-in, with these options before its URI, on the test's X and
+            JACK servers; its output goes to jalv.log in the test's folder.
+        */
+        bool startHost (const juce::StringArray& options)
         {
-            juce::StringPairArray environment;
-            environment.set ("HOME", home.getFullPathName());
-            environment.set ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName());
-            environment.set ("XDG_RUNTIME_DIR", runtime.getFullPathName());
-            environment.set ("JACK_DEFAULT_SERVER", jack.getName());
-            environment.set ("JACK_NO_AUDIO_RESERVATION", "1");
-            environment.set ("LV2_PATH", juce::File (EXAMPLE_PLUGIN_LV2).getParentDirectory().getFullPathName());
-            return environment;
+            juce::StringArray command ("jalv.gtk3");
+            command.addArray (options);
+            command.add (EXAMPLE_PLUGIN_LV2_URI);
+            return host.start (command, hostEnvironment(), temporary.getFolder().getChildFile ("jalv.log"));
+        }
+
+        /** Runs a tool of the test's display (wmctrl, xdotool) to its end. */
+        void run (const juce::StringArray& command)
+        {
+            EXPECT_TRUE (runTool (command, { "DISPLAY=" + server.getDisplay() })) << command.joinIntoString (" ");
         }
 
         TemporaryFolder temporary;
         const juce::File home = temporary.getFolder().getChildFile ("home");
         const juce::File runtime = temporary.getFolder().getChildFile ("runtime");
         const juce::String clientName = "vrx50-jalv-" + juce::String ((int) getpid());
+        PrivateXServer server;
+        PrivateJackServer jack { temporary.getFolder() };
+        OutsideProgram host;
+
+    private:
+        /** The environment of the host: the test's display, folders and JACK server, the plug-in's folder. */
+        juce::StringArray hostEnvironment() const
+        {
+            return { "DISPLAY=" + server.getDisplay(),
+                     "HOME=" + home.getFullPathName(),
+                     "XDG_CONFIG_HOME=" + home.getChildFile (".config").getFullPathName(),
+                     "XDG_RUNTIME_DIR=" + runtime.getFullPathName(),
+                     "JACK_DEFAULT_SERVER=" + jack.getName(),
+                     "JACK_NO_START_SERVER=1",
+                     "JACK_NO_AUDIO_RESERVATION=1",
+                     "LV2_PATH=" + juce::File (EXAMPLE_PLUGIN_LV2).getParentDirectory().getFullPathName() };
+        }
     };
 }
 
 TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuitsCleanly)
 {
-    PrivateJackServer jack (temporary.getFolder());
-    ASSERT_TRUE (jack.waitUntilReady (20000)) << "jackd did not start:\n" << jack.getLog();
+    // The test's own input, pictures and window reads go to its own X server.
+    const ScopedEnvironmentVariable onOwnDisplay ("DISPLAY", server.getDisplay().toRawUTF8());
+    DisplayWindows windows (server.getDisplay());
+    ASSERT_TRUE (windows.isOpen());
 
     const auto stateFolder = temporary.getFolder().getChildFile ("state");
     writeStateWithGain (stateFolder, stateGain);
 
-    OutsideProgram jalv;
-    ASSERT_TRUE (jalv.start ({ "jalv.gtk3", "--jack-name", clientName, "--load", stateFolder.getFullPathName(), EXAMPLE_PLUGIN_LV2_URI },
-                             hostEnvironment (jack), temporary.getFolder().getChildFile ("jalv.log"))) << "jalv.gtk3 could not be started (tools/install-deps.sh installs jalv)";
+    ASSERT_TRUE (startHost ({ "--jack-name", clientName, "--load", stateFolder.getFullPathName() }))
+        << "jalv.gtk3 could not be started (tools/install-deps.sh installs jalv)";
 
     // The plug-in's window and its tool box: the editor is shown, docked to it.
-    ASSERT_TRUE (waitUntil ([] { return TopLevelWindows::find (hostWindowTitle) && TopLevelWindows::find (ToolBoxLayout::title); }, 60000))
-        << "jalv showed no editor with its tool box:\n" << jalv.getOutput();
+    ASSERT_TRUE (waitUntil ([&] { return windows.findTopLevel (hostWindowTitle) && windows.findTopLevel (ToolBoxLayout::title); }, 60000))
+        << "jalv showed no editor with its tool box:\n" << host.getOutput();
 
     // A WAV file played into the host's inputs comes out of its outputs times the saved gain.
     const auto inputFile = temporary.getFolder().getChildFile ("input.wav");
@@ -200,7 +232,7 @@ TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuit
         const auto recording = player.playAndRecord (input, { clientName + ":audio_in_1", clientName + ":audio_in_2" },
                                                      { clientName + ":audio_out_1", clientName + ":audio_out_2" },
                                                      8 * PrivateJackServer::periodFrames, 30000, error);
-        ASSERT_TRUE (error.isEmpty()) << error << jalv.getOutput();
+        ASSERT_TRUE (error.isEmpty()) << error << host.getOutput();
 
         const auto outputFolder = juce::File (VRX50_OUTPUT_DIR).getChildFile ("plugin");
         ASSERT_TRUE (outputFolder.createDirectory());
@@ -215,8 +247,8 @@ TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuit
     // A layout edit as a user makes it: the palette's first entry ("View") dragged onto the editor,
     // which docks to the tool box's side with its top at the tool box's top. The editor is let settle
     // first (its waveform and meter move on for a while after the audio).
-    const auto toolBox = *TopLevelWindows::find (ToolBoxLayout::title);
-    const auto hostWindow = *TopLevelWindows::find (hostWindowTitle);
+    const auto toolBox = *windows.findTopLevel (ToolBoxLayout::title);
+    const auto hostWindow = *windows.findTopLevel (hostWindowTitle);
     const auto editor = hostWindow.withTop (toolBox.getY());
     XInput user;
     ASSERT_TRUE (user.isOpen());
@@ -227,13 +259,71 @@ TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuit
 
     // Asked to close, jalv closes the plug-in's editor (its tool box with it), unloads the plug-in and
     // ends, opening no window on the way.
-    TopLevelWindows::CreationWatch watch;
-    ASSERT_TRUE (TopLevelWindows::askToClose (hostWindowTitle));
-    const auto end = jalv.waitForEnd (60000);
-    ASSERT_TRUE (end.has_value()) << "jalv did not end after its window was closed:\n" << jalv.getOutput();
+    windows.watchCreatedWindows();
+    ASSERT_TRUE (windows.askToClose (hostWindowTitle));
+    const auto end = host.waitForEnd (60000);
+    ASSERT_TRUE (end.has_value()) << "jalv did not end after its window was closed:\n" << host.getOutput();
 
-    EXPECT_TRUE (end->isSuccess()) << "jalv ended with " << end->describe() << ":\n" << jalv.getOutput();
-    EXPECT_TRUE (xErrorLines (jalv.getOutput()).isEmpty()) << jalv.getOutput();
-    const auto opened = watch.takeCreated();
-    EXPECT_TRUE (opened.isEmpty()) << "windows opened while the plug-in went: " << opened.joinIntoString (", ") << "\n" << jalv.getOutput();
+    EXPECT_TRUE (end->isSuccess()) << "jalv ended with " << end->describe() << ":\n" << host.getOutput();
+    EXPECT_TRUE (xErrorLines (host.getOutput()).isEmpty()) << host.getOutput();
+    const auto opened = windows.takeCreated();
+    EXPECT_TRUE (opened.isEmpty()) << "windows opened while the plug-in went: " << opened.joinIntoString (", ") << "\n" << host.getOutput();
+}
+
+TEST_F (JalvHost, TheToolBoxBelongsToTheHostsWindowMovesAndMinimisesWithIt)
+{
+    for (const auto* tool : { "/usr/bin/openbox", "/usr/bin/wmctrl", "/usr/bin/xdotool" })
+        if (! juce::File (tool).existsAsFile())
+            GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
+
+    ASSERT_TRUE (server.startWindowManager()) << "openbox did not start on " << server.getDisplay();
+    ASSERT_TRUE (startHost ({ "-n", clientName })) << "jalv.gtk3 did not start";
+    const DisplayWindows windows (server.getDisplay());
+    ASSERT_TRUE (windows.isOpen());
+
+    unsigned long toolBox = 0, hostWindow = 0;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        toolBox = windows.find (ToolBoxLayout::title);
+        hostWindow = toolBox != 0 ? windows.transientFor (toolBox) : 0;
+        return hostWindow != 0 && windows.isManaged (toolBox) && windows.isViewable (toolBox);
+    }, 60000)) << "no tool box titled \"" << ToolBoxLayout::title << "\" that belongs to a window";
+
+    // It belongs to jalv's own top-level window, which the window manager took, not to the editor's
+    // window inside it.
+    EXPECT_TRUE (windows.isManaged (hostWindow));
+    EXPECT_TRUE (windows.isViewable (hostWindow));
+
+    // Moved twice by the window manager (which puts its frame where wmctrl asks), the window takes
+    // the docked tool box along each time.
+    const auto id = "0x" + juce::String::toHexString (static_cast<juce::int64> (hostWindow));
+    run ({ "wmctrl", "-i", "-r", id, "-e", "0,500,60,-1,-1" });
+    juce::Point<int> hostAt;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        hostAt = windows.screenBounds (hostWindow).getPosition();
+        return hostAt.x >= 500 && hostAt.x < 520 && hostAt.y >= 60 && hostAt.y < 100;
+    })) << hostAt.toString();
+
+    juce::Rectangle<int> first;
+    EXPECT_TRUE (waitUntil ([&]
+    {
+        first = windows.screenBounds (toolBox);
+        return first.getX() < hostAt.x && first.getRight() >= hostAt.x && first.getY() >= hostAt.y;
+    })) << "the tool box docks on the left of the editor inside the window: " << first.toString();
+
+    run ({ "wmctrl", "-i", "-r", id, "-e", "0,560,100,-1,-1" });
+    EXPECT_TRUE (waitUntil ([&] { return windows.screenBounds (hostWindow).getPosition() == hostAt + juce::Point<int> (60, 40); }));
+    EXPECT_TRUE (waitUntil ([&] { return windows.screenBounds (toolBox) == first.translated (60, 40); }))
+        << windows.screenBounds (toolBox).toString() << " after " << first.toString();
+
+    // Minimised, the window takes the tool box with it; brought back, it brings it back.
+    run ({ "xdotool", "windowminimize", id });
+    EXPECT_TRUE (waitUntil ([&] { return ! windows.isViewable (hostWindow) && ! windows.isViewable (toolBox); }))
+        << "the tool box stays on the screen of a minimised window";
+
+    run ({ "wmctrl", "-i", "-a", id });
+    EXPECT_TRUE (waitUntil ([&] { return windows.isViewable (hostWindow) && windows.isViewable (toolBox); }))
+        << "the tool box stays hidden once its window is back";
+    EXPECT_TRUE (waitUntil ([&] { return windows.screenBounds (toolBox) == first.translated (60, 40); }));
 }

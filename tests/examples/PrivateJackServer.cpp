@@ -15,10 +15,8 @@ namespace
 PrivateJackServer::PrivateJackServer (const juce::File& folder)
     : name (uniqueServerName())
 {
-    juce::StringPairArray environment;
-    environment.set ("JACK_NO_AUDIO_RESERVATION", "1");
     server.start ({ "jackd", "--no-realtime", "--sync", "-n", name, "-d", "dummy", "-r", juce::String (sampleRate), "-p", juce::String (periodFrames) },
-                  environment, folder.getChildFile ("jackd.log"));
+                  { "JACK_NO_AUDIO_RESERVATION=1" }, folder.getChildFile ("jackd.log"));
 }
 
 bool PrivateJackServer::waitUntilReady (int timeoutMs)

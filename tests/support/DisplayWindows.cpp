@@ -16,6 +16,17 @@ unsigned long DisplayWindows::find (const juce::String& name) const
     return findBelow (DefaultRootWindow (display), name);
 }
 
+std::optional<juce::Rectangle<int>> DisplayWindows::findTopLevel (const juce::String& name) const
+{
+    XWindowAttributes attributes {};
+    const auto window = viewableTopLevel (name);
+
+    if (window == 0 || XGetWindowAttributes (display, window, &attributes) == 0)
+        return {};
+
+    return juce::Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height);
+}
+
 bool DisplayWindows::isManaged (unsigned long window) const
 {
     const auto wmState = XInternAtom (display, "WM_STATE", False);
@@ -76,6 +87,26 @@ unsigned long DisplayWindows::findBelow (unsigned long parent, const juce::Strin
     return found;
 }
 
+unsigned long DisplayWindows::viewableTopLevel (const juce::String& name) const
+{
+    Window rootOfTree = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &rootOfTree, &parent, &children, &count) == 0)
+        return 0;
+
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        if (isViewable (children[i]) && nameOf (children[i]) == name)
+            found = children[i];
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
 juce::String DisplayWindows::nameOf (unsigned long window) const
 {
     XTextProperty property {};
@@ -88,15 +119,51 @@ juce::String DisplayWindows::nameOf (unsigned long window) const
     return text;
 }
 
-bool holdsWithin (const std::function<bool()>& condition, int timeoutMs)
+bool DisplayWindows::askToClose (const juce::String& name) const
 {
-    for (int waited = 0; waited < timeoutMs; waited += 50)
-    {
-        if (condition())
-            return true;
+    const auto window = viewableTopLevel (name);
 
-        juce::Thread::sleep (50);
+    if (window == 0)
+        return false;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long> (XInternAtom (display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, window, False, NoEventMask, &event);
+    XSync (display, False);
+    return true;
+}
+
+void DisplayWindows::watchCreatedWindows()
+{
+    XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+    XSync (display, False);
+}
+
+juce::StringArray DisplayWindows::takeCreated()
+{
+    juce::StringArray created;
+    XSync (display, False);
+
+    while (XPending (display) > 0)
+    {
+        XEvent event {};
+        XNextEvent (display, &event);
+
+        if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow (display))
+        {
+            // A window gone already has no name left to read, and asking for it is an X error.
+            const auto handler = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+            const auto name = nameOf (event.xcreatewindow.window);
+            XSync (display, False);
+            XSetErrorHandler (handler);
+            created.add (name.isNotEmpty() ? name : "window 0x" + juce::String::toHexString (static_cast<juce::int64> (event.xcreatewindow.window)));
+        }
     }
 
-    return condition();
+    return created;
 }

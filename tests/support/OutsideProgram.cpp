@@ -25,7 +25,7 @@ OutsideProgram::~OutsideProgram()
     stop();
 }
 
-bool OutsideProgram::start (const juce::StringArray& command, const juce::StringPairArray& environment,
+bool OutsideProgram::start (const juce::StringArray& command, const juce::StringArray& environment,
                             const juce::File& output, int fdForChild)
 {
     stop();
@@ -34,20 +34,24 @@ bool OutsideProgram::start (const juce::StringArray& command, const juce::String
     outputFile = output;
 
     std::vector<std::string> arguments, variables;
+    juce::StringArray names;
 
     for (const auto& argument : command)
         arguments.push_back (argument.toStdString());
+
+    for (const auto& variable : environment)
+        names.add (variable.upToFirstOccurrenceOf ("=", false, false));
 
     for (auto** variable = environ; *variable != nullptr; ++variable)
     {
         const juce::String entry (*variable);
 
-        if (! environment.containsKey (entry.upToFirstOccurrenceOf ("=", false, false)))
+        if (! names.contains (entry.upToFirstOccurrenceOf ("=", false, false)))
             variables.push_back (entry.toStdString());
     }
 
-    for (const auto& name : environment.getAllKeys())
-        variables.push_back ((name + "=" + environment[name]).toStdString());
+    for (const auto& variable : environment)
+        variables.push_back (variable.toStdString());
 
     std::vector<char*> argv, envp;
 
@@ -124,4 +128,15 @@ void OutsideProgram::stop()
         kill (pid, SIGKILL);
         waitForEnd (60000);
     }
+}
+
+bool runTool (const juce::StringArray& command, const juce::StringArray& environment, int timeoutMs)
+{
+    OutsideProgram tool;
+
+    if (! tool.start (command, environment))
+        return false;
+
+    const auto end = tool.waitForEnd (timeoutMs);
+    return end.has_value() && end->isSuccess();
 }

@@ -1,5 +1,9 @@
 #include "PrivateXServer.h"
 
+#include "WaitUntil.h"
+
+#include <X11/Xlib.h>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,6 +30,44 @@ bool PrivateXServer::start()
     return false;
 }
 
+bool PrivateXServer::startWindowManager()
+{
+    return display.isNotEmpty()
+        && windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display })
+        && waitUntil ([this] { return isManaged(); });
+}
+
+void PrivateXServer::stop()
+{
+    windowManager.stop();
+    server.stop();
+}
+
+/** Whether a window manager says on the root window that it manages the screen (the EWMH
+    _NET_SUPPORTING_WM_CHECK property, which openbox sets once it does).
+*/
+bool PrivateXServer::isManaged() const
+{
+    auto* connection = XOpenDisplay (display.toRawUTF8());
+
+    if (connection == nullptr)
+        return false;
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, bytesAfter = 0;
+    unsigned char* data = nullptr;
+    const auto read = XGetWindowProperty (connection, DefaultRootWindow (connection),
+                                          XInternAtom (connection, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                          AnyPropertyType, &type, &format, &items, &bytesAfter, &data);
+
+    if (data != nullptr)
+        XFree (data);
+
+    XCloseDisplay (connection);
+    return read == Success && items > 0;
+}
+
 /** Starts Xvfb on one display; true once it has written that number back, which it does when ready. */
 bool PrivateXServer::startOn (const juce::String& number)
 {
@@ -35,7 +77,7 @@ bool PrivateXServer::startOn (const juce::String& number)
         return false;
 
     const auto started = server.start ({ "Xvfb", ":" + number, "-displayfd", "3", "-screen", "0", "1280x800x24",
-                                         "-nolisten", "tcp" }, {}, fds[1]);
+                                         "-nolisten", "tcp" }, {}, {}, fds[1]);
     close (fds[1]);
 
     juce::String written;

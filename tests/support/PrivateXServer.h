@@ -1,28 +1,36 @@
 #pragma once
 
-#include "SpawnedProcess.h"
+#include "OutsideProgram.h"
 
 /** An X server (Xvfb, 1280 x 800) of a test's own, on a free display well above the usual ones: a
-    program that finds no DISPLAY falls back to :0, so such a server must never be that one. Ended
-    when the object goes.
+    program that finds no DISPLAY falls back to :0, so such a server must never be that one. On
+    request Debian's openbox manages it. Both end when the object goes.
 */
 class PrivateXServer
 {
 public:
     PrivateXServer() = default;
+    ~PrivateXServer()                                   { stop(); }
 
     /** Starts the server and waits until it is ready; false when no display could be had. */
     bool start();
 
-    void stop()                                         { server.stop(); }
+    /** Starts openbox on the running server and waits (up to 10 s) until it manages the screen;
+        false when it did not.
+    */
+    bool startWindowManager();
+
+    /** Ends the window manager, if any, and the server. */
+    void stop();
 
     /** ":N", once started. */
     const juce::String& getDisplay() const noexcept     { return display; }
 
 private:
     bool startOn (const juce::String& number);
+    bool isManaged() const;
 
-    SpawnedProcess server;
+    OutsideProgram server, windowManager;
     juce::String display;
 
     JUCE_DECLARE_NON_COPYABLE (PrivateXServer)

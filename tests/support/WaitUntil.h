@@ -6,7 +6,7 @@
     until it holds or timeoutMs has passed; returns whether it held.
 */
 template <typename Condition>
-bool waitUntil (Condition&& holds, int timeoutMs)
+bool waitUntil (Condition&& holds, int timeoutMs = 10000)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 

@@ -113,7 +113,6 @@ vrx50_add_test(vantor_toolbox_end_to_end_tests
         modules/vantor_gui_magic/ScreenGrab.cpp
         support/DisplayWindows.cpp
         support/PrivateXServer.cpp
-        support/SpawnedProcess.cpp
     LIBRARIES vantor_gui_magic vrx50_resources X11::X11
     LABEL display
     DEFINITIONS LAYOUT_EDITOR_DEMO="$<TARGET_FILE:layout_editor_demo>"

@@ -15,6 +15,7 @@
 #include <support/PrivateXServer.h>
 #include <support/TemporaryFolder.h>
 #include <support/TestPictures.h>
+#include <support/WaitUntil.h>
 #include <vantor_gui_magic/Core/vantor_Identifiers.h>
 
 #include <BinaryData.h>
@@ -179,7 +180,7 @@ namespace
         /** Runs a tool of this display (xdotool, wmctrl) to its end. */
         void run (const juce::StringArray& command)
         {
-            EXPECT_EQ (runTool (command, { "DISPLAY=" + display }), 0) << command.joinIntoString (" ");
+            EXPECT_TRUE (runTool (command, { "DISPLAY=" + display })) << command.joinIntoString (" ");
         }
 
         void xdotool (const juce::StringArray& arguments)
@@ -450,7 +451,7 @@ namespace
         const juce::File reportFile { temporary.getFolder().getChildFile ("report.txt") };
         PrivateXServer server;
         juce::String display;
-        SpawnedProcess demo;
+        OutsideProgram demo;
         Report latest;
     };
 }
@@ -696,8 +697,7 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
         if (! juce::File (tool).existsAsFile())
             GTEST_SKIP() << tool << " is missing (tools/install-deps.sh installs it)";
 
-    SpawnedProcess windowManager;
-    ASSERT_TRUE (windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display }));
+    ASSERT_TRUE (server.startWindowManager()) << "openbox did not start on " << display;
     const DisplayWindows windows (display);
     ASSERT_TRUE (windows.isOpen());
 
@@ -706,7 +706,7 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
     unsigned long edited = 0, toolBox = 0;
     const auto managed = [&]
     {
-        return holdsWithin ([&]
+        return waitUntil ([&]
         {
             edited = windows.find (editedTitle);
             toolBox = windows.find (toolBoxTitle);
@@ -716,7 +716,7 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
 
     // openbox takes the windows that are there into its frames: the tool box stays the window's own.
     ASSERT_TRUE (managed()) << "openbox took the demo's window and its tool box";
-    EXPECT_TRUE (holdsWithin ([&] { return windows.transientFor (toolBox) == edited; }));
+    EXPECT_TRUE (waitUntil ([&] { return windows.transientFor (toolBox) == edited; }));
 
     // A program started while a window manager runs, as users start them: JUCE asks it then to leave
     // the windows undecorated, so the tool box stands exactly beside the window.
@@ -743,15 +743,14 @@ TEST_F (ToolBoxEndToEnd, UnderAWindowManagerTheToolBoxMovesMinimisesAndComesBack
 
     // Minimised, it takes the tool box with it; brought back, it brings the tool box back beside it.
     xdotool ({ "windowminimize", id });
-    EXPECT_TRUE (holdsWithin ([&] { return ! windows.isViewable (edited) && ! windows.isViewable (toolBox); }))
+    EXPECT_TRUE (waitUntil ([&] { return ! windows.isViewable (edited) && ! windows.isViewable (toolBox); }))
         << "the tool box stays on the screen of a minimised window";
 
     run ({ "wmctrl", "-i", "-a", id });
-    EXPECT_TRUE (holdsWithin ([&] { return windows.isViewable (edited) && windows.isViewable (toolBox); }))
+    EXPECT_TRUE (waitUntil ([&] { return windows.isViewable (edited) && windows.isViewable (toolBox); }))
         << "the tool box stays hidden once its window is back";
     EXPECT_TRUE (docked (waitFor ("the tool box beside the window brought back", docked)));
     EXPECT_EQ (windows.transientFor (toolBox), edited);
 
     demo.stop();
-    windowManager.stop();
 }
