@@ -106,7 +106,9 @@ TEST (DraggableRowModel, HandsBackANewRowForEveryRowAndDeletesWhatItDoesNotRetur
             {
                 auto* row = dynamic_cast<vantor::DraggableListBoxItem*> (result.get());
                 ASSERT_NE (row, nullptr);
-                EXPECT_NE (result.get(), existing);
+
+                // Not the old row: that one is a Tracked one (its address may be the new row's once freed).
+                EXPECT_EQ (dynamic_cast<Tracked<vantor::DraggableListBoxItem>*> (row), nullptr);
                 EXPECT_EQ (row->getRowNumber(), c.row);
                 break;
             }
