@@ -99,32 +99,26 @@ TEST_F (RowWindowFixture, APressOpensThePanelInACallOutThatXCloses)
     EXPECT_FALSE (knob.hasProperty ("background-gradient"));
 }
 
-TEST_F (RowWindowFixture, RowsDeletedWhileTheirCallOutsAreOpenAreLeftAlone)
+TEST_F (RowWindowFixture, RowsDeletedWhileTheirCallOutsAreOpenTakeTheirCallOutsWithThem)
 {
     ASSERT_NE (window.getPeer(), nullptr) << "needs a display";
 
+    // A call-out belongs to the row that opened it: it goes with the row, and writes nothing.
     colour->showColourPanel();
     juce::Component::SafePointer<vantor::ColourPanel> colourPanel (colour->getColourPanel());
+    ASSERT_NE (colourPanel, nullptr);
     colour.reset();
     settle();
 
-    ASSERT_NE (colourPanel, nullptr);
-    colourPanel->getSelector().setCurrentColour (juce::Colour (0xff102030));
-    settle();
-    EXPECT_EQ (knob["background-color"], "FF3080C0");
-    ASSERT_NE (colourPanel, nullptr);
-    colourPanel->getCloseButton().triggerClick();
-    settle();
     EXPECT_EQ (colourPanel, nullptr);
+    EXPECT_EQ (knob["background-color"], "FF3080C0");
 
     gradient->showGradientPanel();
     juce::Component::SafePointer<vantor::GradientPanel> gradientPanel (gradient->getGradientPanel());
+    ASSERT_NE (gradientPanel, nullptr);
     gradient.reset();
     settle();
 
-    ASSERT_NE (gradientPanel, nullptr);
-    gradientPanel->getAngleSlider().setValue (90.0);
-    gradientPanel->getSelector().setCurrentColour (juce::Colour (0xff102030));
-    settle();
+    EXPECT_EQ (gradientPanel, nullptr);
     EXPECT_FALSE (knob.hasProperty ("background-gradient"));
 }
