@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,15 +284,23 @@ void mutateTree (juce::XmlElement& root, Random& random)
 } // namespace
 
 // Mutates layout text as a tree most of the time, so that most runs reach the builder: reads the
-// input as the engine does, changes its tree and writes it back as XML. Text the engine refuses,
-// and one run in eight, gets libFuzzer's byte mutations, which keep probing the reader itself.
+// input as the engine does, changes its tree and writes it back as XML. One run in eight, and a
+// quarter of the runs on text the engine refuses, get libFuzzer's byte mutations, which keep
+// probing the reader itself.
 extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
     std::minstd_rand random (seed);
 
     if (random() % 8 != 0)
     {
-        if (auto xml = vantor::LayoutText::parse (reinterpret_cast<const char*> (data), size))
+        auto xml = vantor::LayoutText::parse (reinterpret_cast<const char*> (data), size);
+
+        // libFuzzer picks the refused inputs about as often as all the others together: three times
+        // in four such a pick grows a new layout from an empty one instead.
+        if (xml == nullptr && random() % 4 != 0)
+            xml = std::make_unique<juce::XmlElement> (vantor::IDs::magic);
+
+        if (xml != nullptr)
         {
             for (auto mutations = 1 + random() % 3; mutations > 0; --mutations)
                 mutateTree (*xml, random);
