@@ -15,11 +15,11 @@ cmake --build "$build" --parallel "$(nproc)" --target fuzzers
 # Undefined behaviour in our code counts as a finding, as memory errors do.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
-# run_fuzzer NAME MAX_LEN SEED_FOLDER...
+# run_fuzzer NAME MAX_LEN DICTIONARY SEED_FOLDER... (an empty DICTIONARY: none)
 run_fuzzer()
 {
-    local fuzzer="$1" maxLen="$2"
-    shift 2
+    local fuzzer="$1" maxLen="$2" dictionary="$3"
+    shift 3
 
     # The corpus grows during the run: it lives in the build folder, so the seeds stay as committed.
     local corpus="$build/corpus/$fuzzer"
@@ -30,10 +30,15 @@ run_fuzzer()
         cp "$seeds"/* "$corpus"/
     done
 
+    local options=()
+    if [ -n "$dictionary" ]; then
+        options+=(-dict="$dictionary")
+    fi
+
     echo "fuzzing $fuzzer for ${seconds}s from $(ls "$corpus" | wc -l) seeds"
     local status=0
     "$build/tests/$fuzzer" -max_total_time="$seconds" -max_len="$maxLen" -timeout=20 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$build/$fuzzer-" "$corpus" > "$log" 2>&1 || status=$?
+        -print_final_stats=1 -artifact_prefix="$build/$fuzzer-" "${options[@]}" "$corpus" > "$log" 2>&1 || status=$?
 
     local first last
     first=$(grep -m1 -o 'cov: [0-9]*' "$log" || true)
@@ -47,8 +52,13 @@ run_fuzzer()
     fi
 }
 
+# The layout fuzzer's dictionary is made from the engine's identifier table each run, so it follows
+# the table.
+layoutDictionary="$build/layout_fuzzer.dict"
+bash tools/layout-fuzzer-dict.sh > "$layoutDictionary"
+
 failed=0
-run_fuzzer input_report_fuzzer 128 tests/device/fuzz-seeds || failed=1
-run_fuzzer layout_fuzzer 65536 tests/modules/vantor_gui_magic/fuzz-seeds resources/layouts || failed=1
-run_fuzzer state_fuzzer 65536 tests/modules/vantor_gui_magic/state-fuzz-seeds || failed=1
+run_fuzzer input_report_fuzzer 128 "" tests/device/fuzz-seeds || failed=1
+run_fuzzer layout_fuzzer 65536 "$layoutDictionary" tests/modules/vantor_gui_magic/fuzz-seeds resources/layouts || failed=1
+run_fuzzer state_fuzzer 65536 "" tests/modules/vantor_gui_magic/state-fuzz-seeds || failed=1
 exit "$failed"

@@ -15,7 +15,8 @@ namespace vantor
     Layout files and dropped XML come from anyone, so the text is measured before any parser sees
     it (XmlScan) and the parsed tree is measured again. A text beyond a bound is refused as
     malformed; so is a document type declaration (a layout has no use for one, and JUCE's parser
-    expands its entities without bound). Nodes that name a property path ("value", "visibility", "active") may name at
+    expands its entities without bound), and a processing instruction inside an element (JUCE's
+    parser never returns from one that character data follows). Nodes that name a property path ("value", "visibility", "active") may name at
     most maxPropertyPathParts parts.
 
     Building and laying out cost time in proportion to the elements (a container places its

@@ -13,8 +13,8 @@ namespace
     /** Walks raw XML bytes the way JUCE's XML parser reads markup, counting what the bounds limit.
         Where the parser would skip something the scan skips it too (comments and processing
         instructions, also between attributes, quoted values, character data); where the parser would
-        fail, the scan refuses, and says why and where. It may count more than the parser finds,
-        never less.
+        fail or never return (a processing instruction inside an element), the scan refuses, and
+        says why and where. It may count more than the parser finds, never less.
     */
     class LimitScan
     {
@@ -38,7 +38,7 @@ namespace
                 }
 
                 if (! (startsWith ("<!--") ? skipPast ("<!--", "-->", "a comment")
-                     : startsWith ("<?") ? skipPast ("<?", "?>", "a processing instruction")
+                     : startsWith ("<?") ? skipInstruction()
                      : startsWith ("<![CDATA[") ? skipPast ("<![CDATA[", "]]>", "a CDATA section")
                      : startsWith ("<!") ? refuse ("a document type declaration")
                      : startsWith ("</") ? closeElement()
@@ -89,6 +89,19 @@ namespace
             }
 
             return refuse (juce::String (what) + " never closed" + atByte());
+        }
+
+        /** Moves past a processing instruction outside the root element. Inside an element JUCE's
+            parser never returns from one that character data follows: it skips the instruction
+            while looking for the next markup, goes back to read the character data from before
+            it, stops at its '<' and starts again.
+        */
+        bool skipInstruction()
+        {
+            if (childrenAtLevel.size() > 1)
+                return refuse ("a processing instruction inside an element" + atByte());
+
+            return skipPast ("<?", "?>", "a processing instruction");
         }
 
         bool closeElement()

@@ -28,8 +28,8 @@ struct XmlScan
         int attributes = std::numeric_limits<int>::max();  ///< attributes of one element
     };
 
-    /** Empty when the bytes keep every bound and hold no document type declaration; else the first
-        reason they do not, naming the bound and where ("element 1 025 of at most 1 024", "129
+    /** Empty when the bytes keep every bound and hold no document type declaration and no
+        processing instruction inside an element; else the first reason they do not, naming the bound and where ("element 1 025 of at most 1 024", "129
         children under View at depth 3, at most 128", "1 025 attributes in Label, at most 1 024"). Malformed markup the scan cannot follow (an
         unclosed comment, tag or quote, a stray close tag) is refused too, with its byte offset.
     */

@@ -179,6 +179,8 @@ std::vector<LayoutCase> evasionCases()
         { "elements after character data", "<magic><View><![CDATA[ \" ]]>" + deep + "</View></magic>",
           "View at depth 33, at most 32" },
         { "elements after a comment", "<magic><!-- \" -->" + deep + "</magic>", "View at depth 33, at most 32" },
+        { "a processing instruction inside an element (JUCE's parser never returned from it)",
+          "<magic><?a?>x</magic>", "a processing instruction inside an element at byte 7" },
         { "a document type declaration",
           "<!DOCTYPE magic [<!ENTITY a \"<View/>\">]><magic><View>&a;</View></magic>", "a document type declaration" },
         { "nested entities",
