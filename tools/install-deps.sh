@@ -19,7 +19,8 @@ packages=(
 )
 
 # One query for the whole list: a second run, with everything installed, takes a moment.
-installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null \
+# dpkg-query fails for a package this machine has never seen, which is every package on a fresh one.
+installed=" $( (dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true) \
     | sed -n 's/^\([^:]*\):install ok installed$/\1/p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
