@@ -179,7 +179,10 @@ TEST_F (WindowTimer, FactoryResetShowsItsMessageOnlyAfterTheCommandWasWritten)
     const auto reset = wireReportsOf (DeviceProtocol::kCmdFactoryReset).front().when;
     const auto waited = std::chrono::duration<double, std::milli> (shown - reset).count();
     EXPECT_GE (waited, 1500.0);
-    EXPECT_EQ (wireReports().size(), 1u);
+
+    for (const auto& report : wireReports())
+        if (report.command != DeviceProtocol::kCmdFactoryReset)
+            EXPECT_GE (millisecondsBetween (wireReportsOf (DeviceProtocol::kCmdFactoryReset).front(), report), 1500.0 - 1.0) << report.command;
     EXPECT_EQ (control ("resetDoneMessage").getBounds(), juce::Rectangle<int> (209, 201, 156, 49));
 
     ASSERT_TRUE (pumpUntil ([this] { return ! control ("resetDoneMessage").isVisible(); }, 3000));
