@@ -86,8 +86,9 @@ struct ReportWriter::State
 
             auto request = std::move (s.queue.front());
             s.queue.pop_front();
-            auto pause = request.report.has_value() ? false : s.handle->isOpen() && ! s.lost;
-            auto written = pause;
+            // A pause alone is kept only on a usable link; a report's pause only after it was written.
+            auto written = ! request.report && s.handle->isOpen() && ! s.lost;
+            auto pause = written;
 
             if (request.report)
             {
