@@ -219,40 +219,31 @@ void MainComponent::handleConnectionChange (bool connected)
 void MainComponent::runConnectSequence()
 {
     awaitingFirstFrame = false;
-
-    sendConnectQuery (0, [this]
-    {
-        updateButtonImages();
-        applyLanguage();
-        setSwitchEnabled (true);
-        addMouseListener (this, true);
-        setGainControlsEnabled (onButton.isVisible());
-
-        sequencePause.callAfter (ControlPanelLogic::kEnablePauseMs, [this]
-        {
-            // Linked from here on: the window reads the device's identity only once the replies to
-            // the queries have been applied.
-            linked = true;
-            setEnabled (true);
-            endSequence();
-        });
-    });
-}
-
-void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenArmed)
-{
+    const auto sequence = ++connectSequence;
+    const juce::Component::SafePointer<MainComponent> panel (this);
     const auto& queries = ControlPanelLogic::getConnectQueries();
 
-    if (index < queries.size())
+    // The queries and their pauses go to the link's writer at once and in order: each one is written
+    // when the one before it and its pauses (the link's 60 ms, the sequence's 100 ms) are over. Once
+    // the last pause has passed the heartbeat is armed.
+    for (size_t index = 0; index < queries.size(); ++index)
     {
-        deviceComm->sendQuery (queries[index].command, queries[index].value);
-        sequencePause.callAfter (ControlPanelLogic::kConnectQueryPauseMs, [this, index, whenArmed]
-        {
-            sendConnectQuery (index + 1, whenArmed);
-        });
-        return;
-    }
+        DeviceComm::WriteDone whenDone;
 
+        if (index + 1 == queries.size())
+            whenDone = [panel, sequence] (bool)
+            {
+                if (panel != nullptr && panel->sequenceRunning && panel->connectSequence == sequence)
+                    panel->armAfterConnectQueries();
+            };
+
+        deviceComm->sendQuery (queries[index].command, queries[index].value, ControlPanelLogic::kConnectQueryPauseMs,
+                               std::move (whenDone));
+    }
+}
+
+void MainComponent::armAfterConnectQueries()
+{
     // A link-up after an earlier one: a finished update page closes at the next unlink.
     if (heartbeatActive)
         closePageOnUnlink = true;
@@ -261,7 +252,21 @@ void MainComponent::sendConnectQuery (size_t index, std::function<void()> whenAr
     deviceComm->setHeartbeat (heartbeatArmedValue);
     deviceComm->setHeartbeatHeld (false);
     heartbeatActive = true;
-    whenArmed();
+
+    updateButtonImages();
+    applyLanguage();
+    setSwitchEnabled (true);
+    addMouseListener (this, true);
+    setGainControlsEnabled (onButton.isVisible());
+
+    sequencePause.callAfter (ControlPanelLogic::kEnablePauseMs, [this]
+    {
+        // Linked from here on: the window reads the device's identity only once the replies to
+        // the queries have been applied.
+        linked = true;
+        setEnabled (true);
+        endSequence();
+    });
 }
 
 void MainComponent::endSequence()
@@ -277,6 +282,7 @@ void MainComponent::endSequence()
 void MainComponent::resetAfterLinkLoss()
 {
     sequencePause.cancel();
+    ++connectSequence;
     sequenceRunning = false;
     awaitingFirstFrame = false;
     deferredReplies.clear();
@@ -424,12 +430,14 @@ void MainComponent::stopHeartbeat()
 
     deviceComm->setHeartbeat (0);
     heartbeatActive = false;
-    juce::Thread::sleep (heartbeatSuspendPauseMs);
+
+    // The device's quiet time after the suspension is kept on the wire: whatever is sent next waits.
+    deviceComm->pauseWrites (heartbeatSuspendPauseMs);
 }
 
-bool MainComponent::factoryReset()
+bool MainComponent::factoryReset (int pauseAfterMs, DeviceComm::WriteDone whenDone)
 {
-    const auto written = deviceComm->sendCommand (DeviceProtocol::kCmdFactoryReset, 1);
+    const auto accepted = deviceComm->sendCommand (DeviceProtocol::kCmdFactoryReset, 1, pauseAfterMs, std::move (whenDone));
 
     onButton.setVisible (false);
     onSwitch.setVisible (false);
@@ -439,7 +447,7 @@ bool MainComponent::factoryReset()
     // Each switch label sits on its knob and shows exactly when the knob does.
     offLabel.setVisible (true);
     onLabel.setVisible (false);
-    return written;
+    return accepted;
 }
 
 //==============================================================================

@@ -34,11 +34,12 @@ public:
     /** Replaces the device link with a new one, routes its callbacks to the panel and starts it. */
     void connectProduct();
 
-    /** Runs the connect sequence (true) or the link-loss reset (false). The connect sequence writes its
-        queries with their pauses on the message thread's timers, with the heartbeat's writes held back,
-        arms the heartbeat and 200 ms later enables the panel and counts as linked; replies that arrive
-        meanwhile are applied then. A panel on screen that has not been painted yet starts the queries
-        after its first frame. A link loss cancels a sequence that is still running.
+    /** Runs the connect sequence (true) or the link-loss reset (false). The connect sequence hands its
+        queries with their pauses to the link's writer, with the heartbeat's writes held back; once the
+        last pause is over it arms the heartbeat and 200 ms later enables the panel and counts as
+        linked; replies that arrive meanwhile are applied then. A panel on screen that has not been
+        painted yet starts the queries after its first frame. A link loss cancels a sequence that is
+        still running. The message thread never waits for the device.
     */
     void handleConnectionChange (bool connected);
 
@@ -62,13 +63,16 @@ public:
     /** Arms the heartbeat unless it is armed. */
     void startHeartbeat();
 
-    /** Suspends an armed heartbeat (its timer keeps running and sends nothing), then pauses 500 ms. */
+    /** Suspends an armed heartbeat (its timer keeps running and sends nothing); the next report sent
+        waits 500 ms on the link's writer.
+    */
     void stopHeartbeat();
 
-    /** Sends the factory reset and shows the switch off, leaving the noise-cancelling state as it is.
-        Returns true when the command was written to the device.
+    /** Sends the factory reset, followed on the link by a pause of pauseAfterMs, and shows the switch
+        off, leaving the noise-cancelling state as it is. Returns true when the command was accepted
+        for writing on an open device; whenDone is told after the pause whether it was written.
     */
-    bool factoryReset();
+    bool factoryReset (int pauseAfterMs = 0, DeviceComm::WriteDone whenDone = {});
 
     /** Applies the panel's language (see setEnglish) to its title and switch labels. */
     void applyLanguage();
@@ -104,7 +108,7 @@ public:
 
 private:
     void runConnectSequence();
-    void sendConnectQuery (size_t index, std::function<void()> whenArmed);
+    void armAfterConnectQueries();
     void endSequence();
     void stepGain (int delta);
     void sendGain();
@@ -136,6 +140,7 @@ private:
     vantor::CustomSliderLookAndFeel sliderOnLookAndFeel, sliderOffLookAndFeel;
 
     bool sequenceRunning = false, awaitingFirstFrame = false, firstFramePainted = false;
+    int connectSequence = 0;    // counts the sequences begun and cancelled, so a late write of one is told apart
     std::vector<DeviceProtocol::ReplyWords> deferredReplies;
 
     std::unique_ptr<DeviceComm> deviceComm;

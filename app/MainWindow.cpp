@@ -177,6 +177,23 @@ void HushwellApplication::MainWindow::setUpControls()
     backgroundImage = DrawnImages::atSize (backgroundName, getWidth(), getHeight());
     logoImage = DrawnImages::atSize ("logo3x_png", (int) logoArea.getWidth(), (int) logoArea.getHeight());
 
+    nameControls();
+
+    // The controls are added in this order, which is also their order from back to front.
+    setUpLinkStatus();
+    setUpUpdateControls();
+    setUpLanguageMenu();
+    setUpHelpAndVersionDot();
+    setUpResetControls();
+
+    for (auto* control : std::initializer_list<juce::Component*> { &languageButton, &languageIcon, &languageArrow,
+                                                                   &languageHighlight, &chineseLabel, &englishLabel,
+                                                                   &menuBackdrop, &helpButton, &resetIcon, &resetLabel })
+        control->addMouseListener (this, true);
+}
+
+void HushwellApplication::MainWindow::nameControls()
+{
     const std::pair<juce::Component*, const char*> ids[] = {
         { &microphoneIcon, "microphoneIcon" }, { &productLabel, "productLabel" }, { &statusBackground, "statusBackground" },
         { &unlinkedIcon, "unlinkedIcon" }, { &linkedIcon, "linkedIcon" }, { &linkStatusLabel, "linkStatusLabel" },
@@ -191,91 +208,104 @@ void HushwellApplication::MainWindow::setUpControls()
 
     for (const auto& [control, id] : ids)
         control->setComponentID (id);
+}
 
-    const auto show = [this] (juce::Component& control, juce::Rectangle<int> bounds)
-    {
-        control.setBounds (bounds);
-        juce::Component::addAndMakeVisible (control);
-    };
+void HushwellApplication::MainWindow::addShown (juce::Component& control, juce::Rectangle<int> bounds)
+{
+    control.setBounds (bounds);
+    juce::Component::addAndMakeVisible (control);
+}
 
-    const auto hide = [this] (juce::Component& control, juce::Rectangle<int> bounds)
-    {
-        control.setBounds (bounds);
-        juce::Component::addChildComponent (control);
-    };
+void HushwellApplication::MainWindow::addHidden (juce::Component& control, juce::Rectangle<int> bounds)
+{
+    control.setBounds (bounds);
+    juce::Component::addChildComponent (control);
+}
 
-    const juce::Rectangle<int> wholeWindow (getWidth(), getHeight());
-
+void HushwellApplication::MainWindow::setUpLinkStatus()
+{
     setButtonImages (microphoneIcon, ImageFit::scaled, image ("microphone3x_png"));
-    show (microphoneIcon, { 250, 8, 20, 20 });
+    addShown (microphoneIcon, { 250, 8, 20, 20 });
 
     productLabel.setText ("VRX50", juce::dontSendNotification);
     productLabel.setFont (getLatinFont().withHeight (19.0f).boldened());
-    show (productLabel, { 266, 8, 80, 20 });
+    addShown (productLabel, { 266, 8, 80, 20 });
 
     setButtonImages (statusBackground, ImageFit::ownSize, image ("blackbtn_png"));
-    show (statusBackground, { 248, 32, 80, 22 });
+    addShown (statusBackground, { 248, 32, 80, 22 });
 
     setButtonImages (unlinkedIcon, ImageFit::ownSize, image ("Status_icon_no1x_png"));
-    hide (unlinkedIcon, { 252, 32, 22, 22 });
+    addHidden (unlinkedIcon, { 252, 32, 22, 22 });
 
     setButtonImages (linkedIcon, ImageFit::ownSize, image ("Status_icon_yes1x_png"));
-    hide (linkedIcon, { 252, 32, 22, 22 });
+    addHidden (linkedIcon, { 252, 32, 22, 22 });
 
-    show (linkStatusLabel, { 270, 33, 60, 22 });
+    addShown (linkStatusLabel, { 270, 33, 60, 22 });
+}
 
+void HushwellApplication::MainWindow::setUpUpdateControls()
+{
     setButtonImages (updateButton, ImageFit::proportional, image ("update_png"), image ("updateOverImage_png"), image ("update_png"));
     updateButton.onClick = [this] { showUpdatePage(); };
-    show (updateButton, { 459, 17, 26, 26 });
+    addShown (updateButton, { 459, 17, 26, 26 });
 
-    hide (updatePage, { 149, 93, 274, 264 });
+    addHidden (updatePage, { 149, 93, 274, 264 });
 
     setButtonImages (updatePageCloseButton, ImageFit::proportional, image ("closeNormalImage_update_png"),
                      image ("closeOverImage_update_png"), image ("closeOverImage_update_png"));
     updatePageCloseButton.onClick = [this] { hideUpdatePage(); };
-    hide (updatePageCloseButton, { 395, 105, 16, 16 });
+    addHidden (updatePageCloseButton, { 395, 105, 16, 16 });
+}
 
+void HushwellApplication::MainWindow::setUpLanguageMenu()
+{
     languageButtonLookAndFeel.english = english;
     languageButton.setLookAndFeel (&languageButtonLookAndFeel);
-    show (languageButton, { 363, 17, 92, 26 });
+    addShown (languageButton, { 363, 17, 92, 26 });
     applyLanguage();
 
-    hide (languagePopup, { 363, 17, 92, 90 });
+    addHidden (languagePopup, { 363, 17, 92, 90 });
 
     setButtonImages (languageIcon, ImageFit::proportional, image ("language1x_png"));
-    show (languageIcon, { 370, 22, 16, 16 });
+    addShown (languageIcon, { 370, 22, 16, 16 });
 
     setButtonImages (languageArrow, ImageFit::proportional, image ("dropdown3x_png"));
-    show (languageArrow, { 433, 21, 20, 20 });
+    addShown (languageArrow, { 433, 21, 20, 20 });
 
     setButtonImages (languageHighlight, ImageFit::proportional, image ("labelshade_png"));
     languageHighlight.onClick = [this] { onLanguageChosen(); };
-    hide (languageHighlight, {});
+    addHidden (languageHighlight, {});
 
     chineseLabel.setText (juce::String::fromUTF8 (u8"简体中文"), juce::dontSendNotification);
     chineseLabel.setFont (getCjkFont().withHeight (16.0f));
     chineseLabel.setColour (juce::Label::textColourId, greyText);
-    hide (chineseLabel, { 373, 50, 56, 17 });
+    addHidden (chineseLabel, { 373, 50, 56, 17 });
 
     englishLabel.setText ("English", juce::dontSendNotification);
     englishLabel.setFont (getLatinFont().withHeight (16.0f));
     englishLabel.setColour (juce::Label::textColourId, greyText);
-    hide (englishLabel, { 373, 77, 48, 17 });
+    addHidden (englishLabel, { 373, 77, 48, 17 });
 
     // The backdrop only catches the pointer: fully transparent, it needs no image (a button without
     // one draws nothing and is hit everywhere).
-    hide (menuBackdrop, wholeWindow);
+    addHidden (menuBackdrop, getLocalBounds());
+}
 
+void HushwellApplication::MainWindow::setUpHelpAndVersionDot()
+{
     setButtonImages (helpButton, ImageFit::proportional, image ("questionNormalImage_png"), image ("questionOverImage_png"),
                      image ("questionNormalImage_png"), imageButtonOverlay, juce::Colours::transparentBlack);
-    hide (helpButton, { 367, 105, 16, 16 });
+    addHidden (helpButton, { 367, 105, 16, 16 });
 
-    hide (helpPopup, {});
+    addHidden (helpPopup, {});
 
     setButtonImages (newVersionDot, ImageFit::proportional, image ("orangetip_png"));
     newVersionDot.onClick = [this] { showUpdatePage(); };
-    hide (newVersionDot, { 480, 17, 6, 6 });
+    addHidden (newVersionDot, { 480, 17, 6, 6 });
+}
 
+void HushwellApplication::MainWindow::setUpResetControls()
+{
     resetButtonLookAndFeel.english = english;
     resetButton.setLookAndFeel (&resetButtonLookAndFeel);
     resetButton.onClick = [this] { factoryReset(); };
@@ -290,15 +320,10 @@ void HushwellApplication::MainWindow::setUpControls()
     juce::Component::addAndMakeVisible (resetLabel);
 
     // The overlay's image is made when the page first opens.
-    hide (pageOverlay, wholeWindow);
+    addHidden (pageOverlay, getLocalBounds());
 
     resetDoneMessage.setLookAndFeel (&resetDoneLookAndFeel);
-    hide (resetDoneMessage, {});
-
-    for (auto* control : std::initializer_list<juce::Component*> { &languageButton, &languageIcon, &languageArrow,
-                                                                   &languageHighlight, &chineseLabel, &englishLabel,
-                                                                   &menuBackdrop, &helpButton, &resetIcon, &resetLabel })
-        control->addMouseListener (this, true);
+    addHidden (resetDoneMessage, {});
 }
 
 void HushwellApplication::MainWindow::placeResetControls()
@@ -553,9 +578,11 @@ void HushwellApplication::MainWindow::timerCallback()
     if (updatePage.isVisible())
         panel->clearUpdateCheckPending();
 
+    // The identity is read a moment after the tick, which gives replies still on their way the time
+    // to arrive; the message thread does not wait meanwhile.
     if (linkTicks < identityTicks)
     {
-        readDeviceIdentity (*panel);
+        identityRead.callAfter (identityReadPauseMs, [this] { readDeviceIdentity(); });
         return;
     }
 
@@ -566,6 +593,7 @@ void HushwellApplication::MainWindow::showUnlinkedTick (MainComponent& panel)
 {
     linked = false;
     linkTicks = 0;
+    identityRead.cancel();
     deviceVersionMajor = deviceVersionMinor = deviceVersionPatch = {};
 
     if (updatePage.isVisible() && ! updatePage.isUpgrading())
@@ -585,13 +613,18 @@ void HushwellApplication::MainWindow::showUnlinkedTick (MainComponent& panel)
     showLinkState (false);
 }
 
-void HushwellApplication::MainWindow::readDeviceIdentity (MainComponent& panel)
+void HushwellApplication::MainWindow::readDeviceIdentity()
 {
-    juce::Thread::sleep (identityReadPauseMs);
-    modelCode = panel.getModelCode();
-    deviceVersionMajor = panel.getDeviceVersionMajor();
-    deviceVersionMinor = panel.getDeviceVersionMinor();
-    deviceVersionPatch = panel.getDeviceVersionPatch();
+    auto* panel = getMainComponent();
+
+    // A link lost during the pause leaves the identity unread; the next unlinked tick starts over.
+    if (panel == nullptr || ! panel->isLinked())
+        return;
+
+    modelCode = panel->getModelCode();
+    deviceVersionMajor = panel->getDeviceVersionMajor();
+    deviceVersionMinor = panel->getDeviceVersionMinor();
+    deviceVersionPatch = panel->getDeviceVersionPatch();
 
     // Missing version replies count as 0.0.0.
     if (deviceVersionMajor.isEmpty() || deviceVersionMinor.isEmpty() || deviceVersionPatch.isEmpty())
@@ -686,12 +719,23 @@ void HushwellApplication::MainWindow::factoryReset()
 {
     auto* panel = getMainComponent();
 
-    // The message tells of a reset the device was sent, so nothing is shown without one.
-    if (panel == nullptr || ! panel->isLinked() || ! panel->factoryReset())
+    if (panel == nullptr || ! panel->isLinked())
         return;
 
-    juce::Thread::sleep (factoryResetPauseMs);
+    // The reset's pause is the device's: nothing else is written to it meanwhile. The message tells
+    // of a reset the device was sent, so it shows only once the command was written and the pause
+    // is over.
+    const juce::Component::SafePointer<MainWindow> window (this);
 
+    panel->factoryReset (factoryResetPauseMs, [window] (bool written)
+    {
+        if (window != nullptr && written)
+            window->showResetDone();
+    });
+}
+
+void HushwellApplication::MainWindow::showResetDone()
+{
     resetDoneLookAndFeel.english = english;
     resetDoneMessage.setBounds (english ? juce::Rectangle<int> (171, 201, 232, 49) : juce::Rectangle<int> (209, 201, 156, 49));
     resetDoneMessage.setVisible (true);

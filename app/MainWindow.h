@@ -3,6 +3,7 @@
 #include "ButtonLookAndFeels.h"
 #include "CustomTitleBarLookAndFeel.h"
 #include "HushwellApplication.h"
+#include "OneShotTimer.h"
 #include "PanelUpdatePageHost.h"
 #include "ProgramPopups.h"
 #include "updateComponent.h"
@@ -56,8 +57,9 @@ public:
     /** Takes the language whose entry the highlight lies on, applies it and closes the menu. */
     void onLanguageChosen();
 
-    /** Resets the linked device to its factory settings and, when the command was written, shows the
-        success message for one 2000 ms tick.
+    /** Resets the linked device to its factory settings and, once the command was written and its
+        1500 ms pause on the link is over, shows the success message for one 2000 ms tick. Returns at
+        once.
     */
     void factoryReset();
 
@@ -96,7 +98,8 @@ public:
 private:
     void timerCallback() override;
     void showUnlinkedTick (MainComponent& panel);
-    void readDeviceIdentity (MainComponent& panel);
+    void readDeviceIdentity();
+    void showResetDone();
     void handleVersions (MainComponent& panel);
 
     /** The latest version on offer and the device's to the page, by the device's model code. */
@@ -104,7 +107,19 @@ private:
     void showLinkState (bool isLinked);
     void showLinkText (bool isLinked, bool inEnglish);
     void placeResetControls();
+
+    /** Makes the window's controls, in their order from back to front. */
     void setUpControls();
+    void nameControls();
+    void setUpLinkStatus();
+    void setUpUpdateControls();
+    void setUpLanguageMenu();
+    void setUpHelpAndVersionDot();
+    void setUpResetControls();
+
+    /** Adds a control as a child at the given bounds, shown or hidden. */
+    void addShown (juce::Component& control, juce::Rectangle<int> bounds);
+    void addHidden (juce::Component& control, juce::Rectangle<int> bounds);
     void startDownload();
 
     /** Asks a running download to stop, waits for it and lets the pool's thread go. */
@@ -135,6 +150,7 @@ private:
                       newVersionDot, resetIcon, pageOverlay;
 
     std::unique_ptr<juce::PropertiesFile> settings;
+    OneShotTimer identityRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

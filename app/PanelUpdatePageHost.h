@@ -22,7 +22,9 @@ public:
     /** MainComponent::getModelCode. */
     int getModelCode() const override;
 
-    /** Writes the command through the panel's device link; false without a panel or a link. */
+    /** Sends the command through the panel's device link: true when it was accepted for writing on an
+        open device; false without a panel or a link, or when the link refused it.
+    */
     bool sendCommand (uint16_t command, int16_t value) override;
 
 private:

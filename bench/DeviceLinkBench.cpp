@@ -92,6 +92,7 @@ namespace
             simulated_vrx50::clearWrittenReports();
             const auto sent = std::chrono::steady_clock::now();
             link.sendCommand (DeviceProtocol::kCmdHeartbeat, heartbeatValue);
+            simulated_vrx50::waitForWrites (1, 1000);
             const auto written = simulated_vrx50::writtenReports();
 
             if (written.empty())

@@ -6,7 +6,6 @@
 #include <hidapi/hidapi.h>
 
 #include <cwchar>
-#include <optional>
 
 using namespace DeviceProtocol;
 
@@ -32,9 +31,9 @@ namespace
         juce::MessageManager::callAsync ([connected] { invokeConnectionCallback (connected); });
     }
 
-    void postReply (const ReplyWords& w)
+    void handleReply (const ReplyWords& w)
     {
-        juce::MessageManager::callAsync ([w] { invokeReplyCallback (w.command, w.value, w.word3, w.word4, w.word5, w.word6); });
+        invokeReplyCallback (w.command, w.value, w.word3, w.word4, w.word5, w.word6);
     }
 
     bool isCandidate (const hid_device_info& info) noexcept
@@ -58,24 +57,30 @@ void DeviceComm::HeartTimer::timerCallback()
 
 //==============================================================================
 DeviceComm::DeviceComm (uint16_t vendor, uint16_t product)
-    : vendorId (vendor), productId (product)
+    : vendorId (vendor), productId (product),
+      replies (std::make_shared<ReplyMailbox> (handleReply)),
+      writer (handle, [] { postConnection (false); })
 {
 }
 
 DeviceComm::~DeviceComm()
 {
-    stopJobs();
-    close();
-    hid_exit();
     heartTimer.stopTimer();
+    stopJobs();
+
+    // A writer left inside a stalled write still uses the handle: it stays open until the process ends.
+    if (writer.stop())
+        handle->close();
+
+    hid_exit();
 }
 
 void DeviceComm::stopJobs()
 {
     running = false;
     stopRequested.signal();
-    deviceClosed.signal();
-    deviceOpened.signal();
+    handle->closed.signal();
+    handle->opened.signal();
 
     if (pool != nullptr)
     {
@@ -106,87 +111,24 @@ bool DeviceComm::shouldKeepRunning() const
 }
 
 //==============================================================================
-bool DeviceComm::sendCommand (uint16_t command, int16_t value)
+bool DeviceComm::sendCommand (uint16_t command, int16_t value, int pauseAfterMs, WriteDone whenDone)
 {
-    const auto report = frameReport (kReportSet, command, value);
-
-    if (writeReport (report.data()) == -1)
-    {
-        close();
-        return false;
-    }
-
-    return true;
+    return writer.queue ({ frameReport (kReportSet, command, value), pauseAfterMs, false, std::move (whenDone) });
 }
 
-void DeviceComm::sendQuery (uint16_t command, int16_t value)
+bool DeviceComm::sendQuery (uint16_t command, int16_t value, int pauseAfterMs, WriteDone whenDone)
 {
-    const auto report = frameReport (kReportQuery, command, value);
-
-    if (! isDeviceOpen())
-        return;
-
-    const auto result = writeReport (report.data());
-
-    if (result == -1)
-    {
-        close();
-        return;
-    }
-
-    juce::String bytes;
-
-    for (const auto byte : report)
-        bytes << (int) byte << " ";
-
-    juce::Logger::writeToLog (bytes);
-    juce::Logger::writeToLog (juce::String (result));
-    juce::Thread::sleep (kQueryPauseMs);
+    return writer.queue ({ frameReport (kReportQuery, command, value), kQueryPauseMs + pauseAfterMs, true, std::move (whenDone) });
 }
 
-void DeviceComm::close()
+void DeviceComm::pauseWrites (int milliseconds)
 {
-    // Holding both locks, no read or write is using the handle while it is closed.
-    const juce::ScopedLock reading (readLock);
-    const juce::ScopedLock writing (writeLock);
-
-    if (auto* open = device.exchange (nullptr))
-    {
-        hid_close (open);
-        deviceClosed.signal();
-    }
+    writer.queue ({ std::nullopt, milliseconds, false, {} });
 }
 
 int DeviceComm::readReport (uint8_t* buffer)
 {
-    const juce::ScopedLock lock (readLock);
-
-    if (device.load() == nullptr)
-        return -1;
-
-    // hidapi keeps one error text per handle, which every read and write frees and replaces; it is
-    // only set after a failed call. So after a failed read the next read also holds the write lock,
-    // and a read and a write never free the same text.
-    std::optional<juce::ScopedLock> writing;
-
-    if (lastReadFailed)
-        writing.emplace (writeLock);
-
-    std::fill (buffer, buffer + kInputReportSize, (uint8_t) 0);
-    const auto result = hid_read_timeout (device.load(), buffer, kInputReportSize, kReadTimeoutMs);
-    lastReadFailed = result < 0;
-    return result;
-}
-
-int DeviceComm::writeReport (const uint8_t* report)
-{
-    // Only the write lock: a write goes out at once, also while the reader waits inside a read.
-    const juce::ScopedLock lock (writeLock);
-
-    if (device.load() == nullptr)
-        return -1;
-
-    return hid_write (device.load(), report, kOutputReportSize);
+    return handle->read (buffer);
 }
 
 uint16_t DeviceComm::computeChecksum (const uint8_t* report) noexcept
@@ -202,9 +144,10 @@ void DeviceComm::setHeartbeat (int16_t value)
 }
 
 //==============================================================================
-bool DeviceComm::openMatchingDevice (const hid_device_info& candidate)
+hid_device_* DeviceComm::openMatchingDevice (const hid_device_info& candidate)
 {
     auto* list = hid::enumerate (kDeviceVendorId, candidate.product_id);
+    hid_device* opened = nullptr;
 
     for (auto* entry = list; entry != nullptr; entry = entry->next)
     {
@@ -218,44 +161,51 @@ bool DeviceComm::openMatchingDevice (const hid_device_info& candidate)
             continue;
 
         if (entry->path != nullptr)
-            device = hid_open_path (entry->path);
+            opened = hid_open_path (entry->path);
 
         break;
     }
 
     hid_free_enumeration (list);
-    return device.load() != nullptr;
+    return opened;
 }
 
 void DeviceComm::scannerLoop()
 {
     while (shouldKeepRunning())
     {
-        // There is nothing to scan for while the device is open: the scanner sleeps until it closes.
+        // While the device is open the scanner only watches the write under way, waking once per
+        // stall limit, or at once when the device closes.
         if (isDeviceOpen())
         {
-            deviceClosed.wait (-1);
+            writer.checkForStall();
+            handle->closed.wait (kWriteStallLimitMs);
+            continue;
+        }
+
+        // After a lost link the device is left alone for a while, so one that fails every write is
+        // not opened again and again.
+        if (const auto pause = writer.getReopenPauseMs(); pause > 0)
+        {
+            stopRequested.wait (pause);
             continue;
         }
 
         auto* list = hid::enumerate (0, 0);
-        bool opened = false;
+        bool opened = false, found = false;
 
         for (auto* entry = list; entry != nullptr && ! opened; entry = entry->next)
         {
             if (! isCandidate (*entry))
                 continue;
 
-            const juce::ScopedLock reading (readLock);
-            const juce::ScopedLock writing (writeLock);
-            opened = openMatchingDevice (*entry);
-
-            if (opened)
-            {
-                deviceOpened.signal();
-                postConnection (true);
-            }
+            found = true;
+            opened = handle->open ([this, entry] { return openMatchingDevice (*entry); },
+                                   [this] { writer.linkOpened(); postConnection (true); });
         }
+
+        if (! found)
+            writer.forgetLosses();
 
         if (! opened)
             postConnection (false);
@@ -276,14 +226,14 @@ void DeviceComm::readerLoop()
         // without a device it sleeps until the scanner opens one.
         if (! isDeviceOpen())
         {
-            deviceOpened.wait (-1);
+            handle->opened.wait (-1);
             continue;
         }
 
         const auto result = readReport (buffer.data());
 
         if (const auto words = parseInputReport (buffer, result))
-            postReply (*words);
+            replies->add (*words);
 
         if (result < 0)
             stopRequested.wait (kReadPauseMs);

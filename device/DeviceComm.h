@@ -1,11 +1,14 @@
 #pragma once
 
+#include "DeviceHandle.h"
+#include "ReplyMailbox.h"
+#include "ReportWriter.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <cstdint>
 
-struct hid_device_;
 struct hid_device_info;
 
 /** Receives the six words of a device reply on the message thread. */
@@ -29,17 +32,25 @@ void invokeConnectionCallback (bool connected);
 //==============================================================================
 /** The link to the VRX50 over hidapi. Once started, a scanner job finds and opens the device while
     none is open and a reader job reads its reports; both hand their results to the message thread
-    through the two process-wide callbacks. Reports are written on the caller's thread (the message
-    thread); a write that fails closes the device, and the scanner then reports the link lost. Once
-    armed, a heartbeat keeps the link alive.
+    through the two process-wide callbacks, the replies through a bounded mailbox. Reports are written
+    by a writer thread of the link's own, in the order they were sent, each followed by its pause, so
+    the caller never waits on the device. A write that fails or stalls loses the link: the window is
+    told at once that the device is gone, and the device is opened again only after a growing pause.
+    Once armed, a heartbeat keeps the link alive.
 */
 class DeviceComm
 {
 public:
+    /** Told on the message thread whether a report that was sent has been written, once its pause is over. */
+    using WriteDone = ReportWriter::WriteDone;
+
     /** Creates a link that is not started; the ids are kept but scanning matches the VRX50's own ids. */
     DeviceComm (uint16_t vendorId, uint16_t productId);
 
-    /** Stops both jobs, closes the device, shuts hidapi down and stops the heartbeat. */
+    /** Stops both jobs and the writer, closes the device, shuts hidapi down and stops the heartbeat.
+        Returns within about kWriterStopWaitMs also when a write is stalled: that write's thread is
+        left behind, and its device is not closed.
+    */
     ~DeviceComm();
 
     /** Starts the scanner and the reader on a pool of two threads. A link that already runs stops its
@@ -47,26 +58,28 @@ public:
     */
     void start();
 
-    /** Writes a set report and returns true when it was written; nothing is written when no device is
-        open, and a failed write closes it.
+    /** Sends a set report: it is written after the reports sent before it and, once written, is
+        followed by a pause of pauseAfterMs before the next one. Returns true when the report was
+        accepted for writing on an open device; false when no device is open, the link is lost or
+        too many reports wait. whenDone, if given, is told whether the report was written, after its
+        pause; when the link is lost first, at once.
     */
-    bool sendCommand (uint16_t command, int16_t value);
+    bool sendCommand (uint16_t command, int16_t value, int pauseAfterMs = 0, WriteDone whenDone = {});
 
-    /** Writes a query report like sendCommand; after a write that did not fail, logs the report and the
-        result and pauses 60 ms on the calling thread.
+    /** Sends a query report like sendCommand; once written, the report and the write's result are
+        logged and the writer pauses kQueryPauseMs, then pauseAfterMs more.
     */
-    void sendQuery (uint16_t command, int16_t value);
+    bool sendQuery (uint16_t command, int16_t value, int pauseAfterMs = 0, WriteDone whenDone = {});
 
-    /** Closes the device if one is open. */
-    void close();
+    /** Holds back the reports sent after this call for the given time, counted from the end of the
+        writes before it; nothing is held while no device is open.
+    */
+    void pauseWrites (int milliseconds);
 
     /** Reads one input report into a 64-byte buffer (zeroed first), waiting up to kReadTimeoutMs
         (100 ms) for it: the report's length, 0 when none came, -1 when no device is open or the read failed.
     */
     int readReport (uint8_t* buffer);
-
-    /** Writes a 12-byte report; -1 when no device is open. */
-    int writeReport (const uint8_t* report);
 
     /** The checksum of an output report over its bytes 1 to 9. */
     static uint16_t computeChecksum (const uint8_t* report) noexcept;
@@ -81,17 +94,11 @@ public:
     */
     void setHeartbeatHeld (bool shouldBeHeld) noexcept  { heartbeatHeld = shouldBeHeld; }
 
-    /** True while the heartbeat's writes are held back. */
-    bool isHeartbeatHeld() const noexcept           { return heartbeatHeld; }
-
-    /** The heartbeat value: 700 while armed, 0 while suspended or never armed. */
-    uint16_t getHeartbeatValue() const noexcept     { return heartbeatValue; }
-
     /** True while the heartbeat timer runs. */
     bool isHeartbeatTimerRunning() const noexcept   { return heartTimer.isTimerRunning(); }
 
     /** True while a device is open. */
-    bool isDeviceOpen() const noexcept              { return device.load() != nullptr; }
+    bool isDeviceOpen() const noexcept              { return handle->isOpen(); }
 
     /** The heartbeat timer: sends the owner's heartbeat every 700 ms while its value is not 0. */
     class HeartTimer : public juce::Timer
@@ -109,20 +116,16 @@ public:
 private:
     void scannerLoop();
     void readerLoop();
-    bool openMatchingDevice (const hid_device_info& candidate);
+    hid_device_* openMatchingDevice (const hid_device_info& candidate);
     bool shouldKeepRunning() const;
     void stopJobs();
 
     [[maybe_unused]] uint16_t vendorId, productId;
     std::atomic<bool> running { false };
-    std::atomic<hid_device_*> device { nullptr };
-    // The handle is read under readLock and written under writeLock, so neither waits for the other;
-    // opening and closing take both, in that order.
-    juce::CriticalSection readLock, writeLock;
-    bool lastReadFailed = false; // guarded by readLock
+    const std::shared_ptr<DeviceHandle> handle = std::make_shared<DeviceHandle>();
+    const std::shared_ptr<ReplyMailbox> replies;
+    ReportWriter writer;
     juce::WaitableEvent stopRequested { true };
-    juce::WaitableEvent deviceClosed; // wakes the scanner, which waits for it while the device is open
-    juce::WaitableEvent deviceOpened; // wakes the reader, which waits for it while no device is open
     std::unique_ptr<juce::ThreadPool> pool;
     HeartTimer heartTimer { this };
     uint16_t heartbeatCommand = 0;

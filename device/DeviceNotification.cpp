@@ -1,4 +1,5 @@
 #include "DeviceNotification.h"
+#include "DeviceNotificationHooks.h"
 
 #include "DeviceChangeEvent.h"
 

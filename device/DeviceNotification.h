@@ -30,20 +30,4 @@ void hid_register_device_notification (hid_device_notification_callback callback
 
 #ifdef __cplusplus
 }
-
-namespace hid
-{
-    struct DeviceChangeEvent;
-
-    /** The file descriptor the message loop watches for device changes while a callback is
-        registered, or -1.
-    */
-    int getDeviceNotificationFd();
-
-    /** Hands one device event to the registered callback, as the message loop does for each event it
-        receives; the callback is called outside any lock, so it may register or unregister. Returns
-        whether the callback was called.
-    */
-    bool dispatchDeviceChange (const DeviceChangeEvent& event);
-}
 #endif

@@ -67,6 +67,23 @@ namespace DeviceProtocol
         return words;
     }
 
+    bool supersedes (const ReplyWords& newer, const ReplyWords& older) noexcept
+    {
+        const auto tellsState = [] (const ReplyWords& w)
+        {
+            return w.command == kCmdNoiseCancel && (w.value == kQueryState || w.word3 == kCmdGain);
+        };
+
+        const auto tellsVersion = [] (const ReplyWords& w)
+        {
+            return w.command == kCmdFirmwareVersion && w.value == kQueryInfo;
+        };
+
+        return newer == older
+            || (tellsState (newer) && tellsState (older))
+            || (tellsVersion (newer) && tellsVersion (older));
+    }
+
     int modelCodeFromWord5 (uint16_t word5, int currentCode) noexcept
     {
         switch (word5)

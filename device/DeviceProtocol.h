@@ -44,6 +44,17 @@ namespace DeviceProtocol
     constexpr int kScanPauseMs       = 560;
     constexpr int kQueryPauseMs      = 60;
 
+    // The link's guards against a device that stalls or floods. A write to a working device takes a
+    // few milliseconds; one still under way after two heartbeat periods means the device has missed
+    // its keep-alive, so the link counts as lost. The kernel itself gives up on such a write after 5 s.
+    constexpr int kWriteStallLimitMs   = 1500;
+    constexpr int kWriterStopWaitMs    = 300;   // at destruction, for a write under way
+    constexpr int kWriteQueueCapacity  = 32;    // reports and pauses waiting to be written
+    constexpr int kReopenPauseFirstMs  = 1000;  // after a lost link, doubled at each loss in a row
+    constexpr int kReopenPauseMaxMs    = 16000;
+    constexpr int kLinkSettledMs       = 10000; // a link that lasted this long starts the doubling again
+    constexpr int kReplyBacklogLimit   = 64;    // replies waiting for the message thread
+
     using OutputReport = std::array<uint8_t, kOutputReportSize>;
     using InputReport  = std::array<uint8_t, kInputReportSize>;
 
@@ -74,6 +85,13 @@ namespace DeviceProtocol
         other than 3, 4 and 6. Type 3 delivers four words, type 4 two, type 6 five; the others are 0.
     */
     std::optional<ReplyWords> parseInputReport (const InputReport& buffer, int readResult) noexcept;
+
+    /** Whether a newer reply makes an older one that has not been handled yet pointless: both tell the
+        noise-cancelling state and the gain (a state reply, or a status report of the gain), both tell
+        the firmware version, or the two are the same. Handling only the newer one leaves the window
+        as handling both would.
+    */
+    bool supersedes (const ReplyWords& newer, const ReplyWords& older) noexcept;
 
     /** The model code that a model-information reply's word5 names (1 or 11), or currentCode when it
         names neither.

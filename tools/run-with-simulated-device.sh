@@ -6,6 +6,8 @@
 #   VRX50_SIM_LOG      file that receives one line per report the program writes (default: under the
 #                      build folder, emptied at each start; its name is printed on stderr)
 #   VRX50_SIM_CONTROL  file polled by the simulator: "unplug" pulls the devices, "plug" plugs them back
+#   VRX50_SIM_WRITE_STALL_MS  every report written stalls this long (a device that takes no reports)
+#   VRX50_SIM_WRITE_FAILS     1: a stalled write then fails, as the kernel's write time-out does
 #   BUILD_DIR          build folder (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

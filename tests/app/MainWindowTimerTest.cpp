@@ -164,11 +164,25 @@ TEST_F (WindowTimer, FactoryResetShowsItsMessageOnlyAfterTheCommandWasWritten)
     startWith (1, 0, 7, 0x3130);
     simulated_vrx50::clearWrittenReports();
 
+    // The click returns at once: the reset's pause is kept on the link, not on the message thread.
+    const auto clicked = juce::Time::getMillisecondCounterHiRes();
     dynamic_cast<juce::Button&> (control ("resetButton")).triggerClick();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - clicked, 500.0);
     pump (100);
 
     EXPECT_EQ (valuesWritten (DeviceProtocol::kCmdFactoryReset), std::vector<int> { 1 });
-    EXPECT_TRUE (control ("resetDoneMessage").isVisible());
+    EXPECT_FALSE (control ("resetDoneMessage").isVisible()) << "shown before the reset's pause was over";
+
+    // The message shows once the reset's 1500 ms have passed, and nothing else went to the device meanwhile.
+    ASSERT_TRUE (pumpUntil ([this] { return control ("resetDoneMessage").isVisible(); }, 3000));
+    const auto shown = std::chrono::steady_clock::now();
+    const auto reset = wireReportsOf (DeviceProtocol::kCmdFactoryReset).front().when;
+    const auto waited = std::chrono::duration<double, std::milli> (shown - reset).count();
+    EXPECT_GE (waited, 1500.0);
+
+    for (const auto& report : wireReports())
+        if (report.command != DeviceProtocol::kCmdFactoryReset)
+            EXPECT_GE (millisecondsBetween (wireReportsOf (DeviceProtocol::kCmdFactoryReset).front(), report), 1500.0 - 1.0) << report.command;
     EXPECT_EQ (control ("resetDoneMessage").getBounds(), juce::Rectangle<int> (209, 201, 156, 49));
 
     ASSERT_TRUE (pumpUntil ([this] { return ! control ("resetDoneMessage").isVisible(); }, 3000));

@@ -781,6 +781,40 @@ TEST_F (ProgramFixture, TheSessionsCloseRequestQuitsAsTheCloseButtonDoes)
     }
 }
 
+TEST_F (ProgramFixture, ADeviceThatNeverTakesItsReportsHoldsNeitherTheWindowNorTheQuit)
+{
+    // Every report the program writes stalls for ten seconds; the update server refuses at once.
+    const auto unreachable = [] { LocalHttpServer gone; return gone.getBaseUrl(); }();
+    ScopedEnvironmentVariable refused ("VRX50_UPDATE_SERVER", unreachable.toRawUTF8());
+    ScopedEnvironmentVariable stall ("VRX50_SIM_WRITE_STALL_MS", "10000");
+    const auto log = file ("wire.log");
+    const auto settings = file ("VRX50 Noise Cancellation Tool.settings");
+
+    ASSERT_TRUE (first.start (juce::StringArray { VRX50_PROGRAM }, 0));
+    const auto windows = findProgramWindows (30000);
+    ASSERT_EQ (windows.size(), 1);
+    ASSERT_TRUE (waitUntil ([&log] { return log.loadFileAsString().contains ("stalling"); }, 10000)) << "no write reached the device";
+
+    // The window still answers the window manager while the write stalls.
+    EXPECT_EQ (run ({ "xdotool", "getwindowname", windows[0] }, 2000).trim(), windowTitle);
+
+    const auto pid = run ({ "xdotool", "getwindowpid", windows[0] }).trim().getIntValue();
+    ASSERT_GT (pid, 0);
+    const auto signalled = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_EQ (::kill (pid, SIGTERM), 0);
+
+    const auto ended = first.waitForProcessToFinish (5000);
+    const auto took = juce::Time::getMillisecondCounterHiRes() - signalled;
+
+    if (! ended)
+        first.kill();
+
+    ASSERT_TRUE (ended) << "the program kept running";
+    EXPECT_LT (took, 1500.0) << "the quit waited for the device";
+    EXPECT_EQ (first.getExitCode(), 0u);
+    EXPECT_TRUE (settings.loadFileAsString().contains ("name=\"lan\""));
+}
+
 TEST_F (ProgramFixture, AFifoInPlaceOfTheSettingsFileHoldsNeitherTheStartNorTheQuit)
 {
     const auto settings = file ("VRX50 Noise Cancellation Tool.settings");

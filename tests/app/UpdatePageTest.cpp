@@ -353,6 +353,7 @@ TEST_F (UpdaterRun, TheWindowsHostReachesThePanelUntilThePanelIsGone)
 {
     simulated_vrx50::clearWrittenReports();
     EXPECT_TRUE (host->sendCommand (DeviceProtocol::kCmdNoiseCancel, 1));
+    EXPECT_TRUE (pumpUntil ([] { return ! valuesWritten (DeviceProtocol::kCmdNoiseCancel).empty(); }));
     EXPECT_EQ (valuesWritten (DeviceProtocol::kCmdNoiseCancel), std::vector<int> { 1 });
     EXPECT_EQ (host->getModelCode(), panel().getModelCode());
 

@@ -100,8 +100,9 @@ TEST_F (DeviceCommFixture, WithoutDeviceReportsNotConnectedEveryScanAndWritesNot
     EXPECT_LE (countConnections (false), 4);
     EXPECT_EQ (countConnections (true), 0);
 
-    link->sendCommand (kCmdGain, 42);
-    link->sendQuery (kCmdFirmwareVersion, kQueryInfo);
+    EXPECT_FALSE (link->sendCommand (kCmdGain, 42));
+    EXPECT_FALSE (link->sendQuery (kCmdFirmwareVersion, kQueryInfo));
+    pump (100);
     EXPECT_TRUE (simulated_vrx50::writtenReports().empty());
     EXPECT_EQ (link->readReport (std::array<uint8_t, 64>{}.data()), -1);
 }
@@ -207,7 +208,8 @@ TEST_F (DeviceCommFixture, ScannerSelection)
         else
         {
             ASSERT_TRUE (waitForLink());
-            link->sendCommand (kCmdGain, 42);
+            EXPECT_TRUE (link->sendCommand (kCmdGain, 42));
+            EXPECT_TRUE (simulated_vrx50::waitForWrites (1, 2000));
             EXPECT_EQ (writersOf (gainReport), std::vector<int> { ids[(size_t) c.expectedIndex] });
             EXPECT_EQ (simulated_vrx50::openHandleCount(), 1);
         }
@@ -225,7 +227,7 @@ TEST_F (DeviceCommFixture, UnpluggingLosesTheLinkAtTheNextWriteAndReplugRestores
     simulated_vrx50::unplug (id);
     EXPECT_TRUE (link->isDeviceOpen()) << "a failed read alone does not lose the link";
     link->sendCommand (kCmdGain, 42);
-    EXPECT_FALSE (link->isDeviceOpen());
+    EXPECT_TRUE (pumpUntil ([this] { return ! link->isDeviceOpen(); }));
 
     events.clear();
     ASSERT_TRUE (pumpUntil ([] { return countConnections (false) > 0; }));
@@ -236,6 +238,7 @@ TEST_F (DeviceCommFixture, UnpluggingLosesTheLinkAtTheNextWriteAndReplugRestores
 
     simulated_vrx50::clearWrittenReports();
     link->sendCommand (kCmdGain, 42);
+    EXPECT_TRUE (simulated_vrx50::waitForWrites (1, 2000));
     EXPECT_EQ (writersOf (gainReport).size(), 1u);
 }
 
@@ -247,7 +250,7 @@ TEST_F (DeviceCommFixture, FailedWriteClosesTheDeviceAndTheScannerReopensIt)
 
     simulated_vrx50::setFailWrites (id, true);
     link->sendCommand (kCmdNoiseCancel, 1);
-    EXPECT_FALSE (link->isDeviceOpen());
+    EXPECT_TRUE (pumpUntil ([this] { return ! link->isDeviceOpen(); }));
     EXPECT_EQ (simulated_vrx50::openHandleCount(), 0);
 
     simulated_vrx50::setFailWrites (id, false);
@@ -337,6 +340,7 @@ TEST_F (DeviceCommFixture, StartingAgainKeepsOneWorkingLink)
 
     simulated_vrx50::clearWrittenReports();
     link->sendCommand (kCmdGain, 42);
+    EXPECT_TRUE (simulated_vrx50::waitForWrites (1, 2000));
     EXPECT_EQ (writersOf (gainReport).size(), 1u);
     EXPECT_EQ (simulated_vrx50::openHandleCount(), 1);
 }
@@ -353,4 +357,157 @@ TEST_F (DeviceCommFixture, CallbacksAreOptional)
 
     EXPECT_TRUE (events.empty());
     EXPECT_TRUE (link->isDeviceOpen());
+}
+
+//==============================================================================
+// A device that stalls, fails or floods never holds the message thread, and the link keeps its order.
+
+namespace
+{
+    std::vector<unsigned char> inputReport (unsigned char type, uint16_t command, uint16_t value, uint16_t word3, uint16_t word4)
+    {
+        const auto low = [] (uint16_t w) { return (unsigned char) (w & 0xff); };
+        const auto high = [] (uint16_t w) { return (unsigned char) (w >> 8); };
+        return { 0x52, kFrameMarker, 0x0B, 0, 0, type, low (command), high (command), low (value), high (value),
+                 low (word3), high (word3), low (word4), high (word4) };
+    }
+
+    double millisecondsBetween (const simulated_vrx50::WrittenReport& a, const simulated_vrx50::WrittenReport& b)
+    {
+        return std::chrono::duration<double, std::milli> (b.when - a.when).count();
+    }
+
+    // The link of the test that answers each link-up with a command, as the control panel does.
+    DeviceComm* linkToDrive = nullptr;
+
+    void recordConnectionAndWrite (bool connected)
+    {
+        recordConnection (connected);
+
+        if (connected && linkToDrive != nullptr)
+            linkToDrive->sendCommand (kCmdGain, 42);
+    }
+}
+
+TEST_F (DeviceCommFixture, AStalledWriteHoldsNeitherTheCallerNorTheEndAndLosesTheLink)
+{
+    const auto id = simulated_vrx50::plug();
+    startLink();
+    ASSERT_TRUE (waitForLink());
+    simulated_vrx50::setWriteStall (id, 5000, false);
+
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (link->sendCommand (kCmdGain, 42)) << "accepted for writing on an open device";
+    link->sendQuery (kCmdFirmwareVersion, kQueryInfo);
+    ASSERT_TRUE (pumpUntil ([] { return simulated_vrx50::stallingWriteCount() == 1; }));
+
+    // A message posted while the write stalls is handled at once.
+    bool handled = false;
+    juce::MessageManager::callAsync ([&handled] { handled = true; });
+    EXPECT_TRUE (pumpUntil ([&handled] { return handled; }, 500));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 1000.0);
+
+    // The link counts as lost while the write still stalls; nothing more is taken.
+    events.clear();
+    EXPECT_TRUE (pumpUntil ([] { return countConnections (false) > 0; }, 4000));
+    EXPECT_EQ (simulated_vrx50::stallingWriteCount(), 1) << "reported only once the write returned";
+    EXPECT_FALSE (link->sendCommand (kCmdGain, 43));
+
+    // Ending the link does not wait for the write either.
+    const auto ending = juce::Time::getMillisecondCounterHiRes();
+    link.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - ending, 1000.0);
+    EXPECT_TRUE (simulated_vrx50::exitCalled());
+
+    simulated_vrx50::reset();
+    EXPECT_TRUE (pumpUntil ([] { return simulated_vrx50::stallingWriteCount() == 0; }));
+}
+
+TEST_F (DeviceCommFixture, ReportsGoOutInTheirOrderEachAfterThePausesBeforeIt)
+{
+    simulated_vrx50::plug();
+    startLink();
+    ASSERT_TRUE (waitForLink());
+    simulated_vrx50::clearWrittenReports();
+
+    std::vector<std::pair<int, bool>> told;
+    const auto tell = [&told] (int which) { return [&told, which] (bool written) { told.push_back ({ which, written }); }; };
+
+    ASSERT_TRUE (link->sendQuery (kCmdFirmwareVersion, kQueryInfo, 100, tell (1)));
+    ASSERT_TRUE (link->sendCommand (kCmdGain, 10, 200, tell (2)));
+    link->pauseWrites (300);
+    ASSERT_TRUE (link->sendCommand (kCmdNoiseCancel, 1));
+    ASSERT_TRUE (link->sendCommand (kCmdGain, 20, 0, tell (3)));
+
+    ASSERT_TRUE (pumpUntil ([&told] { return told.size() == 3; }));
+    const auto written = simulated_vrx50::writtenReports();
+    ASSERT_EQ (written.size(), 4u);
+
+    const OutputReport expected[] = { frameReport (kReportQuery, kCmdFirmwareVersion, kQueryInfo), frameReport (kReportSet, kCmdGain, 10),
+                                      frameReport (kReportSet, kCmdNoiseCancel, 1), frameReport (kReportSet, kCmdGain, 20) };
+
+    for (size_t i = 0; i < std::size (expected); ++i)
+        EXPECT_TRUE (std::equal (expected[i].begin(), expected[i].end(), written[i].bytes.begin(), written[i].bytes.end())) << "report " << i;
+
+    // A query's own 60 ms come before the pause asked for; a pause alone adds to the one before it.
+    EXPECT_GE (millisecondsBetween (written[0], written[1]), kQueryPauseMs + 100 - 1.0);
+    EXPECT_GE (millisecondsBetween (written[1], written[2]), 200 + 300 - 1.0);
+    EXPECT_EQ (told, (std::vector<std::pair<int, bool>> { { 1, true }, { 2, true }, { 3, true } }));
+}
+
+TEST_F (DeviceCommFixture, ADeviceThatFailsItsWritesIsOpenedAgainOnlyAfterAGrowingPause)
+{
+    // Each write stalls, then fails, as the kernel's time-out ends a write the device never takes.
+    const auto id = simulated_vrx50::plug();
+    simulated_vrx50::setWriteStall (id, 100, true);
+    deviceConnectionCallback = recordConnectionAndWrite;
+    startLink();
+    linkToDrive = link.get();
+
+    pump (6000);
+    linkToDrive = nullptr;
+
+    // Opened at once, then after 1 s, after 2 s more, and next after 4 s more: three opens in 6 s.
+    EXPECT_GE (simulated_vrx50::openCount(), 2);
+    EXPECT_LE (simulated_vrx50::openCount(), 4);
+    EXPECT_GE (countConnections (false), countConnections (true) - 1) << "each loss is reported";
+
+    // Unplugged and plugged back, the device is a new start: it links without a pause.
+    simulated_vrx50::setWriteStall (id, 0, false);
+    simulated_vrx50::unplug (id);
+    pump (kReopenPauseMaxMs / 4 + kScanPauseMs);
+    events.clear();
+    simulated_vrx50::replug (id);
+    EXPECT_TRUE (pumpUntil ([] { return countConnections (true) > 0; }, 2 * kScanPauseMs + 500));
+}
+
+TEST_F (DeviceCommFixture, AFloodOfReportsReachesTheMessageThreadBoundedWithTheNewestState)
+{
+    // Reports of no interest, each different, between status reports whose gain climbs.
+    std::vector<std::vector<unsigned char>> flood;
+
+    for (uint16_t i = 0; i < 300; ++i)
+    {
+        flood.push_back (inputReport (kReportShort, (uint16_t) (0x3000 + i), i, 0, 0));
+        flood.push_back (inputReport (kReportSet, kCmdNoiseCancel, 1, kCmdGain, (uint16_t) (1 + i % 100)));
+    }
+
+    const auto id = simulated_vrx50::plug();
+    startLink();
+    ASSERT_TRUE (waitForLink());
+
+    // The message thread is busy for a second while the device floods.
+    simulated_vrx50::setInputFlood (id, flood);
+    events.clear();
+    juce::Thread::sleep (1000);
+    simulated_vrx50::setInputFlood (id, {});
+    pump (300);
+
+    const auto delivered = replies();
+    EXPECT_LE (delivered.size(), (size_t) kReplyBacklogLimit + 1);
+    ASSERT_FALSE (delivered.empty());
+
+    // One status report, the newest, waited among the others.
+    const auto states = std::count_if (delivered.begin(), delivered.end(), [] (const ReplyWords& r) { return r.command == kCmdNoiseCancel; });
+    EXPECT_EQ (states, 1);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceChangeEvent.h"
-#include "DeviceNotification.h"
+#include "DeviceNotificationHooks.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>

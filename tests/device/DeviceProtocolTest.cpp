@@ -79,3 +79,31 @@ TEST (DeviceProtocol, ModelCodeFromWord5)
     for (const auto& c : cases)
         EXPECT_EQ (modelCodeFromWord5 (c.word5, c.current), c.expected) << std::hex << c.word5;
 }
+
+TEST (DeviceProtocol, ANewerReplySupersedesAnOlderOneOnlyWhenItSetsAllTheOlderOneSets)
+{
+    const ReplyWords stateOn { kCmdNoiseCancel, kQueryState, 1, 37, 0, 0 };
+    const ReplyWords stateOff { kCmdNoiseCancel, kQueryState, 0, 12, 0, 0 };
+    const ReplyWords statusReport { kCmdNoiseCancel, 0, kCmdGain, 80, 0, 0 };
+    const ReplyWords otherReport { kCmdNoiseCancel, 1, 0x2000, 20, 0, 0 };
+    const ReplyWords version106 { kCmdFirmwareVersion, kQueryInfo, 1, 0, 6, 0 };
+    const ReplyWords version107 { kCmdFirmwareVersion, kQueryInfo, 1, 0, 7, 0 };
+    const ReplyWords model1 { kCmdModelInfo, kQueryInfo, 1, 2, kModelWord5Code1, 0 };
+    const ReplyWords modelUnknown { kCmdModelInfo, kQueryInfo, 1, 2, 0x3232, 0 };
+
+    const struct { const char* what; ReplyWords newer, older; bool supersedes; } cases[] =
+    {
+        { "a state reply, a state reply",               stateOff,     stateOn,      true },
+        { "a status report, a state reply",             statusReport, stateOn,      true },
+        { "a state reply, a status report",             stateOn,      statusReport, true },
+        { "a version, a version",                       version107,   version106,   true },
+        { "the same model reply",                       model1,       model1,       true },
+        { "a report that sets nothing, a state",        otherReport,  statusReport, false },
+        { "a state, a report that sets nothing",        statusReport, otherReport,  false },
+        { "a model reply naming no model, one naming one", modelUnknown, model1,    false },
+        { "a state, a version",                         stateOn,      version106,   false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (supersedes (c.newer, c.older), c.supersedes) << c.what;
+}

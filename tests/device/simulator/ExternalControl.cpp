@@ -36,6 +36,9 @@ namespace simulated_vrx50
         : deviceCount (parseDeviceCount (environmentText ("VRX50_SIM_DEVICES"))),
           controlPath (environmentText ("VRX50_SIM_CONTROL"))
     {
+        stallMs = std::max (0, std::atoi (environmentText ("VRX50_SIM_WRITE_STALL_MS").c_str()));
+        stallFails = environmentText ("VRX50_SIM_WRITE_FAILS") == "1";
+
         const auto logPath = environmentText ("VRX50_SIM_LOG");
 
         if (! logPath.empty())
@@ -57,6 +60,15 @@ namespace simulated_vrx50
         }
 
         log << line << '\n';
+        log.flush();
+    }
+
+    void ExternalControl::logStall (std::chrono::milliseconds sinceStart)
+    {
+        if (! log.is_open())
+            return;
+
+        log << sinceStart.count() << " stalling\n";
         log.flush();
     }
 

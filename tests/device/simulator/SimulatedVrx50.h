@@ -55,6 +55,16 @@ namespace simulated_vrx50
     /** While set, hid_write to this device returns -1 and records nothing. */
     void setFailWrites (int deviceId, bool fail);
 
+    /** From now on each hid_write to this device first stalls for the given time (0: none), as a
+        device that does not take its reports; then it fails with -1 when thenFail is set (as the
+        kernel's write time-out does), or is taken as usual. A stalled write ends early, with -1, when
+        its handle is closed, the device is unplugged or the simulator is reset. */
+    void setWriteStall (int deviceId, int milliseconds, bool thenFail);
+
+    /** While the list is not empty, every read of this device that finds no queued input returns the
+        next report of the list at once, round and round, as a device that floods its reports. */
+    void setInputFlood (int deviceId, std::vector<std::vector<unsigned char>> reports);
+
     /** Queues the bytes as one input report of the device, read after the replies queued before it.
         Any length and content is accepted; input to an unplugged or unknown device is dropped. */
     void feedInput (int deviceId, std::vector<unsigned char> bytes);
@@ -75,6 +85,12 @@ namespace simulated_vrx50
 
     /** Handles opened and not yet closed, dead ones (of unplugged devices) included. */
     int openHandleCount();
+
+    /** Successful hid_open and hid_open_path calls since the last reset. */
+    int openCount();
+
+    /** hid_write calls that are stalling right now (see setWriteStall). */
+    int stallingWriteCount();
 
     /** Lists returned by hid_enumerate and not yet freed with hid_free_enumeration. Lists survive a
         reset. */

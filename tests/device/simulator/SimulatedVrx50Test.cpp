@@ -5,6 +5,7 @@
 #include <hidapi/hidapi.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -455,6 +456,63 @@ namespace
         EXPECT_EQ (readCount, 64);
         EXPECT_EQ (wordAt (Bytes (buffer, buffer + 64), 6), 0x2027) << "the read ends with the reply to the query";
         EXPECT_FALSE (sim::waitForWaitingRead (0));
+    }
+
+    TEST_F (SimulatedDeviceFixture, AStalledWriteLeavesOtherCallsFreeAndEndsAsAskedOrWithItsDevice)
+    {
+        EXPECT_EQ (sim::openCount(), 1);
+        sim::setWriteStall (deviceId, 10000, false);
+
+        // While a write stalls, reads and the test's control go on; unplugging ends the write.
+        std::atomic<int> stalledResult { 0 };
+        std::thread writer ([&] { stalledResult = write (handle, heartbeat); });
+
+        while (sim::stallingWriteCount() == 0)
+            std::this_thread::yield();
+
+        unsigned char buffer[64] = {};
+        EXPECT_EQ (hid_read_timeout (handle, buffer, sizeof (buffer), 0), 0);
+        sim::unplug (deviceId);
+        writer.join();
+        EXPECT_EQ (stalledResult, -1);
+        EXPECT_TRUE (sim::writtenReports().empty());
+
+        // A short stall is taken or, as after the kernel's time-out, fails.
+        sim::replug (deviceId);
+        auto* again = hid_open_path ("sim:0");
+        EXPECT_EQ (sim::openCount(), 2);
+
+        for (const auto fails : { false, true })
+        {
+            sim::clearWrittenReports();
+            sim::setWriteStall (deviceId, 50, fails);
+            const auto before = std::chrono::steady_clock::now();
+            EXPECT_EQ (write (again, heartbeat), fails ? -1 : 12);
+            EXPECT_GE (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (50));
+            EXPECT_EQ (sim::writtenReports().size(), fails ? 0u : 1u);
+        }
+
+        hid_close (again);
+    }
+
+    TEST_F (SimulatedDeviceFixture, AFloodingDeviceAnswersEveryReadAfterItsQueuedInput)
+    {
+        sim::feedInput (deviceId, { 1 });
+        sim::setInputFlood (deviceId, { { 2 }, { 3 } });
+
+        unsigned char buffer[64] = {};
+        std::vector<int> firstBytes;
+
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_EQ (hid_read_timeout (handle, buffer, sizeof (buffer), 0), 1);
+            firstBytes.push_back (buffer[0]);
+        }
+
+        EXPECT_EQ (firstBytes, (std::vector<int> { 1, 2, 3, 2, 3 }));
+
+        sim::setInputFlood (deviceId, {});
+        EXPECT_EQ (hid_read_timeout (handle, buffer, sizeof (buffer), 0), 0);
     }
 
     TEST_F (SimulatedDeviceFixture, ConcurrentWritesReadsAndScansStayConsistent)

@@ -192,7 +192,7 @@ namespace simulated_vrx50
 
     int Simulator::write (hid_device* handle, const unsigned char* data, size_t length)
     {
-        const std::lock_guard lock (mutex);
+        std::unique_lock lock (mutex);
         noteCall();
         followControlFile();
 
@@ -214,6 +214,19 @@ namespace simulated_vrx50
 
         if (device->failWrites)
             return failWrite (*known, L"The device did not accept the report");
+
+        if (device->writeStallMs > 0)
+        {
+            const auto failAfterStall = device->failAfterStall;
+
+            if (! stallWrite (lock, *known, *device))
+                return failWrite (*known, L"The device went away during the write");
+
+            if (failAfterStall)
+                return failWrite (*known, L"The write timed out");
+
+            device = liveDeviceOf (*known);
+        }
 
         const auto now = std::chrono::steady_clock::now();
         written.push_back ({ known->deviceId, std::vector<unsigned char> (data, data + length), now });
@@ -261,10 +274,20 @@ namespace simulated_vrx50
                 return -1;
             }
 
-            if (! device->input.empty())
+            if (! device->input.empty() || ! device->flood.empty())
             {
-                const auto report = std::move (device->input.front());
-                device->input.pop_front();
+                std::vector<unsigned char> report;
+
+                if (! device->input.empty())
+                {
+                    report = std::move (device->input.front());
+                    device->input.pop_front();
+                }
+                else
+                {
+                    report = device->flood[device->nextFlood++ % device->flood.size()];
+                }
+
                 const auto count = std::min (length, report.size());
                 std::copy_n (report.begin(), count, data);
                 known->lastError.clear();
@@ -422,6 +445,7 @@ namespace simulated_vrx50
         nextDeviceId = 1;
         written.clear();
         failedWrites = 0;
+        opens = 0;
         afterExitCalls = 0;
         exited = false;
         exitWasCalled = false;
@@ -467,6 +491,29 @@ namespace simulated_vrx50
             device->failWrites = fail;
     }
 
+    void Simulator::setWriteStall (int deviceId, int milliseconds, bool thenFail)
+    {
+        const std::lock_guard lock (mutex);
+
+        if (auto* device = findDevice (deviceId))
+        {
+            device->writeStallMs = std::max (milliseconds, 0);
+            device->failAfterStall = thenFail;
+        }
+    }
+
+    void Simulator::setInputFlood (int deviceId, std::vector<std::vector<unsigned char>> reports)
+    {
+        const std::lock_guard lock (mutex);
+
+        if (auto* device = findDevice (deviceId))
+        {
+            device->flood = std::move (reports);
+            device->nextFlood = 0;
+            changed.notify_all();
+        }
+    }
+
     void Simulator::feedInput (int deviceId, std::vector<unsigned char> bytes)
     {
         const std::lock_guard lock (mutex);
@@ -508,6 +555,18 @@ namespace simulated_vrx50
     {
         const std::lock_guard lock (mutex);
         return (int) std::count_if (handles.begin(), handles.end(), [] (const auto& entry) { return entry.second->open; });
+    }
+
+    int Simulator::openCount()
+    {
+        const std::lock_guard lock (mutex);
+        return opens;
+    }
+
+    int Simulator::stallingWriteCount()
+    {
+        const std::lock_guard lock (mutex);
+        return stallingWrites;
     }
 
     int Simulator::liveEnumerationCount()
@@ -569,7 +628,13 @@ namespace simulated_vrx50
         external.emplace();
 
         for (int i = 0; i < external->initialDeviceCount(); ++i)
-            environmentDevices.push_back (plugLocked (environmentDeviceSpec (i)));
+        {
+            const auto id = plugLocked (environmentDeviceSpec (i));
+            auto& device = devices.at (id);
+            device.writeStallMs = external->writeStallMs();
+            device.failAfterStall = external->failsAfterStall();
+            environmentDevices.push_back (id);
+        }
     }
 
     void Simulator::followControlFile()
@@ -629,6 +694,7 @@ namespace simulated_vrx50
 
         auto* address = handle.get();
         handles.emplace (address, std::move (handle));
+        ++opens;
         globalError.clear();
         return address;
     }
@@ -664,6 +730,20 @@ namespace simulated_vrx50
         freeDeviceInfo (handle.info);
         handle.info = nullptr;
         changed.notify_all();
+    }
+
+    bool Simulator::stallWrite (std::unique_lock<std::mutex>& lock, hid_device& handle, const Device& device)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (device.writeStallMs);
+
+        if (external)
+            external->logStall (std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - startTime));
+
+        ++stallingWrites;
+        changed.notify_all();
+        changed.wait_until (lock, deadline, [&] { return liveDeviceOf (handle) == nullptr; });
+        --stallingWrites;
+        return liveDeviceOf (handle) != nullptr;
     }
 
     int Simulator::failWrite (hid_device& handle, const wchar_t* reason)

@@ -78,12 +78,16 @@ namespace simulated_vrx50
         void replug (int deviceId);
         void setRefuseOpen (int deviceId, bool refuse);
         void setFailWrites (int deviceId, bool fail);
+        void setWriteStall (int deviceId, int milliseconds, bool thenFail);
+        void setInputFlood (int deviceId, std::vector<std::vector<unsigned char>> reports);
         void feedInput (int deviceId, std::vector<unsigned char> bytes);
         std::vector<WrittenReport> writtenReports();
         void clearWrittenReports();
         bool waitForWrites (size_t count, int timeoutMs);
         bool waitForWaitingRead (int timeoutMs);
         int openHandleCount();
+        int openCount();
+        int stallingWriteCount();
         int liveEnumerationCount();
         int callsAfterExit();
         bool exitCalled();
@@ -102,7 +106,11 @@ namespace simulated_vrx50
             unsigned generation = 0;
             bool refuseOpen = false;
             bool failWrites = false;
+            int writeStallMs = 0;
+            bool failAfterStall = false;
             std::deque<std::vector<unsigned char>> input;
+            std::vector<std::vector<unsigned char>> flood;
+            size_t nextFlood = 0;
         };
 
         enum class CallKind { init, other };
@@ -121,6 +129,7 @@ namespace simulated_vrx50
         void replugLocked (int deviceId, Device& device);
         void closeLocked (hid_device& handle);
         int failWrite (hid_device& handle, const wchar_t* reason);
+        bool stallWrite (std::unique_lock<std::mutex>& lock, hid_device& handle, const Device& device);
 
         std::mutex mutex;
         std::condition_variable changed;
@@ -136,6 +145,8 @@ namespace simulated_vrx50
 
         std::vector<WrittenReport> written;
         int failedWrites = 0;
+        int opens = 0;
+        int stallingWrites = 0;
         int waitingReads = 0;
         int afterExitCalls = 0;
         bool exited = false;
