@@ -4,11 +4,6 @@
 // no analysis thread and so analyses in the tick, and one tick when the analysis ran on a thread of
 // its own (as the "EqComponent" item runs it); one paint, and one resize, which renders the grid, its
 // labels and the response curve.
-//
-// Medians on this 8-core machine while other builds ran, before -> after this round: tick with 3
-// blocks 1896 -> 143 us without a thread, 3 us with one; with full queues 5150 -> 150 us; paint
-// 785 -> 1126 us (before, the analysers' outlines were empty at that point; now it paints them);
-// resize 93 -> 434 us (it now renders the response curve too, which paints no longer compute).
 
 #include <vantor_gui_magic/Visualisers/vantor_EqComponent.h>
 

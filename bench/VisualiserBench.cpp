@@ -11,13 +11,8 @@
 // but draw. Two frames: the whole layout, and a plug-in editor's as the example's (a waveform plot,
 // a level meter and an equaliser), against the goal of 1 ms of message-thread time per 33 ms frame.
 //
-// Medians on this 8-core machine pinned to one core while two test runs used four others:
-//   whole frame 1779 us, its floor 1614 us (1.1 x);
-//   plug-in frame 1267 us, its floor 1048 us (1.2 x).
-// The floor of the plug-in frame is itself above the goal: three 600 x 200 views with these pictures
-// cost more than 1 ms in JUCE's software renderer here, whatever the views do around their drawing.
-// The pieces show where it goes: a translucent area under a curve 154 us, a 2 px stroke 101 us, an
-// opaque fill 41 us, the blit of a 600 x 200 image 317 us (ARGB; the equaliser's picture is RGB).
+// A frame's floor can itself be above the goal: JUCE's software renderer alone may spend more than
+// 1 ms on three 600 x 200 views with these pictures, and the pieces show where it goes.
 
 #include <vantor_gui_magic/Builder/vantor_MagicGUIBuilder.h>
 #include <vantor_gui_magic/Items/vantor_LevelMeterItem.h>

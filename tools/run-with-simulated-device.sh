@@ -15,8 +15,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build="${BUILD_DIR:-build}"
+# Configured as the other commands configure it (the stand-in library comes with the tests), so that
+# none of them throws this tree's cache away.
 if ! grep -qs '^VRX50_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
-    cmake -S . -B "$build" -G Ninja -DVRX50_BUILD_TESTS=ON
+    bash tools/configure-tree.sh normal "$build"
 fi
 cmake --build "$build" --parallel "$(nproc)" --target vrx50 simulated_vrx50_shared
 

@@ -114,7 +114,6 @@ ApplicationSettings::ApplicationSettings()
 ApplicationSettings::~ApplicationSettings()
 {
     settings.removeListener (this);
-    stopTimer();
 }
 
 void ApplicationSettings::setSettingsFile (const juce::File& file)
@@ -199,11 +198,6 @@ bool ApplicationSettings::save()
     });
 
     return saved;
-}
-
-void ApplicationSettings::timerCallback()
-{
-    reload();
 }
 
 void ApplicationSettings::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
