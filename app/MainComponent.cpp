@@ -423,16 +423,26 @@ void MainComponent::startHeartbeat()
     heartbeatActive = true;
 }
 
-void MainComponent::stopHeartbeat()
+void MainComponent::stopHeartbeat (std::function<void()> whenQuiet)
 {
     if (! heartbeatActive)
+    {
+        if (whenQuiet != nullptr)
+            whenQuiet();
+
         return;
+    }
 
     deviceComm->setHeartbeat (0);
     heartbeatActive = false;
 
-    // The device's quiet time after the suspension is kept on the wire: whatever is sent next waits.
-    deviceComm->pauseWrites (heartbeatSuspendPauseMs);
+    // The device's quiet time after the suspension is kept on the wire: whatever is sent next waits,
+    // and so does whoever asked for the quiet.
+    deviceComm->pauseWrites (heartbeatSuspendPauseMs, [whenQuiet = std::move (whenQuiet)] (bool)
+    {
+        if (whenQuiet != nullptr)
+            whenQuiet();
+    });
 }
 
 bool MainComponent::factoryReset (int pauseAfterMs, DeviceComm::WriteDone whenDone)

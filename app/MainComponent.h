@@ -64,9 +64,10 @@ public:
     void startHeartbeat();
 
     /** Suspends an armed heartbeat (its timer keeps running and sends nothing); the next report sent
-        waits 500 ms on the link's writer.
+        waits 500 ms on the link's writer. whenQuiet, if given, runs on the message thread once those
+        500 ms are over, or at once when the heartbeat was not armed.
     */
-    void stopHeartbeat();
+    void stopHeartbeat (std::function<void()> whenQuiet = {});
 
     /** Sends the factory reset, followed on the link by a pause of pauseAfterMs, and shows the switch
         off, leaving the noise-cancelling state as it is. Returns true when the command was accepted

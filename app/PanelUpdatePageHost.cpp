@@ -8,10 +8,12 @@ PanelUpdatePageHost::PanelUpdatePageHost (const HushwellApplication::MainWindow&
 {
 }
 
-void PanelUpdatePageHost::suspendHeartbeat()
+void PanelUpdatePageHost::suspendHeartbeat (std::function<void()> whenQuiet)
 {
     if (auto* panel = window.getMainComponent())
-        panel->stopHeartbeat();
+        panel->stopHeartbeat (std::move (whenQuiet));
+    else if (whenQuiet != nullptr)
+        whenQuiet();
 }
 
 void PanelUpdatePageHost::restoreHeartbeat()

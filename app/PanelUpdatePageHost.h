@@ -14,7 +14,7 @@ public:
     explicit PanelUpdatePageHost (const HushwellApplication::MainWindow& window) noexcept;
 
     /** MainComponent::stopHeartbeat. */
-    void suspendHeartbeat() override;
+    void suspendHeartbeat (std::function<void()> whenQuiet) override;
 
     /** MainComponent::startHeartbeat. */
     void restoreHeartbeat() override;

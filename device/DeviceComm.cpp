@@ -121,9 +121,9 @@ bool DeviceComm::sendQuery (uint16_t command, int16_t value, int pauseAfterMs, W
     return writer.queue ({ frameReport (kReportQuery, command, value), kQueryPauseMs + pauseAfterMs, true, std::move (whenDone) });
 }
 
-void DeviceComm::pauseWrites (int milliseconds)
+void DeviceComm::pauseWrites (int milliseconds, WriteDone whenDone)
 {
-    writer.queue ({ std::nullopt, milliseconds, false, {} });
+    writer.queue ({ std::nullopt, milliseconds, false, std::move (whenDone) });
 }
 
 int DeviceComm::readReport (uint8_t* buffer)

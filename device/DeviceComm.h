@@ -72,9 +72,10 @@ public:
     bool sendQuery (uint16_t command, int16_t value, int pauseAfterMs = 0, WriteDone whenDone = {});
 
     /** Holds back the reports sent after this call for the given time, counted from the end of the
-        writes before it; nothing is held while no device is open.
+        writes before it; nothing is held while no device is open. whenDone is told on the message
+        thread once the pause is over (or was dropped).
     */
-    void pauseWrites (int milliseconds);
+    void pauseWrites (int milliseconds, WriteDone whenDone = {});
 
     /** Reads one input report into a 64-byte buffer (zeroed first), waiting up to kReadTimeoutMs
         (100 ms) for it: the report's length, 0 when none came, -1 when no device is open or the read failed.

@@ -14,6 +14,7 @@
 namespace
 {
     constexpr int progressTickMs = 500;
+    constexpr int updaterStartDelayMs = 20;   // after the device's quiet time
     constexpr int finalCheckTickMs = 1500;
 
     const juce::Colour versionColour (0xffbbbcbf);
@@ -313,12 +314,25 @@ void updateComponent::startUpgrade()
     resultLine2.setVisible (false);
     resultIcon.setVisible (false);
 
-    host.suspendHeartbeat();
-    juce::Thread::sleep (20);
     upgrading = true;
     started = true;
     finalCheck = false;
 
+    // The updater starts once the device has had its quiet time after the heartbeat, and 20 ms
+    // more; the window goes on meanwhile. A run reset or begun again by then does not start it.
+    const auto run = ++runCount;
+    host.suspendHeartbeat ([page = juce::Component::SafePointer<updateComponent> (this), run]
+    {
+        juce::Timer::callAfterDelay (updaterStartDelayMs, [page, run]
+        {
+            if (page != nullptr && page->upgrading && page->runCount == run)
+                page->launchUpdater();
+        });
+    });
+}
+
+void updateComponent::launchUpdater()
+{
     modelCode = host.getModelCode();
     juce::Logger::writeToLog (">>>>>>>" + juce::String (modelCode) + ">>>>>>>");
 

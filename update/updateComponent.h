@@ -59,8 +59,9 @@ public:
     void applyEnglishTexts();
     void applyChineseTexts();
 
-    /** Starts a run: suspends the heartbeat and launches the updater with the firmware file. A run
-        that is going is left alone; an updater that cannot be started ends in the failed view.
+    /** Starts a run: shows it going and suspends the heartbeat; once the device has had its quiet
+        time, launches the updater with the firmware file (asynchronously). A run that is going is left
+        alone; an updater that cannot be started ends in the failed view.
     */
     void startUpgrade();
 
@@ -107,6 +108,7 @@ private:
     void showResultIcon (const char* imageName, juce::Rectangle<int> bounds);
     void showResultLine (juce::Label& line, const juce::String& text, juce::Rectangle<int> bounds, const juce::Font& font);
     juce::Font resultFont() const;
+    void launchUpdater();
     void restoreHeartbeat();
     void endUpdater();
     void endRun (bool success);
@@ -126,6 +128,7 @@ private:
     bool english = false, succeeded = false, newVersion = false, upgrading = false, started = false,
          deviceLinked = false, finalCheck = false, updateCheckSucceeded = false;
     int modelCode = 0;
+    int runCount = 0;
     bool layoutBuilt = false, englishTextsApplied = false;
     Texts lastTexts = Texts::none;
 

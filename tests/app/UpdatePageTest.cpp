@@ -308,6 +308,8 @@ TEST_F (UpdaterRun, TheHeartbeatPausesDuringARunAndALeftoverResultIsIgnored)
     ScopedEnvironmentVariable slow ("VX50_UPDATER_STEP_MS", "100");
     ScopedEnvironmentVariable hang ("VX50_UPDATER_STALL_MS", "2500");
     page().startUpgrade();
+    // A heartbeat the link had taken before the press goes out ahead of the device's quiet time.
+    pump (600);
     simulated_vrx50::clearWrittenReports();
 
     // A second press while the run goes changes nothing.
@@ -338,12 +340,31 @@ TEST_F (UpdaterRun, WhatTheUpdaterPrintsReachesTheDiagnosticLog)
     EXPECT_TRUE (debugOutput.contains (std::string (UpdaterOutputLog::linePrefix) + "VX50: cannot flash VRX50 firmware 1.0.7"));
 }
 
+TEST_F (UpdaterRun, TheUpdaterStartsAfterTheDevicesQuietTimeWithoutHoldingTheWindow)
+{
+    // The heartbeat is suspended at once; the updater is launched only once the device has been
+    // left alone for the 500 ms after it, and the press itself returns without waiting for them.
+    ASSERT_TRUE (panel().isHeartbeatActive());
+    CapturedStream debugOutput { std::cerr };
+    const auto pressed = juce::Time::getMillisecondCounterHiRes();
+    page().startUpgrade();
+    const auto returned = juce::Time::getMillisecondCounterHiRes();
+
+    EXPECT_FALSE (panel().isHeartbeatActive());
+    EXPECT_FALSE (debugOutput.contains ("Path==")) << "the updater was launched with the press";
+    EXPECT_LT (returned - pressed, 400.0) << "the press waited for the device's quiet time";
+
+    ASSERT_TRUE (pumpUntil ([&] { return debugOutput.contains ("Path=="); }));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - pressed, 500.0);
+    ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }, 20000));
+}
+
 TEST_F (UpdaterRun, AMissingUpdaterEndsInTheFailedView)
 {
     ASSERT_TRUE (temporary.getFolder().getChildFile ("VRX50/pack/VX50.exe").deleteFile());
     page().startUpgrade();
 
-    EXPECT_FALSE (page().isUpgrading());
+    ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }));
     EXPECT_TRUE (page().isStarted());
     EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
     EXPECT_TRUE (panel().isHeartbeatActive());
@@ -357,7 +378,7 @@ TEST_F (UpdaterRun, TheWindowsHostReachesThePanelUntilThePanelIsGone)
     EXPECT_EQ (valuesWritten (DeviceProtocol::kCmdNoiseCancel), std::vector<int> { 1 });
     EXPECT_EQ (host->getModelCode(), panel().getModelCode());
 
-    host->suspendHeartbeat();
+    host->suspendHeartbeat ({});
     EXPECT_FALSE (panel().isHeartbeatActive());
     host->restoreHeartbeat();
     EXPECT_TRUE (panel().isHeartbeatActive());
@@ -365,13 +386,16 @@ TEST_F (UpdaterRun, TheWindowsHostReachesThePanelUntilThePanelIsGone)
     // Without a panel behind it the host does nothing, and the page with it.
     window().setContentOwned (new juce::Component(), false);
     simulated_vrx50::clearWrittenReports();
-    host->suspendHeartbeat();
+    bool quiet = false;
+    host->suspendHeartbeat ([&quiet] { quiet = true; });
+    EXPECT_TRUE (quiet);
     host->restoreHeartbeat();
     EXPECT_EQ (host->getModelCode(), 0);
     EXPECT_FALSE (host->sendCommand (DeviceProtocol::kCmdNoiseCancel, 0));
 
     ASSERT_TRUE (temporary.getFolder().getChildFile ("VRX50/pack/VX50.exe").deleteFile());
     page().startUpgrade();
+    ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }));
     EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
     EXPECT_TRUE (wireReports().empty());
 }
@@ -391,7 +415,7 @@ TEST_F (UpdaterRun, WithoutAnApplicationDataFolderNothingIsDeletedOrLaunched)
         const CapturedStream debugOutput (std::cerr);
 
         page().startUpgrade();
-        EXPECT_FALSE (page().isUpgrading());
+        ASSERT_TRUE (pumpUntil ([this] { return ! page().isUpgrading(); }));
         EXPECT_EQ (visibleButtons (page()), juce::StringArray ("updatebtn_again"));
         EXPECT_TRUE (panel().isHeartbeatActive());
 

@@ -16,7 +16,7 @@ namespace
     /** A host without a device: it records what the page asks of it, in order. */
     struct RecordingHost : public UpdatePageHost
     {
-        void suspendHeartbeat() override                    { calls.add ("suspend"); }
+        void suspendHeartbeat (std::function<void()> whenQuiet) override { calls.add ("suspend"); whenQuiet(); }
         void restoreHeartbeat() override                    { calls.add ("restore"); }
         int getModelCode() const override                   { calls.add ("model"); return 1; }
         bool sendCommand (uint16_t, int16_t) override       { calls.add ("command"); return false; }
@@ -223,6 +223,7 @@ TEST_F (PageWithoutProgram, EveryWayOutOfARunRestoresTheHeartbeatItSuspended)
     {
         host.calls.clear();
         c.act (page);
+        pumpUntil ([&] { return host.calls.joinIntoString (" ") == c.calls; });
         EXPECT_EQ (host.calls.joinIntoString (" "), c.calls) << c.step;
     }
 }
@@ -235,7 +236,8 @@ TEST_F (PageWithoutProgram, TheHeartbeatStaysSuspendedUntilTheUpdaterEnds)
     ScopedEnvironmentVariable step ("VX50_UPDATER_STEP_MS", "20");
     page.startUpgrade();
     ASSERT_TRUE (page.isUpgrading());
-    EXPECT_EQ (host.calls.joinIntoString (" "), "suspend model");
+    EXPECT_EQ (host.calls.joinIntoString (" "), "suspend") << "the updater was started before the device's quiet time";
+    EXPECT_TRUE (pumpUntil ([this] { return host.calls.joinIntoString (" ") == "suspend model"; }));
 
     // A second press while the run goes asks nothing more.
     page.startUpgrade();
