@@ -4,6 +4,7 @@
 #include "HostLookup.h"
 #include "ResolverChannel.h"
 #include "TransferStallWatch.h"
+#include "updater/UpdaterContract.h"
 
 #include <juce_events/juce_events.h>
 
@@ -112,13 +113,13 @@ bool isPermittedServer (const juce::URL& url)
 
 FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 {
-    juce::uint8 bytes[3] = {};
+    juce::uint8 bytes[vx50updater::firmware::versionLength] = {};
 
     if (firmwareFile.existsAsFile())
     {
         juce::FileInputStream in (firmwareFile);
 
-        if (in.openedOk() && in.setPosition (firmwareVersionOffset))
+        if (in.openedOk() && in.setPosition ((juce::int64) vx50updater::firmware::versionOffset))
             in.read (bytes, (int) sizeof (bytes));
     }
 
