@@ -112,6 +112,7 @@ private:
     bool progressLineWritten = false;
 
     std::unique_ptr<RetryHandles> retryHandles;
+    std::unique_ptr<juce::TemporaryFile> temporary;
     juce::WaitableEvent wakeUp;
     juce::CriticalSection transferLock;
     Transfer* activeTransfer = nullptr;
