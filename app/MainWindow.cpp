@@ -128,8 +128,7 @@ void HushwellApplication::MainWindow::startDownload()
                                                    [window] (const FirmwareDownloadResult& result)
                                                    {
                                                        if (window != nullptr)
-                                                           window->downloadFinished (result.succeeded, result.version.major,
-                                                                                     result.version.minor, result.version.patch);
+                                                           window->downloadFinished (result);
                                                    }),
                           true);
 }
@@ -143,21 +142,20 @@ void HushwellApplication::MainWindow::stopDownloadPool()
     }
 }
 
-void HushwellApplication::MainWindow::downloadFinished (bool succeeded, const juce::String& major,
-                                                        const juce::String& minor, const juce::String& patch)
+void HushwellApplication::MainWindow::downloadFinished (const FirmwareDownloadResult& result)
 {
     // The download runs once per start: its thread, idle from here on, is let go rather than left
     // waking twice a second for the rest of the run, and what it used goes back to the system.
     stopDownloadPool();
     FreedMemory::giveBack();
 
-    latestVersionMajor = major;
-    latestVersionMinor = minor;
-    latestVersionPatch = patch;
-    downloadPending = ! succeeded;
-    updatePage.setUpdateCheckSucceeded (succeeded);
+    latestVersionMajor = result.version.major;
+    latestVersionMinor = result.version.minor;
+    latestVersionPatch = result.version.patch;
+    downloadPending = ! result.succeeded;
+    updatePage.setUpdateCheckSucceeded (result.succeeded);
 
-    if (! succeeded)
+    if (! result.succeeded)
         if (auto* panel = getMainComponent())
             panel->clearUpdateCheckPending();
 

@@ -8,6 +8,8 @@
 #include "ProgramPopups.h"
 #include "updateComponent.h"
 
+struct FirmwareDownloadResult;
+
 /** The program's only top-level window: fixed size, with a drawn title bar (minimise and close) over a
     full-window background image. It owns the control panel as its content and, around it, the product
     name, the link status, the language menu, the update button, the factory-reset controls, the help
@@ -67,7 +69,7 @@ public:
         whether the update check succeeded (an open page shows it at once) and, after a failure, the
         end of the panel's pending update check.
     */
-    void downloadFinished (bool succeeded, const juce::String& major, const juce::String& minor, const juce::String& patch);
+    void downloadFinished (const FirmwareDownloadResult& result);
 
     /** The update page. */
     updateComponent& getUpdatePage() noexcept   { return updatePage; }

@@ -204,7 +204,7 @@ FirmwareAnswer::Verdict FirmwareAnswer::judge() const
     if (lengthUnreadable || (announcedLength >= 0 && receivedLength != announcedLength))
         return Verdict::wrongLength;
 
-    if (receivedLength < firmwareVersionOffset + firmwareVersionLength)
+    if (receivedLength < (juce::int64) (vx50updater::firmware::versionOffset + vx50updater::firmware::versionLength))
         return Verdict::tooShort;
 
     if (isTextPage())

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "updater/UpdaterContract.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
-
-/** Where a firmware file keeps its version: three unsigned bytes (major, minor, patch) from this
-    offset on.
-*/
-constexpr juce::int64 firmwareVersionOffset = 88;
-constexpr juce::int64 firmwareVersionLength = 3;
 
 /** The update server's answer to the firmware request, gathered as it arrives, and the check that
     tells a whole firmware file from anything else a server (or a network in between) may send.

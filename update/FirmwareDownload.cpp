@@ -4,6 +4,7 @@
 #include "HostLookup.h"
 #include "ResolverChannel.h"
 #include "TransferStallWatch.h"
+#include "updater/UpdaterContract.h"
 
 #include <juce_events/juce_events.h>
 
@@ -78,6 +79,39 @@ namespace
     {
         return { false, { "0", "0", "0" } };
     }
+
+    juce::String curlUserAgent()
+    {
+        const auto* info = curl_version_info (CURLVERSION_NOW);
+        return juce::String ("curl/") + (info != nullptr ? info->version : "");
+    }
+
+    struct HostAndPort
+    {
+        juce::String host;
+        int port = 0;
+    };
+
+    // The host and port curl itself reads from an address (the scheme's port when none is given);
+    // an empty host when it reads none.
+    HostAndPort readHostAndPort (const juce::String& address)
+    {
+        auto* parts = curl_url();
+        char* hostPart = nullptr;
+        char* portPart = nullptr;
+        HostAndPort found;
+
+        if (parts != nullptr
+            && curl_url_set (parts, CURLUPART_URL, address.toRawUTF8(), 0) == CURLUE_OK
+            && curl_url_get (parts, CURLUPART_HOST, &hostPart, 0) == CURLUE_OK
+            && curl_url_get (parts, CURLUPART_PORT, &portPart, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            found = { juce::String::fromUTF8 (hostPart), juce::String (portPart).getIntValue() };
+
+        curl_free (hostPart);
+        curl_free (portPart);
+        curl_url_cleanup (parts);
+        return found;
+    }
 }
 
 juce::URL getFirmwareUrl (const juce::String& serverBase)
@@ -112,13 +146,13 @@ bool isPermittedServer (const juce::URL& url)
 
 FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 {
-    juce::uint8 bytes[3] = {};
+    juce::uint8 bytes[vx50updater::firmware::versionLength] = {};
 
     if (firmwareFile.existsAsFile())
     {
         juce::FileInputStream in (firmwareFile);
 
-        if (in.openedOk() && in.setPosition (firmwareVersionOffset))
+        if (in.openedOk() && in.setPosition ((juce::int64) vx50updater::firmware::versionOffset))
             in.read (bytes, (int) sizeof (bytes));
     }
 
@@ -126,13 +160,18 @@ FirmwareVersionTexts readFirmwareVersion (const juce::File& firmwareFile)
 }
 
 //==============================================================================
-/** The curl handles and the name lookups' resolver channel of a job, made at its first attempt and
-    kept for the next: an attempt every second while no server answers would otherwise make and
-    free them each time.
+/** What every attempt of a job shares, made at its first attempt and kept for the next, since an
+    attempt every second while no server answers would otherwise make it each time: the curl
+    handles, the name lookups' resolver channel, and the address with the host and port curl reads
+    from it (the scheme's port when it gives none) and the user agent.
 */
 struct FirmwareDownloadJob::RetryHandles
 {
-    RetryHandles() : easy (curl_easy_init()), multi (curl_multi_init()), resolver (connectionTimeoutMs) {}
+    explicit RetryHandles (const juce::URL& source)
+        : easy (curl_easy_init()), multi (curl_multi_init()), resolver (connectionTimeoutMs), address (source.toString (true)),
+          userAgent (curlUserAgent()), server (readHostAndPort (address))
+    {
+    }
 
     ~RetryHandles()
     {
@@ -146,6 +185,8 @@ struct FirmwareDownloadJob::RetryHandles
     CURL* const easy;
     CURLM* const multi;
     ResolverChannel resolver;
+    const juce::String address, userAgent;
+    const HostAndPort server;
 
     JUCE_DECLARE_NON_COPYABLE (RetryHandles)
 };
@@ -164,22 +205,19 @@ struct FirmwareDownloadJob::RetryHandles
 class FirmwareDownloadJob::Transfer
 {
 public:
-    /** Sets the job's handles up for this transfer; they are left reset for the next one. */
-    Transfer (RetryHandles& handles, const juce::URL& address, const juce::File& destinationFile, juce::int64 maxBodyBytes)
+    /** Sets the job's handles up for a transfer of their address; they are left reset for the next one. */
+    Transfer (RetryHandles& handles, const juce::File& destinationFile, juce::int64 maxBodyBytes)
         : destination (destinationFile), limit (maxBodyBytes), easy (handles.easy), multi (handles.multi),
-          resolver (handles.resolver)
+          resolver (handles.resolver), host (handles.server.host), port (handles.server.port)
     {
-        const auto* info = curl_version_info (CURLVERSION_NOW);
-        const auto userAgent = juce::String ("curl/") + (info != nullptr ? info->version : "");
-        const auto text = address.toString (true);
-
         if (easy != nullptr)
             curl_easy_reset (easy);
 
         // The header callback refuses an announced Content-Length above the limit before any byte
         // is written; the write callback counts the bytes as they come.
         valid = easy != nullptr && multi != nullptr
-             && curl_easy_setopt (easy, CURLOPT_URL, text.toRawUTF8()) == CURLE_OK
+             && host.isNotEmpty() && port > 0
+             && curl_easy_setopt (easy, CURLOPT_URL, handles.address.toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
@@ -189,12 +227,11 @@ public:
              && curl_easy_setopt (easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK
              && (requestHeaders = curl_slist_append (nullptr, closeRequestHeader)) != nullptr
              && curl_easy_setopt (easy, CURLOPT_HTTPHEADER, requestHeaders) == CURLE_OK
-             && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
+             && curl_easy_setopt (easy, CURLOPT_USERAGENT, handles.userAgent.toRawUTF8()) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, headerCallback) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK
              && curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, writeCallback) == CURLE_OK
-             && curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK
-             && readHostAndPort (text);
+             && curl_easy_setopt (easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
 
         // curl would look a name up on a thread of its own, started anew for every attempt: the
         // name is looked up here, on the job's thread, and handed to curl with the address found.
@@ -281,30 +318,6 @@ public:
     }
 
 private:
-    // The host and port curl itself reads from the address (the scheme's port when none is given).
-    bool readHostAndPort (const juce::String& text)
-    {
-        auto* parts = curl_url();
-        char* hostPart = nullptr;
-        char* portPart = nullptr;
-
-        const auto ok = parts != nullptr
-                     && curl_url_set (parts, CURLUPART_URL, text.toRawUTF8(), 0) == CURLUE_OK
-                     && curl_url_get (parts, CURLUPART_HOST, &hostPart, 0) == CURLUE_OK
-                     && curl_url_get (parts, CURLUPART_PORT, &portPart, CURLU_DEFAULT_PORT) == CURLUE_OK;
-
-        if (ok)
-        {
-            host = juce::String::fromUTF8 (hostPart);
-            port = juce::String (portPart).getIntValue();
-        }
-
-        curl_free (hostPart);
-        curl_free (portPart);
-        curl_url_cleanup (parts);
-        return ok && host.isNotEmpty() && port > 0;
-    }
-
     // Waits on the name lookup (woken by wake() as the transfer is); once it has found addresses,
     // curl is given them and the transfer begins. A name that is not found is a server that gives
     // no answer at all.
@@ -400,8 +413,8 @@ private:
     CURL* const easy;
     CURLM* const multi;
     ResolverChannel& resolver;
-    juce::String host;
-    int port = 0;
+    const juce::String host;
+    const int port;
     std::unique_ptr<HostLookup> lookup;
     curl_slist* resolved = nullptr;
     curl_slist* requestHeaders = nullptr;
@@ -517,21 +530,26 @@ FirmwareDownloadJob::Outcome FirmwareDownloadJob::attemptDownload()
     if (target == juce::File() || ! folder.isDirectory() || ! folder.hasWriteAccess())
         return Outcome::notCreated;
 
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    const auto outcome = fetch (temporary.getFile());
+    // One hidden file beside the target for all attempts; what an attempt that fails or is stopped
+    // may have written of a body is deleted at once.
+    if (temporary == nullptr)
+        temporary = std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
 
-    if (outcome == Outcome::succeeded && ! temporary.overwriteTargetFileWithTemporary())
-        return Outcome::failed;
+    const auto outcome = fetch (temporary->getFile());
 
-    return outcome;
+    if (outcome == Outcome::succeeded && temporary->overwriteTargetFileWithTemporary())
+        return outcome;
+
+    temporary->getFile().deleteFile();
+    return outcome == Outcome::succeeded ? Outcome::failed : outcome;
 }
 
 FirmwareDownloadJob::Outcome FirmwareDownloadJob::fetch (const juce::File& destination)
 {
     if (retryHandles == nullptr)
-        retryHandles = std::make_unique<RetryHandles>();
+        retryHandles = std::make_unique<RetryHandles> (url);
 
-    Transfer transfer (*retryHandles, url, destination, maxDownloadBytes);
+    Transfer transfer (*retryHandles, destination, maxDownloadBytes);
 
     if (! transfer.isValid())
         return Outcome::notCreated;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FirmwareVersionCompare.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -28,12 +30,6 @@ bool isLoopbackServer (const juce::URL& url);
     host-less address are refused.
 */
 bool isPermittedServer (const juce::URL& url);
-
-/** A firmware version as three decimal texts: major, minor, patch. */
-struct FirmwareVersionTexts
-{
-    juce::String major, minor, patch;
-};
 
 /** Reads the version bytes of a firmware file: the unsigned bytes at offsets 88, 89 and 90 as decimal
     texts. Only those three bytes are read; each one that cannot be read (missing or unopenable file,
@@ -116,6 +112,7 @@ private:
     bool progressLineWritten = false;
 
     std::unique_ptr<RetryHandles> retryHandles;
+    std::unique_ptr<juce::TemporaryFile> temporary;
     juce::WaitableEvent wakeUp;
     juce::CriticalSection transferLock;
     Transfer* activeTransfer = nullptr;

@@ -5,7 +5,7 @@
 #include "FirmwareDownload.h"
 #include "FirmwareVersionCompare.h"
 #include "LanguageText.h"
-#include "ProgressFile.h"
+#include "ProgressFileReader.h"
 #include "VersionLine.h"
 #include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 
@@ -37,7 +37,7 @@ namespace
 
     void deleteProgressFile()
     {
-        const auto file = ProgressFile::locate (vantor::getApplicationDataFolder());
+        const auto file = ProgressFileReader::locate();
 
         if (file != juce::File())
             file.deleteFile();
@@ -124,7 +124,7 @@ void updateComponent::resized()
 bool updateComponent::compareVersions (juce::String a1, juce::String a2, juce::String a3,
                                        juce::String b1, juce::String b2, juce::String b3)
 {
-    newVersion = FirmwareVersionCompare::isNewer (a1, a2, a3, b1, b2, b3);
+    newVersion = FirmwareVersionCompare::isNewer ({ a1, a2, a3 }, { b1, b2, b3 });
     shownVersionMajor = newVersion ? a1 : b1;
     shownVersionMinor = newVersion ? a2 : b2;
     shownVersionPatch = newVersion ? a3 : b3;
@@ -368,7 +368,7 @@ void updateComponent::launchUpdater()
 void updateComponent::timerCallback()
 {
     auto* progress = findControl<juce::Slider> ("progressSlider");
-    const auto progressFile = ProgressFile::locate (vantor::getApplicationDataFolder());
+    const auto progressFile = ProgressFileReader::locate();
 
     // Taken before the file is read: an updater that had ended by then has written all it will.
     const auto updaterEnded = ! updater.isRunning();
@@ -378,7 +378,7 @@ void updateComponent::timerCallback()
         juce::Logger::writeToLog ("specialbl");
         finalCheck = false;
 
-        if (ProgressFile::readLastLine (progressFile) == "100%")
+        if (ProgressFileReader::readLastLine (progressFile) == "100%")
         {
             juce::Logger::writeToLog ("stoptimer");
             endRun (false);
@@ -390,14 +390,14 @@ void updateComponent::timerCallback()
 
     if (progressFile.existsAsFile())
     {
-        lastLine = ProgressFile::readLastLine (progressFile);
-        const auto reading = ProgressFile::parse (lastLine);
-        const auto unreadable = reading.kind == ProgressFile::Reading::Kind::unreadable;
+        lastLine = ProgressFileReader::readLastLine (progressFile);
+        const auto reading = ProgressFileReader::parse (lastLine);
+        const auto unreadable = reading.kind == ProgressFileReader::Reading::Kind::unreadable;
         juce::Logger::writeToLog (unreadable ? juce::String ("progress line unreadable") : juce::String (reading.percent));
 
-        if (reading.kind == ProgressFile::Reading::Kind::failed || reading.kind == ProgressFile::Reading::Kind::succeeded)
+        if (reading.kind == ProgressFileReader::Reading::Kind::failed || reading.kind == ProgressFileReader::Reading::Kind::succeeded)
         {
-            endRun (reading.kind == ProgressFile::Reading::Kind::succeeded);
+            endRun (reading.kind == ProgressFileReader::Reading::Kind::succeeded);
             return;
         }
 

@@ -8,7 +8,7 @@
 #include "support/TestPictures.h"
 #include "support/LocalHttpServer.h"
 #include "FirmwareDownload.h"
-#include "ProgressFile.h"
+#include "ProgressFileReader.h"
 #include "UpdaterOutputLog.h"
 
 #include <cmath>
@@ -252,7 +252,7 @@ namespace
 
         updateComponent& page()     { return *updatePage; }
 
-        juce::File progressFile() const    { return ProgressFile::locate (temporary.getFolder()); }
+        juce::File progressFile() const    { return ProgressFileReader::locate (temporary.getFolder()); }
 
         /** Starts a run with the updater playing the given part and waits for its end. */
         void run (const char* mode)

@@ -410,6 +410,9 @@ TEST_F (FirmwareDownloadFixture, AStalledCheckIsTriedAgainUntilTheServerGivesThe
         ASSERT_TRUE (waitForResult());
         ASSERT_TRUE (results->front().succeeded);
         expectVersion (results->front().version, "1", "0", "7");
+
+        // Nothing the stalled attempt wrote is left in front of the answer that came whole.
+        EXPECT_EQ (temporary.getFolder().getChildFile (expectedFileName).getSize(), 128);
         EXPECT_EQ (slowServer.getRequestLines().size(), 2);
         EXPECT_EQ (attemptOutput.countLines ("downloading..."), 1);
         EXPECT_EQ (attemptLog.countLines ("download failed"), 0);

@@ -5,7 +5,7 @@
 #include "support/MessagePump.h"
 #include "support/TemporaryFolder.h"
 #include "FirmwareDownload.h"
-#include "ProgressFile.h"
+#include "ProgressFileReader.h"
 #include "UpdaterPackage.h"
 #include "VersionLine.h"
 
@@ -260,7 +260,7 @@ TEST_F (PageWithoutProgram, AnUnreadableProgressLineKeepsTheLastGoodPercentage)
 
     auto* progress = page.findControl<juce::Slider> ("progressSlider");
     ASSERT_NE (progress, nullptr);
-    const auto progressFile = ProgressFile::locate (temporary.getFolder());
+    const auto progressFile = ProgressFileReader::locate (temporary.getFolder());
     const auto shown = [this] { return page.getResultLine (0).getText(); };
 
     page.startUpgrade();

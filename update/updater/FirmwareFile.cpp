@@ -98,18 +98,18 @@ FirmwareCheck checkFirmwareFile (const std::string& path)
     if (info.st_size < static_cast<off_t> (minimumFirmwareSize))
         return tooShort (static_cast<long long> (info.st_size));
 
-    unsigned char bytes[3] {};
+    unsigned char bytes[firmware::versionLength] {};
     ssize_t got;
 
     do
-        got = ::pread (file.get(), bytes, sizeof (bytes), static_cast<off_t> (firmwareVersionOffset));
+        got = ::pread (file.get(), bytes, sizeof (bytes), static_cast<off_t> (firmware::versionOffset));
     while (got < 0 && errno == EINTR);
 
     if (got < 0)
         return unreadable (path, errno);
 
     if (got != static_cast<ssize_t> (sizeof (bytes)))
-        return tooShort (static_cast<long long> (firmwareVersionOffset) + got);
+        return tooShort (static_cast<long long> (firmware::versionOffset) + got);
 
     FirmwareCheck check;
     check.version = { bytes[0], bytes[1], bytes[2] };

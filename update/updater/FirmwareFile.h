@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdaterContract.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -7,7 +9,7 @@
 namespace vx50updater
 {
 
-/** The firmware version stored in a firmware file: three unsigned bytes at offsets 88, 89 and 90. */
+/** The firmware version stored in a firmware file: three unsigned bytes from firmware::versionOffset on. */
 struct FirmwareVersion
 {
     int majorNumber = 0;
@@ -41,8 +43,7 @@ struct FirmwareCheck
     bool isAccepted() const noexcept { return problem == FirmwareProblem::none; }
 };
 
-constexpr std::size_t firmwareVersionOffset = 88;
-constexpr std::size_t minimumFirmwareSize = firmwareVersionOffset + 3;
+constexpr std::size_t minimumFirmwareSize = firmware::versionOffset + firmware::versionLength;
 
 /** Checks the command-line arguments (program name excluded): exactly one, the firmware file path,
     which is then checked with checkFirmwareFile.

@@ -1,6 +1,6 @@
 #include "RunPlan.h"
 
-#include "ProgressFileContract.h"
+#include "UpdaterContract.h"
 
 namespace vx50updater
 {

@@ -25,11 +25,6 @@ namespace
 
         return std::nullopt;
     }
-
-    bool isAbsolutePath (const std::optional<std::string>& path)
-    {
-        return path.has_value() && ! path->empty() && path->front() == '/';
-    }
 }
 
 EnvironmentValues readEnvironment()
@@ -47,18 +42,6 @@ std::string joinPath (const std::string& folder, const std::string& child)
         return folder + child;
 
     return folder + "/" + child;
-}
-
-std::optional<std::string> resolveAppDataFolder (const std::optional<std::string>& xdgConfigHome,
-                                                 const std::optional<std::string>& home)
-{
-    if (isAbsolutePath (xdgConfigHome))
-        return *xdgConfigHome;
-
-    if (isAbsolutePath (home))
-        return joinPath (*home, ".config");
-
-    return std::nullopt;
 }
 
 int parseMilliseconds (const std::optional<std::string>& text, int defaultValue, int minimum, int maximum)

@@ -38,12 +38,6 @@ EnvironmentValues readEnvironment();
 /** Joins a folder and a child name with exactly one "/" between them. */
 std::string joinPath (const std::string& folder, const std::string& child);
 
-/** The application-data folder: xdgConfigHome when it is an absolute path, else home + "/.config"
-    when home is an absolute path, else std::nullopt (the folder cannot be resolved).
-*/
-std::optional<std::string> resolveAppDataFolder (const std::optional<std::string>& xdgConfigHome,
-                                                 const std::optional<std::string>& home);
-
 /** Parses a whole decimal number of milliseconds (optional sign, digits only) and clamps it to
     minimum..maximum; an unset, empty or non-numeric text gives defaultValue.
 */

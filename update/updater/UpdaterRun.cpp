@@ -1,8 +1,9 @@
 #include "UpdaterRun.h"
 
 #include "FirmwareFile.h"
-#include "ProgressFile.h"
+#include "ProgressFileWriter.h"
 #include "RunPlan.h"
+#include "UpdaterContract.h"
 
 #include <chrono>
 #include <thread>
@@ -33,7 +34,7 @@ int runUpdater (const std::vector<std::string>& arguments, const EnvironmentValu
     const RunPlan plan = planRun (*mode, checkArguments (arguments));
     const std::chrono::milliseconds step (parseMilliseconds (environment.stepMs, defaultStepMs, 0, maximumStepMs));
 
-    ProgressFile progress (*appDataFolder);
+    ProgressFileWriter progress (*appDataFolder);
 
     if (! progress.isOpen())
     {

@@ -1,3 +1,4 @@
+#include "UpdaterContract.h"
 #include "UpdaterEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace
 
 using Text = std::optional<std::string>;
 
-TEST (UpdaterEnvironment, ResolvesTheAppDataFolder)
+TEST (UpdaterContract, ResolvesTheAppDataFolder)
 {
     struct Case { Text xdg, home, expected; };
 

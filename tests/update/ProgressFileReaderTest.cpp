@@ -2,7 +2,9 @@
 
 #include "support/TemporaryFolder.h"
 #include "FirmwareVersionCompare.h"
-#include "ProgressFile.h"
+#include "ProgressFileReader.h"
+
+#include <vantor_gui_magic/Core/vantor_ApplicationDataFolder.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -10,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Kind = ProgressFile::Reading::Kind;
+using Kind = ProgressFileReader::Reading::Kind;
 
 TEST (FirmwareVersionCompare, ComparesNumbersMajorFirst)
 {
@@ -31,11 +33,11 @@ TEST (FirmwareVersionCompare, ComparesNumbersMajorFirst)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (FirmwareVersionCompare::isNewer (c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2]), c.newer)
+        EXPECT_EQ (FirmwareVersionCompare::isNewer ({ c.a[0], c.a[1], c.a[2] }, { c.b[0], c.b[1], c.b[2] }), c.newer)
             << c.a[0] << "." << c.a[1] << "." << c.a[2] << " vs " << c.b[0] << "." << c.b[1] << "." << c.b[2];
 }
 
-TEST (ProgressFile, ResultsAreExactALeadingNumberIsClampedAndAnyOtherLineIsUnreadable)
+TEST (ProgressFileReader, ResultsAreExactALeadingNumberIsClampedAndAnyOtherLineIsUnreadable)
 {
     struct Case { const char* line; Kind kind; int percent; };
 
@@ -76,20 +78,20 @@ TEST (ProgressFile, ResultsAreExactALeadingNumberIsClampedAndAnyOtherLineIsUnrea
 
     for (const auto& c : cases)
     {
-        const auto reading = ProgressFile::parse (c.line);
+        const auto reading = ProgressFileReader::parse (c.line);
         EXPECT_EQ (reading.kind, c.kind) << "'" << c.line << "'";
         EXPECT_EQ (reading.percent, c.percent) << "'" << c.line << "'";
     }
 }
 
-TEST (ProgressFile, ReadsTheLastNonEmptyLine)
+TEST (ProgressFileReader, ReadsTheLastNonEmptyLine)
 {
     TemporaryFolder temporary;
-    const auto file = ProgressFile::locate (temporary.getFolder());
+    const auto file = ProgressFileReader::locate (temporary.getFolder());
     EXPECT_EQ (file, temporary.getFolder().getChildFile ("VX50/VX50_bin.txt"));
 
-    EXPECT_EQ (ProgressFile::readLastLine (file), "");
-    EXPECT_EQ (ProgressFile::readLastLine (temporary.getFolder()), "");
+    EXPECT_EQ (ProgressFileReader::readLastLine (file), "");
+    EXPECT_EQ (ProgressFileReader::readLastLine (temporary.getFolder()), "");
 
     ASSERT_TRUE (file.create());
 
@@ -100,14 +102,14 @@ TEST (ProgressFile, ReadsTheLastNonEmptyLine)
                            Case { "10\n20\n  \n", "  " } })
     {
         ASSERT_TRUE (file.replaceWithData (c.content, strlen (c.content)));
-        EXPECT_EQ (ProgressFile::readLastLine (file), c.last) << c.content;
+        EXPECT_EQ (ProgressFileReader::readLastLine (file), c.last) << c.content;
     }
 }
 
-TEST (ProgressFile, AHugeOrBinaryFileIsReadOnlyAtItsEnd)
+TEST (ProgressFileReader, AHugeOrBinaryFileIsReadOnlyAtItsEnd)
 {
     TemporaryFolder temporary;
-    const auto file = ProgressFile::locate (temporary.getFolder());
+    const auto file = ProgressFileReader::locate (temporary.getFolder());
     ASSERT_TRUE (file.create());
 
     {
@@ -128,7 +130,7 @@ TEST (ProgressFile, AHugeOrBinaryFileIsReadOnlyAtItsEnd)
         out << "\n42%\n";
     }
 
-    EXPECT_EQ (ProgressFile::readLastLine (file), "42%");
+    EXPECT_EQ (ProgressFileReader::readLastLine (file), "42%");
 
     // A tail without any line break is a fragment of a longer line, not a result.
     {
@@ -142,16 +144,46 @@ TEST (ProgressFile, AHugeOrBinaryFileIsReadOnlyAtItsEnd)
         out << "success 1";
     }
 
-    EXPECT_EQ (ProgressFile::readLastLine (file), "");
+    EXPECT_EQ (ProgressFileReader::readLastLine (file), "");
 }
 
-TEST (ProgressFile, AnUnresolvedFolderHasNoProgressFile)
+TEST (ProgressFileReader, AnUnresolvedFolderHasNoProgressFile)
 {
-    EXPECT_EQ (ProgressFile::locate (juce::File()), juce::File());
-    EXPECT_EQ (ProgressFile::readLastLine (juce::File()), "");
+    EXPECT_EQ (ProgressFileReader::locate (juce::File()), juce::File());
+    EXPECT_EQ (ProgressFileReader::readLastLine (juce::File()), "");
 }
 
-TEST (ProgressFile, OnlyRegularFilesAreReadAndAFifoNeverBlocks)
+// The page finds the progress file by the updater's own folder rule, and the program keeps its other
+// files (the updater, the firmware file) in the folder the layout engine's rule gives: the two rules
+// must agree, or the page would wait for a file the updater writes elsewhere.
+TEST (ProgressFileReader, FindsTheFileInTheFolderTheProgramKeepsItsFilesIn)
+{
+    struct Case { const char* xdg; const char* home; const char* expected; };
+
+    const Case cases[] = {
+        { "/data/config", "/home/user", "/data/config/VX50/VX50_bin.txt" },
+        { "/data/config/", nullptr, "/data/config/VX50/VX50_bin.txt" },
+        { "relative/config", "/home/user", "/home/user/.config/VX50/VX50_bin.txt" },
+        { "", "/home/user/", "/home/user/.config/VX50/VX50_bin.txt" },
+        { nullptr, "/", "/.config/VX50/VX50_bin.txt" },
+        { "~/.config", "~", "" },
+        { nullptr, "", "" },
+        { nullptr, nullptr, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", c.xdg);
+        const ScopedEnvironmentVariable home ("HOME", c.home);
+        const auto where = juce::String ("XDG_CONFIG_HOME=") + (c.xdg != nullptr ? c.xdg : "<unset>")
+                         + " HOME=" + (c.home != nullptr ? c.home : "<unset>");
+
+        EXPECT_EQ (ProgressFileReader::locate().getFullPathName(), juce::String (c.expected)) << where;
+        EXPECT_EQ (ProgressFileReader::locate(), ProgressFileReader::locate (vantor::getApplicationDataFolder())) << where;
+    }
+}
+
+TEST (ProgressFileReader, OnlyRegularFilesAreReadAndAFifoNeverBlocks)
 {
     TemporaryFolder temporary;
     const auto folder = temporary.getFolder();
@@ -181,7 +213,7 @@ TEST (ProgressFile, OnlyRegularFilesAreReadAndAFifoNeverBlocks)
 
         // On a worker, so that a read that blocks fails the test instead of hanging the suite: a
         // writer opened and closed on the FIFO then releases it.
-        auto reading = std::async (std::launch::async, [file = c.file] { return ProgressFile::readLastLine (file); });
+        auto reading = std::async (std::launch::async, [file = c.file] { return ProgressFileReader::readLastLine (file); });
         const auto returned = reading.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
         EXPECT_TRUE (returned) << "the read blocked";
 
@@ -197,10 +229,10 @@ TEST (ProgressFile, OnlyRegularFilesAreReadAndAFifoNeverBlocks)
     }
 }
 
-TEST (ProgressFile, ALastLineThatIsNotUtf8TextReadsAsEmpty)
+TEST (ProgressFileReader, ALastLineThatIsNotUtf8TextReadsAsEmpty)
 {
     TemporaryFolder temporary;
-    const auto file = ProgressFile::locate (temporary.getFolder());
+    const auto file = ProgressFileReader::locate (temporary.getFolder());
     ASSERT_TRUE (file.create());
 
     struct Case { std::string content; const char* last; };
@@ -218,6 +250,6 @@ TEST (ProgressFile, ALastLineThatIsNotUtf8TextReadsAsEmpty)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (file.replaceWithData (c.content.data(), c.content.size()));
-        EXPECT_EQ (ProgressFile::readLastLine (file), juce::String::fromUTF8 (c.last)) << juce::String::toHexString (c.content.data(), (int) c.content.size());
+        EXPECT_EQ (ProgressFileReader::readLastLine (file), juce::String::fromUTF8 (c.last)) << juce::String::toHexString (c.content.data(), (int) c.content.size());
     }
 }

@@ -1,6 +1,6 @@
-#include "ProgressFile.h"
+#include "ProgressFileWriter.h"
 
-#include "ProgressFileContract.h"
+#include "UpdaterContract.h"
 #include "UpdaterEnvironment.h"
 
 #include <cerrno>
@@ -13,13 +13,8 @@
 namespace vx50updater
 {
 
-std::string ProgressFile::pathIn (const std::string& appDataFolder)
-{
-    return joinPath (joinPath (appDataFolder, progress::folderName), progress::fileName);
-}
-
-ProgressFile::ProgressFile (const std::string& appDataFolder)
-    : path (pathIn (appDataFolder))
+ProgressFileWriter::ProgressFileWriter (const std::string& appDataFolder)
+    : path (joinPath (joinPath (appDataFolder, progress::folderName), progress::fileName))
 {
     const std::string folder = joinPath (appDataFolder, progress::folderName);
     std::error_code failure;
@@ -37,13 +32,13 @@ ProgressFile::ProgressFile (const std::string& appDataFolder)
         error = "VX50: cannot open progress file " + path + " (" + std::strerror (errno) + ")";
 }
 
-ProgressFile::~ProgressFile()
+ProgressFileWriter::~ProgressFileWriter()
 {
     if (fd >= 0)
         ::close (fd);
 }
 
-bool ProgressFile::appendLine (const std::string& line)
+bool ProgressFileWriter::appendLine (const std::string& line)
 {
     if (fd < 0)
         return false;

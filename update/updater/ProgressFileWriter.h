@@ -5,22 +5,20 @@
 namespace vx50updater
 {
 
-/** The progress file a run writes, A/VX50/VX50_bin.txt below the application-data folder A.
+/** The updater's side of the progress file a run writes, A/VX50/VX50_bin.txt below the
+    application-data folder A, which the update page reads (ProgressFileReader).
     Opening creates the missing folders and empties the file; each line is appended with "\r\n"
     and handed to the system at once, so a reader polling the file sees every line as it is written.
 */
-class ProgressFile
+class ProgressFileWriter
 {
 public:
-    /** The progress file's path below the given application-data folder. */
-    static std::string pathIn (const std::string& appDataFolder);
-
     /** Creates or empties the progress file below appDataFolder; check isOpen() afterwards. */
-    explicit ProgressFile (const std::string& appDataFolder);
-    ~ProgressFile();
+    explicit ProgressFileWriter (const std::string& appDataFolder);
+    ~ProgressFileWriter();
 
-    ProgressFile (const ProgressFile&) = delete;
-    ProgressFile& operator= (const ProgressFile&) = delete;
+    ProgressFileWriter (const ProgressFileWriter&) = delete;
+    ProgressFileWriter& operator= (const ProgressFileWriter&) = delete;
 
     /** True when the file could be created and is ready for lines. */
     bool isOpen() const noexcept { return fd >= 0; }
@@ -31,11 +29,8 @@ public:
     /** Appends line followed by "\r\n" in one piece; false (with getError set) when that fails. */
     bool appendLine (const std::string& line);
 
-    /** The file's full path. */
-    const std::string& getPath() const noexcept { return path; }
-
 private:
-    std::string path;
+    const std::string path;
     std::string error;
     int fd = -1;
 };

@@ -1,11 +1,13 @@
-#include "ProgressFile.h"
+#include "ProgressFileReader.h"
 
-#include "updater/ProgressFileContract.h"
+#include "updater/UpdaterContract.h"
 
 #include <vantor_gui_magic/Core/vantor_FileDescriptor.h>
 #include <vantor_gui_magic/Core/vantor_TextHelpers.h>
 
-namespace ProgressFile
+#include <cstdlib>
+
+namespace ProgressFileReader
 {
     namespace
     {
@@ -82,6 +84,20 @@ namespace ProgressFile
             return {};
 
         return applicationDataFolder.getChildFile (vx50updater::progress::folderName).getChildFile (vx50updater::progress::fileName);
+    }
+
+    juce::File locate()
+    {
+        const auto variable = [] (const char* name) -> std::optional<std::string>
+        {
+            if (const auto* value = std::getenv (name))
+                return std::string (value);
+
+            return std::nullopt;
+        };
+
+        const auto folder = vx50updater::resolveAppDataFolder (variable ("XDG_CONFIG_HOME"), variable ("HOME"));
+        return folder.has_value() ? locate (juce::File (juce::String::fromUTF8 (folder->c_str()))) : juce::File();
     }
 
     juce::String readLastLine (const juce::File& file)

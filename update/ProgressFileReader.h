@@ -2,15 +2,22 @@
 
 #include <juce_core/juce_core.h>
 
-/** The updater's progress file: a text file whose last non-empty line is a percentage, "success 1"
-    (the firmware was written) or "success -1" (the run failed).
+/** The page's side of the updater's progress file, which the updater writes (ProgressFileWriter):
+    a text file whose last non-empty line is a percentage, "success 1" (the firmware was written) or
+    "success -1" (the run failed).
 */
-namespace ProgressFile
+namespace ProgressFileReader
 {
     /** The progress file below the application-data folder: "VX50/VX50_bin.txt". An empty folder
         (one that could not be resolved) gives an empty juce::File, never a path from the root.
     */
     juce::File locate (const juce::File& applicationDataFolder);
+
+    /** The progress file where the updater writes it: below the application-data folder as the
+        updater finds it in this process's environment. An empty juce::File when that folder does not
+        resolve.
+    */
+    juce::File locate();
 
     /** The last non-empty line of the file, line endings removed. Only a regular file (or a link to
         one) is read, opened without blocking, so a FIFO, a device or a folder at that path reads as an
