@@ -743,6 +743,11 @@ void HushwellApplication::MainWindow::showResetDone()
 
 void HushwellApplication::MainWindow::showLinkText (bool isLinked, bool inEnglish)
 {
+    // Asked for at every tick of the link timer: the font is looked up only when the text changes.
+    if (shownLinkText == std::make_pair (isLinked, inEnglish))
+        return;
+
+    shownLinkText = std::make_pair (isLinked, inEnglish);
     linkStatusLabel.setFont (LanguageText::font (inEnglish, 16.0f));
     linkStatusLabel.setText (isLinked ? LanguageText::pick (inEnglish, "Linked", u8"已连接")
                                       : LanguageText::pick (inEnglish, "No Link", u8"未连接"),

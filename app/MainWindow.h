@@ -8,6 +8,9 @@
 #include "ProgramPopups.h"
 #include "updateComponent.h"
 
+#include <optional>
+#include <utility>
+
 struct FirmwareDownloadResult;
 
 /** The program's only top-level window: fixed size, with a drawn title bar (minimise and close) over a
@@ -146,6 +149,7 @@ private:
     bool english = false, linked = false, downloadPending = false, autoOpened = false;
 
     juce::Label linkStatusLabel, productLabel, chineseLabel, englishLabel, resetLabel;
+    std::optional<std::pair<bool, bool>> shownLinkText;   // linked, in English
     juce::Image backgroundImage, logoImage;
     juce::ImageButton languageIcon, updateButton, updatePageCloseButton, languageArrow, languageHighlight,
                       menuBackdrop, helpButton, microphoneIcon, statusBackground, linkedIcon, unlinkedIcon,
