@@ -40,7 +40,6 @@ public:
 
     /** Sets the mirrored file (an empty file keeps the settings in memory only). */
     void setSettingsFile (const juce::File& file);
-    const juce::File& getSettingsFile() const noexcept   { return settingsFile; }
 
     /** Starts reloading the file at the given interval. */
     void startReloading (int intervalMs)          { startTimer (intervalMs); }
