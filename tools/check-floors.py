@@ -1,21 +1,33 @@
 #!/usr/bin/env python3
-"""Checks that the code's includes follow its floors.
+"""Checks that the code's includes follow its floors, and the house rules that go with them.
 
 Every folder of product code stands on a floor. A file may include files of its own folder and of
 lower floors only; folders that share a floor know nothing of each other. No header may reach
 itself through its includes. Tests, benches, tools and examples may include anything.
 
+The engine's umbrella header (modules/vantor_gui_magic/vantor_gui_magic.h) includes every header of
+the engine's folders, and the floors picture (docs/floors.png) shows the folders and the includes
+between them as they are.
+
 Usage: check-floors.py [--draw FILE.png] [REPOSITORY]
-    Exit status 1 and one line per fault when the floors are broken. With --draw it also writes the
-    floors as a picture: a band per floor, lowest at the bottom, a box per folder with its number of
-    files, and a line for each pair of folders that one includes the other.
+    Exit status 1 and one line per fault when a rule is broken. With --draw it first writes the
+    floors as a picture (needs python3-pil): a band per floor, lowest at the bottom, a box per
+    folder, and a line for each pair of folders that one includes the other. The picture carries
+    what it shows as text, which the check compares with the code.
 """
 
 import os
 import re
+import struct
 import sys
+import zlib
 
 ENGINE = "modules/vantor_gui_magic"
+UMBRELLA = ENGINE + "/vantor_gui_magic.h"
+PICTURE = "docs/floors.png"
+
+# The PNG text entry in which the picture names what it shows.
+PICTURE_KEY = "floors"
 
 # Lowest first; the folders of one entry share a floor.
 FLOORS = [
@@ -81,16 +93,31 @@ def resolve(including, included, root, by_name):
     return None
 
 
-def draw(graph, files, path):
-    """Writes the floors as a PNG picture (needs python3-pil)."""
-    from PIL import Image, ImageDraw, ImageFont
-
-    counts = {}
-    for f in files:
-        counts[os.path.dirname(f)] = counts.get(os.path.dirname(f), 0) + 1
-
-    floors = [[folder for folder in floor if folder in counts] for floor in FLOORS]
+def picture_content(graph, files):
+    """What the floors picture shows: its floors (lowest first) and the pairs of folders joined by a line."""
+    folders = {os.path.dirname(f) for f in files}
+    floors = [[folder for folder in floor if folder in folders] for floor in FLOORS]
     floors = [floor for floor in floors if floor]
+
+    pairs = set()
+    for source, targets in graph.items():
+        for target in targets:
+            a, b = os.path.dirname(source), os.path.dirname(target)
+            if a != b:
+                pairs.add((a, b))
+
+    return floors, sorted(pairs)
+
+
+def describe_picture(floors, pairs):
+    """The picture's content as the text it carries."""
+    return "\n".join(["floor: " + " ".join(floor) for floor in floors] + ["line: %s -> %s" % pair for pair in pairs])
+
+
+def draw(floors, pairs, path):
+    """Writes the floors as a PNG picture that carries its content as text (needs python3-pil)."""
+    from PIL import Image, ImageDraw, ImageFont, PngImagePlugin
+
     box_width, box_height, gap, band = 200, 34, 24, 64
     width = max(len(floor) for floor in floors) * (box_width + gap) + gap
     height = len(floors) * band + gap
@@ -111,26 +138,54 @@ def draw(graph, files, path):
             boxes[folder] = (x, y)
             x += box_width + gap
 
-    pairs = set()
-    for source, targets in graph.items():
-        for target in targets:
-            a, b = os.path.dirname(source), os.path.dirname(target)
-            if a != b:
-                pairs.add((a, b))
-
-    for a, b in sorted(pairs):
+    for a, b in pairs:
         (ax, ay), (bx, by) = boxes[a], boxes[b]
         pen.line([(ax + box_width // 2, ay + box_height), (bx + box_width // 2, by)], fill=(150, 165, 200), width=1)
 
     for folder, (x, y) in boxes.items():
-        name = "vantor_gui_magic.h" if folder == ENGINE else folder.replace(ENGINE + "/", "")
+        label = "vantor_gui_magic.h" if folder == ENGINE else folder.replace(ENGINE + "/", "")
         fill = (226, 234, 248) if folder.startswith(ENGINE) else (244, 236, 222)
         pen.rounded_rectangle([x, y, x + box_width, y + box_height], radius=6, fill=fill, outline=(80, 85, 100))
-        label = "%s (%d)" % (name, counts[folder])
         text_width = pen.textlength(label, font=font)
         pen.text((x + (box_width - text_width) / 2, y + 8), label, fill="black", font=font)
 
-    image.save(path)
+    text = PngImagePlugin.PngInfo()
+    text.add_text(PICTURE_KEY, describe_picture(floors, pairs), zip=True)
+    image.save(path, pnginfo=text)
+
+
+def picture_text(path):
+    """The content text a floors picture carries, or None when the file holds none."""
+    try:
+        with open(path, "rb") as picture:
+            data = picture.read()
+    except OSError:
+        return None
+
+    position = 8
+    while position + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        position += 12 + length
+
+        if kind == b"zTXt":
+            key, _, rest = body.partition(b"\0")
+            if key.decode("latin-1") == PICTURE_KEY and rest[:1] == b"\0":
+                return zlib.decompress(rest[1:]).decode("latin-1")
+
+    return None
+
+
+def umbrella_faults(root, files):
+    """The engine headers its umbrella header does not include, and its includes of missing files."""
+    with open(os.path.join(root, UMBRELLA), encoding="utf-8") as umbrella:
+        included = {os.path.normpath(os.path.join(ENGINE, name)) for name in INCLUDE.findall(umbrella.read())}
+
+    headers = {f for f in files if f.startswith(ENGINE + "/") and f.endswith(".h") and f != UMBRELLA}
+    faults = ["%s does not include %s" % (UMBRELLA, header) for header in sorted(headers - included)]
+    faults += ["%s includes %s, which is no engine header" % (UMBRELLA, name) for name in sorted(included - headers)
+               if not os.path.isfile(os.path.join(root, name))]
+    return faults
 
 
 def main():
@@ -194,14 +249,22 @@ def main():
         if path not in state:
             walk(path, [])
 
+    floors, pairs = picture_content(graph, files)
+
     if picture is not None:
-        draw(graph, files, picture)
+        draw(floors, pairs, picture)
+
+    faults += umbrella_faults(root, files)
+
+    if picture_text(os.path.join(root, PICTURE)) != describe_picture(floors, pairs):
+        faults.append("%s does not show the floors as they are: redraw it (python3 tools/check-floors.py --draw %s)"
+                      % (PICTURE, PICTURE))
 
     for fault in faults:
         print(fault)
 
     if faults:
-        print("%d include faults in %d files" % (len(faults), len(files)))
+        print("%d %s in %d files" % (len(faults), "fault" if len(faults) == 1 else "faults", len(files)))
         return 1
 
     print("floors kept: %d files" % len(files))

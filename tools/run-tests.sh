@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks that the code's includes keep its floors (tools/check-floors.py), builds the program and
+# Checks the house rules (tools/check-floors.py: the code's includes keep its floors, the engine's
+# umbrella header includes every engine header, docs/floors.png is current), builds the program and
 # runs the whole test suite: the tests labelled "tsan" under ThreadSanitizer, those labelled "asan"
 # under AddressSanitizer and UndefinedBehaviorSanitizer (each tree configured by
 # tools/configure-tree.sh and built with the target of its label), a bounded run of each fuzz target,
@@ -83,7 +84,7 @@ start_display()
 }
 
 phase "install packages" bash tools/install-deps.sh
-phase "include floors" python3 tools/check-floors.py
+phase "include floors and house rules" python3 tools/check-floors.py
 phase "build: normal tree" build_normal
 phase "build: tsan tree" build_sanitizer_tree tsan
 # The sanitizer trees hold tests that open windows as well (drags, menus, the clipboard).

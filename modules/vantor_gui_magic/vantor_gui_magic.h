@@ -1,6 +1,8 @@
 #pragma once
 
-// The layout engine in one include, as a JUCE module header: every public header of the engine.
+// The layout engine in one include: every header of the engine, floor by floor from the lowest
+// (tools/check-floors.py checks that none is missing). The engine is a CMake library
+// (vantor_gui_magic, see CMakeLists.txt beside this file), not a JUCE module.
 
 // The ground floor: identifiers, text and number helpers, bounded XML, files, state bytes.
 #include "Core/vantor_ApplicationDataFolder.h"
@@ -14,6 +16,7 @@
 #include "Core/vantor_StateBytes.h"
 #include "Core/vantor_TextHelpers.h"
 #include "Core/vantor_XmlScan.h"
+#include "Core/vantor_XmlTreeText.h"
 
 // Beside it: the engine's own layer over the window system.
 #include "Native/vantor_OwnedWindowLink.h"
@@ -28,7 +31,6 @@
 
 // The layout: stylesheet, decorator, containers, the item base and what it asks of the builder.
 #include "Layout/vantor_Container.h"
-#include "Layout/vantor_ContainerHooks.h"
 #include "Layout/vantor_ContinuousRedraw.h"
 #include "Layout/vantor_Decorator.h"
 #include "Layout/vantor_GradientBackground.h"
@@ -36,6 +38,7 @@
 #include "Layout/vantor_LayoutContext.h"
 #include "Layout/vantor_SettableProperty.h"
 #include "Layout/vantor_Stylesheet.h"
+#include "Layout/vantor_TabBarPreset.h"
 
 // Beside each other above the layout: look-and-feels, widgets, visualisers.
 #include "LookAndFeels/vantor_CustomBarLookAndFeel.h"
@@ -118,6 +121,7 @@
 #include "Editor/vantor_LayoutFileSession.h"
 #include "Editor/vantor_MouseLambdas.h"
 #include "Editor/vantor_MultiListPropertyComponent.h"
+#include "Editor/vantor_OwnedModalWindows.h"
 #include "Editor/vantor_Palette.h"
 #include "Editor/vantor_PropertiesEditor.h"
 #include "Editor/vantor_StyleBoolPropertyComponent.h"

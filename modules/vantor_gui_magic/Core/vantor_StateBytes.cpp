@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -145,45 +146,33 @@ namespace
 
     bool readVar (Reader& input, juce::var& value, int depth);
 
+    /** Reads a number stored little-endian as the payload's only bytes; false when the payload is
+        not exactly that long.
+    */
+    template <typename Number>
+    bool readNumberPayload (Reader& payload, juce::var& value)
+    {
+        using Raw = std::conditional_t<sizeof (Number) == sizeof (juce::uint32), juce::uint32, juce::uint64>;
+        static_assert (sizeof (Raw) == sizeof (Number), "a var number is 4 or 8 bytes");
+        Raw raw = 0;
+
+        if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
+            return false;
+
+        raw = juce::ByteOrder::swapIfBigEndian (raw);
+        Number number {};
+        std::memcpy (&number, &raw, sizeof (number));
+        value = number;
+        return true;
+    }
+
     bool readVarPayload (Reader& payload, unsigned char marker, juce::var& value, int depth)
     {
         switch (marker)
         {
-            case markerInt:
-            {
-                juce::uint32 raw = 0;
-
-                if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
-                    return false;
-
-                value = static_cast<int> (juce::ByteOrder::swapIfBigEndian (raw));
-                return true;
-            }
-
-            case markerInt64:
-            {
-                juce::uint64 raw = 0;
-
-                if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
-                    return false;
-
-                value = static_cast<juce::int64> (juce::ByteOrder::swapIfBigEndian (raw));
-                return true;
-            }
-
-            case markerDouble:
-            {
-                juce::uint64 raw = 0;
-
-                if (payload.remaining() != sizeof (raw) || ! payload.readRaw (&raw, sizeof (raw)))
-                    return false;
-
-                raw = juce::ByteOrder::swapIfBigEndian (raw);
-                double number = 0.0;
-                std::memcpy (&number, &raw, sizeof (number));
-                value = number;
-                return true;
-            }
+            case markerInt:     return readNumberPayload<int> (payload, value);
+            case markerInt64:   return readNumberPayload<juce::int64> (payload, value);
+            case markerDouble:  return readNumberPayload<double> (payload, value);
 
             case markerBoolTrue:
             case markerBoolFalse:

@@ -35,7 +35,6 @@ public:
     void refresh() override {}
 
     juce::Label& getLabel() noexcept              { return label; }
-    juce::TextButton& getMenuButton() noexcept    { return menuButton; }
 
 private:
     /** A label that tells when the user has finished editing its text. */

@@ -59,7 +59,6 @@ public:
     ColourPanel* getColourPanel() const noexcept     { return colourPanel.getComponent(); }
 
     juce::Label& getLabel() noexcept                 { return *label; }
-    juce::TextButton& getPaletteButton() noexcept    { return paletteButton; }
 
 private:
     void setLabelColours (juce::Colour colour);

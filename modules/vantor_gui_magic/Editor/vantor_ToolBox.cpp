@@ -78,11 +78,6 @@ ToolBox::DockingPosition ToolBox::positionFromText (const juce::String& text)
     return left;
 }
 
-juce::PropertiesFile::Options ToolBox::getEditorSettingsOptions()
-{
-    return EditorSettings::getOptions();
-}
-
 ToolBox::Settings ToolBox::readSettings (const juce::PropertySet& settings)
 {
     return { positionFromText (settings.getValue (positionKey)),

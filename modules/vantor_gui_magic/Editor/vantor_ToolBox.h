@@ -64,9 +64,6 @@ public:
     /** The position a text names, exactly as positionToText writes it; any other text is left. */
     static DockingPosition positionFromText (const juce::String& text);
 
-    /** The options of the editor's settings file (EditorSettings::getOptions). */
-    static juce::PropertiesFile::Options getEditorSettingsOptions();
-
     /** The position under "position" (missing: left) and always-on-top only for an "alwaysOnTop"
         of exactly "true".
     */

@@ -159,7 +159,6 @@ public:
     PropertiesEditor& getPropertiesEditor() noexcept            { return propertiesEditor; }
     const juce::Component& getResizeCorner() const noexcept     { return resizeCorner; }
     const OwnedModalWindows& getDialogs() const noexcept        { return dialogs; }
-    juce::TextButton& getEditSwitch() noexcept                  { return editSwitch; }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;

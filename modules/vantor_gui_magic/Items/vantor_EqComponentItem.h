@@ -29,8 +29,6 @@ public:
 
     juce::Component* getWrappedComponent() override     { return &view; }
 
-    EqComponent& getEqComponent() noexcept              { return view; }
-
 private:
     EqComponent view;
 

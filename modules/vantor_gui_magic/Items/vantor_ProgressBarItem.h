@@ -29,9 +29,6 @@ public:
 
     juce::Component* getWrappedComponent() override     { return &bar; }
 
-    /** The bar, for whatever starts it. */
-    CustomProgressBar& getProgressBar() noexcept        { return bar; }
-
 private:
     // Declared before the bar, which watches it.
     double maxValue = 0.0;

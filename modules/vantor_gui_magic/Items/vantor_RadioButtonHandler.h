@@ -40,7 +40,6 @@ public:
     */
     void setRadioGroupValue (const juce::var& value, juce::RangedAudioParameter* parameter);
 
-    const juce::var& getRadioValue() const noexcept                 { return radioValue; }
     juce::RangedAudioParameter* getParameter() const noexcept       { return parameter; }
 
     /** Sets the parameter to the radio value as one gesture, then turns the other group members off. */

@@ -1,6 +1,6 @@
 #include "vantor_Container.h"
 
-#include "vantor_ContainerHooks.h"
+#include "vantor_TabBarPreset.h"
 #include "../Core/vantor_Identifiers.h"
 #include "vantor_LayoutContext.h"
 #include "vantor_Stylesheet.h"

@@ -57,8 +57,6 @@ public:
     /** Places the children again after one of them changed its own properties (its flex values,
         position or tab caption may be new); the changed child has already configured itself. */
     void childItemChanged();
-    ScrollMode getScrollMode() const noexcept           { return scrollMode; }
-    int getCurrentTab() const noexcept                  { return currentTab; }
 
     /** The tab bar in "tabbed" mode, else null. */
     juce::TabbedButtonBar* getTabbedButtons() const noexcept { return tabbedButtons.get(); }
@@ -68,7 +66,6 @@ public:
 
     std::vector<std::unique_ptr<GuiItem>>::iterator begin()   { return children.begin(); }
     std::vector<std::unique_ptr<GuiItem>>::iterator end()     { return children.end(); }
-    size_t getNumChildItems() const noexcept                  { return children.size(); }
 
 private:
     void configureFlexBox();

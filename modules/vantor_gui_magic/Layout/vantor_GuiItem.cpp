@@ -261,14 +261,6 @@ juce::Rectangle<int> GuiItem::resolvePosition (juce::Rectangle<int> area) const
              resolveCoordinate (posHeight, area.getHeight()) };
 }
 
-int GuiItem::getParentLayoutMode() const
-{
-    if (const auto* container = findParentContainer())
-        return container->getLayoutMode();
-
-    return Container::contents;
-}
-
 void GuiItem::setColourTranslation (std::vector<std::pair<juce::String, int>> translation)
 {
     colourTranslation = std::move (translation);

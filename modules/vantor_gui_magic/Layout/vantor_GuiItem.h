@@ -141,9 +141,6 @@ public:
     /** The item's place inside the area: pixels, or percent of its width and height, rounded. */
     juce::Rectangle<int> resolvePosition (juce::Rectangle<int> area) const;
 
-    /** The layout mode of the container holding the item, else 0 ("contents"). */
-    int getParentLayoutMode() const;
-
     /** Gives the item its resize frame and mover when selected inside a "contents" container (or
         outside any container) unless it is the root "View", else removes them.
     */

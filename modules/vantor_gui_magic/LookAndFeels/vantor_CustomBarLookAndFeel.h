@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Layout/vantor_ContainerHooks.h"
+#include "../Layout/vantor_TabBarPreset.h"
 
 namespace vantor
 {

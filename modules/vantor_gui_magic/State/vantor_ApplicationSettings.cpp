@@ -114,6 +114,7 @@ ApplicationSettings::ApplicationSettings()
 ApplicationSettings::~ApplicationSettings()
 {
     settings.removeListener (this);
+    stopTimer();
 }
 
 void ApplicationSettings::setSettingsFile (const juce::File& file)
@@ -198,6 +199,11 @@ bool ApplicationSettings::save()
     });
 
     return saved;
+}
+
+void ApplicationSettings::timerCallback()
+{
+    reload();
 }
 
 void ApplicationSettings::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)

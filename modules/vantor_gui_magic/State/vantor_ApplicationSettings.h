@@ -28,6 +28,7 @@ private:
     the file back when another process changed it. One object per process, shared by every state.
 */
 class ApplicationSettings : public juce::ChangeBroadcaster,
+                            private juce::Timer,
                             private juce::ValueTree::Listener
 {
 public:
@@ -39,6 +40,9 @@ public:
 
     /** Sets the mirrored file (an empty file keeps the settings in memory only). */
     void setSettingsFile (const juce::File& file);
+
+    /** Starts reloading the file at the given interval. */
+    void startReloading (int intervalMs)          { startTimer (intervalMs); }
 
     /** Reads the file back when its content changed since it was last read or written, and then
         sends a change message. Malformed content changes nothing. What it reads is not written back
@@ -57,6 +61,7 @@ public:
     juce::String getLockName() const;
 
 private:
+    void timerCallback() override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override;
     void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override;

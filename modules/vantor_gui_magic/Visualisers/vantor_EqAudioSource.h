@@ -27,8 +27,6 @@ public:
     /** An empty queue keeping the channel named by the tag (negative tags keep channel 0). */
     explicit EqAudioSource (int tag);
 
-    int getTag() const noexcept     { return tag; }
-
     /** Producer side, from one thread at a time: queues the kept channel of the block, its last
         2048 samples when it is longer. Returns false, queuing nothing, when the ring is full or the
         block has no samples, no channels or a null channel.
@@ -39,9 +37,6 @@ public:
         frees its slot and returns its length; 0 when nothing waits.
     */
     int pop (float* destination) noexcept;
-
-    /** The number of blocks waiting; exact on the consumer's thread, a lower bound elsewhere. */
-    int getNumWaiting() const noexcept    { return fifo.getNumReady(); }
 
 private:
     const int tag;

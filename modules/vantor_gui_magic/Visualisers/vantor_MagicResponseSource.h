@@ -37,8 +37,6 @@ public:
     */
     void buildPaths (juce::Path& path, juce::Path& filledPath, juce::Rectangle<float> bounds, juce::Component& view) override;
 
-    float getMaxDb() const noexcept         { return maxDb; }
-
 private:
     juce::ReadWriteLock lock;
     std::vector<double> frequencies;

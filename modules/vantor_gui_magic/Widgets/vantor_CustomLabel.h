@@ -14,8 +14,6 @@ public:
 
     /** The indents the next editor gets; an editor already open keeps its own. */
     void setEditorIndents (int left, int top) noexcept      { editorLeftIndent = left; editorTopIndent = top; }
-    int getEditorLeftIndent() const noexcept                { return editorLeftIndent; }
-    int getEditorTopIndent() const noexcept                 { return editorTopIndent; }
 
 protected:
     /** The label's usual editor, with the indents set by setEditorIndents. */

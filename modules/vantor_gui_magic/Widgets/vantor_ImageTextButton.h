@@ -16,11 +16,9 @@ public:
 
     /** A name of the engine's justification table; empty or unknown names centre the text. */
     void setJustification (const juce::String& justificationName);
-    const juce::String& getJustification() const noexcept      { return justification; }
 
     /** The text height as read from the layout; it is read when painting (fontHeightFrom, 0.1 when unreadable). */
     void setFontSize (const juce::var& size);
-    const juce::var& getFontSize() const noexcept              { return fontSize; }
 
     void setBold (bool shouldBeBold);
     bool isBold() const noexcept                               { return bold; }

@@ -46,7 +46,6 @@ public:
         int getNoteNumber() const noexcept          { return noteNumber; }
         bool isDown() const noexcept                { return down.load(); }
         juce::Point<int> getTouchPoint() const noexcept  { return touchPoint; }
-        float getPressure() const noexcept          { return pressure; }
 
         void paint (juce::Graphics& g) override;
         void mouseDown (const juce::MouseEvent& event) override;

@@ -67,7 +67,6 @@ public:
     void setParameterX (juce::RangedAudioParameter* parameter);
     void setParameterY (juce::RangedAudioParameter* parameter);
     void setRightClickParameter (juce::RangedAudioParameter* parameter) noexcept   { rightClickParameter = parameter; }
-    juce::RangedAudioParameter* getRightClickParameter() const noexcept           { return rightClickParameter; }
 
     /** Shows or hides the line that follows the vertical value and the one that follows the horizontal value. */
     void setCrosshair (bool vertical, bool horizontal);
@@ -79,10 +78,6 @@ public:
 
     float getRadius() const noexcept                    { return radius; }
     float getSenseFactor() const noexcept               { return senseFactor; }
-    bool isJumpingToClick() const noexcept              { return jumpToClick; }
-    bool isShowingHorizontal() const noexcept           { return showHorizontal; }
-    bool isShowingVertical() const noexcept             { return showVertical; }
-    Hover getHover() const noexcept                     { return hover; }
 
     /** The two values: real values of their parameters, or the pad's own proportions. */
     ParameterAttachment<float>& getXAttachment() noexcept   { return xAttachment; }

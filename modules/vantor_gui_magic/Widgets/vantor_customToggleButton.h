@@ -27,12 +27,9 @@ public:
     /** The rectangle text ("x, y, width, height") the button text is centred in, read as
         rectangleFromText does; the text is drawn only where that lies inside the button. */
     void setTextPosition (const juce::String& position);
-    const juce::String& getTextPosition() const noexcept        { return textPosition; }
-    const juce::String& getForeImagePosition() const noexcept   { return foreImagePosition; }
 
     /** The text height as read from the layout; it is read when painting (fontHeightFrom, 0.1 when unreadable). */
     void setFontSize (const juce::var& size);
-    const juce::var& getFontSize() const noexcept               { return fontSize; }
 
 protected:
     /** Disabled, on or off: that state's image, fore image and text colour. */

@@ -44,7 +44,7 @@ const char* const writtenLayout = R"xml(<magic>
       </Types>
     </Style>
   </Styles>
-  <View id="root" class="group" lookAndFeel="FoleysFinest" tabbed-orientation="tabs-botton" tabbed-removedistance="20">
+  <View id="root" class="group" lookAndFeel="VantorWorks" tabbed-orientation="tabs-botton" tabbed-removedistance="20">
     <Dummy/>
     <ImageButton text="Play" label-text="Play it" onClick="play" normal_image="up.png" disable_image="off.png"
                  forenormal_image="icon.png" foredisable_image="icon-off.png" foreimage_position="left"
