@@ -292,6 +292,7 @@ struct Stylesheet::InheritedValues
         return StyleValues::valueOf (findEntry (name), definedHere);
     }
 
+    /** The entry of the property in the nearest layer holding it, or null. */
     const StyleValues::Entry* findEntry (const juce::Identifier& name) const
     {
         if (below == nullptr)
