@@ -196,13 +196,34 @@ juce::ValueTree Stylesheet::createDefaultStyle()
 }
 
 //==============================================================================
+namespace
+{
+    // Identifiers are pooled: the address of the name tells one from another.
+    struct IdentifierHash
+    {
+        size_t operator() (const juce::Identifier& name) const noexcept
+        {
+            return std::hash<const void*>() (name.getCharPointer().getAddress());
+        }
+    };
+}
+
 /** The values of a run of style trees: for each property, the first tree of the run that holds it. */
 class Stylesheet::StyleValues
 {
 public:
+    /** A value with the tree holding it. */
+    struct Entry
+    {
+        juce::var value;
+        juce::ValueTree tree;
+    };
+
     /** Adds the tree's properties that no earlier tree of the run held. */
     void addTree (const juce::ValueTree& tree)
     {
+        entries.reserve (entries.size() + static_cast<size_t> (tree.getNumProperties()));
+
         for (int i = 0; i < tree.getNumProperties(); ++i)
         {
             const auto name = tree.getPropertyName (i);
@@ -220,65 +241,70 @@ public:
     bool isEmpty() const noexcept           { return entries.empty(); }
     size_t size() const noexcept            { return entries.size(); }
 
+    /** The entry of the property, or null; it stays where it is while the run lives. */
+    const Entry* findEntry (const juce::Identifier& name) const
+    {
+        const auto found = entries.find (name);
+        return found != entries.end() ? &found->second : nullptr;
+    }
+
     /** The value of the property, or null; definedHere, when given, receives the tree holding it. */
     const juce::var* find (const juce::Identifier& name, juce::ValueTree* definedHere) const
     {
-        const auto found = entries.find (name);
+        return valueOf (findEntry (name), definedHere);
+    }
 
-        if (found == entries.end())
+    /** The entry's value, or null for none; definedHere, when given, receives the tree holding it. */
+    static const juce::var* valueOf (const Entry* entry, juce::ValueTree* definedHere)
+    {
+        if (entry == nullptr)
             return nullptr;
 
         if (definedHere != nullptr)
-            *definedHere = found->second.tree;
+            *definedHere = entry->tree;
 
-        return &found->second.value;
+        return &entry->value;
     }
 
 private:
-    struct Entry
-    {
-        juce::var value;
-        juce::ValueTree tree;
-    };
-
-    // Identifiers are pooled: the address of the name tells one from another.
-    struct IdentifierHash
-    {
-        size_t operator() (const juce::Identifier& name) const noexcept
-        {
-            return std::hash<const void*>() (name.getCharPointer().getAddress());
-        }
-    };
-
     std::unordered_map<juce::Identifier, Entry, IdentifierHash> entries;
 };
 
 /** The values of the active classes one "class" text names, all of them and the recursive ones. */
 struct Stylesheet::ClassListValues
 {
+    /** The recursive classes' values: all of them when every active class named is recursive. */
+    const StyleValues& getRecursive() const noexcept    { return allRecursive ? all : recursiveOnly; }
+
     StyleValues all, recursiveOnly;
+    bool allRecursive = false;
 };
 
 /** What a node hands its descendants: its active recursive classes' values over its ancestors'.
     A layer refers to its classes' values (which the pass keeps) and copies those below while they
-    are few, else links to them: so a lookup asks at most one layer per level of the tree, and
-    making a layer costs at most a few values. */
+    are few, else links to them and keeps its answer for each name asked: so a lookup costs a hash
+    look-up or two however deep the tree, and making a layer costs at most a few values. */
 struct Stylesheet::InheritedValues
 {
     /** The value of the property in the nearest layer holding it, or null. */
     const juce::var* find (const juce::Identifier& name, juce::ValueTree* definedHere) const
     {
-        for (auto* layer = this; layer != nullptr; layer = layer->below.get())
-        {
-            if (layer->own != nullptr)
-                if (const auto* value = layer->own->find (name, definedHere))
-                    return value;
+        return StyleValues::valueOf (findEntry (name), definedHere);
+    }
 
-            if (const auto* value = layer->copiedBelow.find (name, definedHere))
-                return value;
-        }
+    /** The entry of the property in the nearest layer holding it, or null. */
+    const StyleValues::Entry* findEntry (const juce::Identifier& name) const
+    {
+        if (below == nullptr)
+            return findInThisLayer (name);
 
-        return nullptr;
+        const auto known = answers.find (name);
+
+        if (known != answers.end())
+            return known->second;
+
+        const auto* entry = findInThisLayer (name);
+        return answers.emplace (name, entry != nullptr ? entry : below->findEntry (name)).first->second;
     }
 
     const StyleValues* own = nullptr;
@@ -290,12 +316,32 @@ struct Stylesheet::InheritedValues
 
     /** The class list values last laid over the ancestors' (the same list over itself adds nothing). */
     const ClassListValues* top = nullptr;
+
+private:
+    const StyleValues::Entry* findInThisLayer (const juce::Identifier& name) const
+    {
+        if (own != nullptr)
+            if (const auto* entry = own->findEntry (name))
+                return entry;
+
+        return copiedBelow.findEntry (name);
+    }
+
+    /** A linked layer's answers, null where no layer holds the name, kept as they are asked: a
+        few names asked by many nodes, each answered from a few values instead of the many held. */
+    mutable std::unordered_map<juce::Identifier, const StyleValues::Entry*, IdentifierHash> answers;
 };
 
-/** What the scopes of one pass share: each class text's values, read once. */
+/** What the scopes of one pass share: each class text's values, read once, and each layer of
+    inherited values, made once for all the nodes whose ancestors name the same classes. */
 struct Stylesheet::ScopedStyleSources::Pass
 {
+    /** The values the classes hand down laid over those from below them. */
+    std::shared_ptr<const InheritedValues> layOver (const ClassListValues& listValues,
+                                                    std::shared_ptr<const InheritedValues> below);
+
     std::unordered_map<const std::vector<const StyleClass*>*, ClassListValues> classLists;
+    std::map<std::pair<const ClassListValues*, const InheritedValues*>, std::shared_ptr<const InheritedValues>> layers;
     const ClassListValues none {};
     const std::shared_ptr<const InheritedValues> nothingInherited = std::make_shared<const InheritedValues>();
 };
@@ -426,20 +472,11 @@ Stylesheet::ScopedStyleSources::ScopedStyleSources (const Stylesheet& stylesheet
     : owner (stylesheet),
       outer (stylesheet.innermostScope),
       pass (outer == nullptr ? std::make_unique<Pass>() : nullptr),
+      shared (outer == nullptr ? *pass : outer->shared),
       node (scopedNode)
 {
-    auto& shared = *[this]
-    {
-        const ScopedStyleSources* scope = this;
-
-        while (scope->outer != nullptr)
-            scope = scope->outer;
-
-        return scope->pass.get();
-    }();
-
     // The values of the active classes a node names, read once in the pass.
-    const auto classesOf = [this, &shared] (const juce::ValueTree& tree) -> const ClassListValues&
+    const auto classesOf = [this] (const juce::ValueTree& tree) -> const ClassListValues&
     {
         const auto& named = owner.getClassesNamedBy (tree.getProperty (IDs::className).toString());
 
@@ -451,19 +488,25 @@ Stylesheet::ScopedStyleSources::ScopedStyleSources (const Stylesheet& stylesheet
         if (known != shared.classLists.end())
             return known->second;
 
-        auto& values = shared.classLists[&named];
+        std::vector<const StyleClass*> active;
 
         for (const auto* styleClass : named)
         {
             ++owner.classReferencesRead;
 
             if (styleClass->isActive() && styleClass->isValidForSize (owner.mediaWidth, owner.mediaHeight))
-            {
-                values.all.addTree (styleClass->getNode());
+                active.push_back (styleClass);
+        }
 
-                if (styleClass->isRecursive())
-                    values.recursiveOnly.addTree (styleClass->getNode());
-            }
+        auto& values = shared.classLists[&named];
+        values.allRecursive = std::all_of (active.begin(), active.end(), [] (const StyleClass* c) { return c->isRecursive(); });
+
+        for (const auto* styleClass : active)
+        {
+            values.all.addTree (styleClass->getNode());
+
+            if (! values.allRecursive && styleClass->isRecursive())
+                values.recursiveOnly.addTree (styleClass->getNode());
         }
 
         return values;
@@ -493,7 +536,7 @@ Stylesheet::ScopedStyleSources::ScopedStyleSources (const Stylesheet& stylesheet
         }
 
         for (auto ancestor = unscopedAncestors.rbegin(); ancestor != unscopedAncestors.rend(); ++ancestor)
-            fromAncestors = layOver (**ancestor, fromAncestors);
+            fromAncestors = shared.layOver (**ancestor, fromAncestors);
     }
 
     owner.innermostScope = this;
@@ -507,25 +550,32 @@ Stylesheet::ScopedStyleSources::~ScopedStyleSources()
 std::shared_ptr<const Stylesheet::InheritedValues> Stylesheet::ScopedStyleSources::getValuesForDescendants() const
 {
     if (forDescendants == nullptr)
-        forDescendants = layOver (*classes, fromAncestors);
+        forDescendants = shared.layOver (*classes, fromAncestors);
 
     return forDescendants;
 }
 
-std::shared_ptr<const Stylesheet::InheritedValues> Stylesheet::layOver (const ClassListValues& classes,
-                                                                       std::shared_ptr<const InheritedValues> below)
+std::shared_ptr<const Stylesheet::InheritedValues>
+    Stylesheet::ScopedStyleSources::Pass::layOver (const ClassListValues& listValues, std::shared_ptr<const InheritedValues> below)
 {
     // Nothing recursive adds nothing; the same classes laid over themselves add nothing either.
-    if (classes.recursiveOnly.isEmpty() || below->top == &classes)
+    if (listValues.getRecursive().isEmpty() || below->top == &listValues)
         return below;
+
+    // Nodes whose ancestors name the same classes in the same order share their layers (and the
+    // answers those keep); the map holds each layer below too, so no key's address is used again.
+    auto& known = layers[{ &listValues, below.get() }];
+
+    if (known != nullptr)
+        return known;
 
     // Values below are copied while they are few; more are linked, so that a chain of views each
     // naming other classes with many properties does not copy them all at every level.
     constexpr size_t mostCopied = 64;
 
     auto layer = std::make_shared<InheritedValues>();
-    layer->own = &classes.recursiveOnly;
-    layer->top = &classes;
+    layer->own = &listValues.getRecursive();
+    layer->top = &listValues;
 
     if (below->totalSize <= mostCopied)
     {
@@ -537,14 +587,15 @@ std::shared_ptr<const Stylesheet::InheritedValues> Stylesheet::layOver (const Cl
             layer->copiedBelow.addRun (run->copiedBelow);
         }
 
-        layer->totalSize = classes.recursiveOnly.size() + layer->copiedBelow.size();
+        layer->totalSize = listValues.getRecursive().size() + layer->copiedBelow.size();
     }
     else
     {
-        layer->totalSize = classes.recursiveOnly.size() + below->totalSize;
+        layer->totalSize = listValues.getRecursive().size() + below->totalSize;
         layer->below = std::move (below);
     }
 
+    known = layer;
     return layer;
 }
 

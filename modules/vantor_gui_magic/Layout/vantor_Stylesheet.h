@@ -111,6 +111,7 @@ public:
         const Stylesheet& owner;
         const ScopedStyleSources* const outer;
         std::unique_ptr<Pass> pass;
+        Pass& shared;
         const juce::ValueTree node;
         juce::ValueTree idEntry, typeEntry;
         const ClassListValues* classes = nullptr;
@@ -233,10 +234,6 @@ private:
     /** The answer of the cascade for a node without a scope: each class list read as it comes. */
     juce::var findUnscoped (const juce::Identifier& name, const juce::ValueTree& node, bool inherit,
                             juce::ValueTree* definedHere) const;
-
-    /** The values the classes hand down laid over those from below them. */
-    static std::shared_ptr<const InheritedValues> layOver (const ClassListValues& classes,
-                                                           std::shared_ptr<const InheritedValues> below);
 
     /** The innermost scope made for the node, or null. */
     const ScopedStyleSources* findScope (const juce::ValueTree& node) const;

@@ -273,6 +273,85 @@ TEST_F (StyleWorkTest, AMediaRangeCrossingRestylesOnlyTheItemsOfTheClassesItTurn
         EXPECT_EQ (probe->styled, id.startsWith ("q") ? 2 : 1) << id;
 }
 
+/** Class c<level>: recursive, with "border" set to its level when the level is even and "padding"
+    when it is a multiple of 3, and `filler` properties of its own: chains of these classes hand
+    down more values than are copied at each level, so the layers below are linked. */
+juce::String manyPropertyClasses (int levels, int filler)
+{
+    juce::String classes;
+
+    for (int level = 0; level < levels; ++level)
+    {
+        classes << "<c" << level << R"( recursive="1")";
+
+        if (level % 2 == 0)
+            classes << R"( border=")" << level << "\"";
+
+        if (level % 3 == 0)
+            classes << R"( padding=")" << level << "\"";
+
+        for (int i = 0; i < filler; ++i)
+            classes << " f" << level << "-" << i << R"(="1")";
+
+        classes << "/>";
+    }
+
+    return classes;
+}
+
+TEST_F (StyleWorkTest, AnswersHandedDownThroughManyValuesAreTheCascadesAnswers)
+{
+    // Three chains side by side: two naming c0, c1, ... in turn (so they may share what is handed
+    // down), one naming them the other way round; a probe at each level.
+    constexpr int levels = 12, filler = 40;
+    juce::String body;
+
+    for (int chain = 0; chain < 3; ++chain)
+    {
+        for (int level = 0; level < levels; ++level)
+            body << R"(<View class="c)" << (chain == 2 ? levels - 1 - level : level) << R"("><Probe id="p)" << chain << "-"
+                 << level << R"("/>)";
+
+        for (int level = 0; level < levels; ++level)
+            body << "</View>";
+    }
+
+    build ("<magic><Styles><Style><Classes>" + manyPropertyClasses (levels, filler) + "</Classes></Style></Styles><View>"
+           + body + "</View></magic>");
+
+    const auto built = probes();
+    ASSERT_EQ ((int) built.size(), 3 * levels);
+
+    for (const auto& [id, probe] : built)
+    {
+        SCOPED_TRACE (id);
+        const auto chain = id.substring (1).getIntValue();
+        const auto level = id.fromFirstOccurrenceOf ("-", false, false).getIntValue();
+
+        // The nearest view whose class sets the property answers.
+        const auto nearestSetting = [&] (int every) -> juce::var
+        {
+            for (int above = level; above >= 0; --above)
+                if (const auto named = chain == 2 ? levels - 1 - above : above; named % every == 0)
+                    return named;
+
+            return {};
+        };
+
+        const auto& node = probe->getConfigNode();
+        juce::ValueTree origin;
+        EXPECT_EQ (probe->border, nearestSetting (2)) << "styled";
+        EXPECT_EQ (probe->recursiveBorder, nearestSetting (2)) << "styled, recursive classes only";
+        EXPECT_EQ (sheet.getStyleProperty (IDs::border, node, true, &origin), probe->border) << "asked alone";
+        EXPECT_EQ (origin, probe->origin) << "asked alone";
+        EXPECT_EQ (sheet.getStyleProperty (IDs::padding, node), nearestSetting (3)) << "asked alone";
+
+        // A value only the outermost view's class holds reaches the innermost probe.
+        const auto outermost = chain == 2 ? levels - 1 : 0;
+        EXPECT_EQ (sheet.getStyleProperty ("f" + juce::String (outermost) + "-7", node), juce::var (1)) << "asked alone";
+    }
+}
+
 //==============================================================================
 struct CascadeCase
 {
