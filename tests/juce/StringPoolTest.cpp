@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-// JUCE's string pool as we patch it (see patches/): its strings are kept in a set instead of a
-// sorted array, which made every new name move all the names after it. The pool must still answer
+// JUCE's string pool as we patch it (see patches/): its strings are kept in a hash map keyed by
+// their bytes instead of a sorted array, which made every new name move all the names after it. The pool must still answer
 // as it did: one shared string per text, whichever form the text comes in, and a garbage collection
 // that frees only the strings nothing else holds. How fast it grows is build/bench's
 // state_restore_bench.
@@ -37,6 +37,19 @@ namespace
     {
         return "name" + juce::String (number);
     }
+}
+
+// A start-and-end range that runs past a null stops there, as a String made from it does, and finds
+// the string held for the text before the null.
+TEST (JuceStringPool, ARangeStopsAtANullInsideIt)
+{
+    juce::StringPool pool;
+    const auto held = pool.getPooledString ("colour");
+    const char withTail[] = "colour\0tail";
+    const auto cut = pool.getPooledString (juce::CharPointer_UTF8 (withTail), juce::CharPointer_UTF8 (withTail + sizeof (withTail) - 1));
+
+    EXPECT_EQ (cut, "colour");
+    EXPECT_EQ (textOf (cut), textOf (held));
 }
 
 // Texts that sort next to each other (one a start of another, the empty text, text beyond ASCII),
