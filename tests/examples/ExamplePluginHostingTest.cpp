@@ -27,6 +27,7 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace
@@ -382,7 +383,7 @@ protected:
     {
         // The plug-in keeps the edit in the layout editor's folder of the application-data folder:
         // one of the test's own, read by the plug-in when its editor closes.
-        ASSERT_TRUE (config.createDirectory());
+        ASSERT_TRUE (config.isDirectory());
         ASSERT_EQ (setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1), 0);
         ExamplePluginHost::SetUp();
     }
@@ -393,8 +394,16 @@ protected:
         config.deleteRecursively();
     }
 
-    const juce::File config { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("vrx50-unload-config-", "", false) };
+    const juce::File config { makeUniqueFolder() };
+
+private:
+    /** A new folder of this process alone (the next free name would be another copy's too). */
+    static juce::File makeUniqueFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("vrx50-unload-config-XXXXXX").getFullPathName().toStdString();
+        return mkdtemp (pattern.data()) != nullptr ? juce::File (pattern) : juce::File();
+    }
 };
 
 // The edit is the waveform's plot deleted, as a user deletes it: the Edit switch on, a click on the
@@ -421,7 +430,8 @@ TEST_P (ExamplePluginUnload, AfterAnEditAndTheEditorClosedUnloadsWithoutCrashing
         const auto plot = content.getRelativePoint (0.4f, 0.5f);
         EXPECT_TRUE (gestureShows (ToolBoxLayout::editSwitch (*toolBox), [&] { input.click (ToolBoxLayout::editSwitch (*toolBox).getCentre()); }))
             << "the Edit switch did not turn on";
-        EXPECT_TRUE (gestureShows (content, [&] { input.click (plot); })) << "the plot was not selected";
+        // The selection shows in the tool box's tree: the press was handled before the key comes.
+        EXPECT_TRUE (gestureShows (ToolBoxLayout::treeArea (*toolBox), [&] { input.click (plot); })) << "the plot was not selected";
         EXPECT_TRUE (gestureShows (juce::Rectangle<int> (plot.x - 20, plot.y - 20, 40, 40), [&] { input.key (XK_Delete); }))
             << "the plot was not deleted";
         savePicture (ScreenGrab::grabSettled (window->getScreenBounds().getUnion (*toolBox).expanded (10)),

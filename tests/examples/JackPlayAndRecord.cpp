@@ -77,7 +77,22 @@ juce::AudioBuffer<float> JackPlayAndRecord::playAndRecord (const juce::AudioBuff
 int JackPlayAndRecord::process (unsigned int frames, void* data)
 {
     auto& self = *static_cast<JackPlayAndRecord*> (data);
-    const auto active = self.running && ! self.finished;
+    // A connection made by jack_connect reaches the process thread some cycles later (later still
+    // on a busy machine), so playing starts in the first cycle that sees all the ports connected.
+    const auto connected = [&self]
+    {
+        for (auto* port : self.outputs)
+            if (jack_port_connected (port) == 0)
+                return false;
+
+        for (auto* port : self.inputs)
+            if (jack_port_connected (port) == 0)
+                return false;
+
+        return true;
+    };
+
+    const auto active = self.running && ! self.finished && (self.position > 0 || connected());
     const auto count = static_cast<int> (frames);
 
     for (int channel = 0; channel < self.outputs.size(); ++channel)

@@ -258,7 +258,10 @@ TEST_F (JalvHost, RunsAWavFileThroughTheLv2AtItsSavedGainTakesALayoutEditAndQuit
         << "the dropped entry did not show in the editor";
 
     // Asked to close, jalv closes the plug-in's editor (its tool box with it), unloads the plug-in and
-    // ends, opening no window on the way.
+    // ends, opening no window on the way. The pointer leaves the window first, as a user's goes to
+    // close it: resting on the editor, it would bring up a tooltip at any time.
+    user.moveTo (hostWindow.getBottomRight() + juce::Point<int> (20, 20));
+    juce::Thread::sleep (1500);
     windows.watchCreatedWindows();
     ASSERT_TRUE (windows.askToClose (hostWindowTitle));
     const auto end = host.waitForEnd (60000);

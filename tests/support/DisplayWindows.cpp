@@ -161,7 +161,10 @@ juce::StringArray DisplayWindows::takeCreated()
             const auto name = nameOf (event.xcreatewindow.window);
             XSync (display, False);
             XSetErrorHandler (handler);
-            created.add (name.isNotEmpty() ? name : "window 0x" + juce::String::toHexString (static_cast<juce::int64> (event.xcreatewindow.window)));
+            const auto& made = event.xcreatewindow;
+            created.add ((name.isNotEmpty() ? name : "window 0x" + juce::String::toHexString (static_cast<juce::int64> (made.window)))
+                         + " (" + juce::String (made.width) + " x " + juce::String (made.height)
+                         + (made.override_redirect ? ", override-redirect)" : ")"));
         }
     }
 

@@ -49,7 +49,7 @@ public:
     void watchCreatedWindows();
 
     /** The top-level windows created since watchCreatedWindows() or the last call, each by its name
-        when it still has one, else by its id.
+        when it still has one, else by its id, with its size and whether it is override-redirect.
     */
     juce::StringArray takeCreated();
 

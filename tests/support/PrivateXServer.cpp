@@ -32,9 +32,21 @@ bool PrivateXServer::start()
 
 bool PrivateXServer::startWindowManager()
 {
-    return display.isNotEmpty()
-        && windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display })
-        && waitUntil ([this] { return isManaged(); });
+    // On a busy machine openbox has once been seen to give up at once, unable to open a display that
+    // was ready; a window manager that ends without managing the screen gets two more tries.
+    for (int attempt = 0; attempt < 3 && display.isNotEmpty(); ++attempt)
+    {
+        if (! windowManager.start ({ "openbox", "--sm-disable" }, { "DISPLAY=" + display }))
+            return false;
+
+        if (waitUntil ([this] { return isManaged() || ! windowManager.isRunning(); }) && isManaged())
+            return true;
+
+        if (windowManager.isRunning())
+            return false;
+    }
+
+    return false;
 }
 
 void PrivateXServer::stop()

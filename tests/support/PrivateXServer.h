@@ -15,8 +15,8 @@ public:
     /** Starts the server and waits until it is ready; false when no display could be had. */
     bool start();
 
-    /** Starts openbox on the running server and waits (up to 10 s) until it manages the screen;
-        false when it did not.
+    /** Starts openbox on the running server and waits (up to 10 s) until it manages the screen,
+        starting it again up to twice when it ends before that; false when it did not manage it.
     */
     bool startWindowManager();
 
