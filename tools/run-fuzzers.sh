@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in the AddressSanitizer tree (tools/configure-tree.sh) and runs each
-# for a bounded time (FUZZ_SECONDS, default 30), starting from its committed seeds. Prints each
+# for a bounded time (FUZZ_SECONDS, default 30), starting from its committed seeds, all of them at
+# once (libFuzzer runs on one core, so the run takes FUZZ_SECONDS on any machine). Prints each
 # target's coverage when it starts and when it ends, and fails when a target reports a crash, a leak,
 # a time-out or running out of memory.
 set -euo pipefail
@@ -57,8 +58,24 @@ run_fuzzer()
 layoutDictionary="$build/layout_fuzzer.dict"
 bash tools/layout-fuzzer-dict.sh > "$layoutDictionary"
 
+# Each target's lines are printed together once it ends.
+pids=()
+summaries=()
+fuzz_in_background()
+{
+    local summary="$build/$1.summary"
+    summaries+=("$summary")
+    run_fuzzer "$@" > "$summary" 2>&1 &
+    pids+=($!)
+}
+
+fuzz_in_background input_report_fuzzer 128 "" tests/device/fuzz-seeds
+fuzz_in_background layout_fuzzer 65536 "$layoutDictionary" tests/modules/vantor_gui_magic/fuzz-seeds resources/layouts
+fuzz_in_background state_fuzzer 65536 "" tests/modules/vantor_gui_magic/state-fuzz-seeds
+
 failed=0
-run_fuzzer input_report_fuzzer 128 "" tests/device/fuzz-seeds || failed=1
-run_fuzzer layout_fuzzer 65536 "$layoutDictionary" tests/modules/vantor_gui_magic/fuzz-seeds resources/layouts || failed=1
-run_fuzzer state_fuzzer 65536 "" tests/modules/vantor_gui_magic/state-fuzz-seeds || failed=1
+for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || failed=1
+    cat "${summaries[$i]}"
+done
 exit "$failed"

@@ -7,19 +7,16 @@
 #   - the VST3 and the LV2 (of those built) need no WebKitGTK library (its threads outlive an unload, and then crash
 #     the host that unloaded the plug-in);
 #   - the VST3 holds the example's own layout and none of the program's resources;
-#   - the VST3 holds the layout editor's code, or with -DWITH_EDITOR=OFF (the release build a
-#     plug-in ships) none of it.
+#   - the VST3 holds the layout editor's code (the plug-in of the engine guide, built as a plug-in
+#     ships, is checked for holding none of it).
 # With -DLAYOUT=<file> it builds a copy of the example with that layout, which leaves
 # JUCE_DISPLAY_SPLASH_SCREEN at JUCE's default: JUCE then makes its shutdown objects in another
 # order, as most plug-ins would.
 # Run with -DSOURCE=<examples/plugin> -DBINARY=<folder> -DLV2_URI=<uri> -DC_COMPILER=...
-# -DCXX_COMPILER=... -DNM=<nm> -DREADELF=<readelf> [-DWITH_EDITOR=OFF] [-DLAYOUT=<file>]
+# -DCXX_COMPILER=... -DNM=<nm> -DREADELF=<readelf> [-DLAYOUT=<file>]
 # [-DFORMATS=VST3,LV2]. The VST3 is always among them: the checks of what the plug-in holds read it.
 cmake_minimum_required(VERSION 3.22)
 
-if(NOT DEFINED WITH_EDITOR)
-    set(WITH_EDITOR ON)
-endif()
 if(NOT DEFINED FORMATS)
     set(FORMATS VST3 LV2 Standalone)
 endif()
@@ -51,7 +48,7 @@ endif()
 include("${CMAKE_CURRENT_LIST_DIR}/BuildProject.cmake")
 list(TRANSFORM FORMATS PREPEND VantorExample_ OUTPUT_VARIABLE targets)
 build_project("${SOURCE}" "${BINARY}" "the example plug-in on its own"
-    "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DVANTOR_WITH_EDITOR=${WITH_EDITOR}"
+    "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
     ${engineOption} TARGETS ${targets})
 
 set(artefacts "${BINARY}/VantorExample_artefacts")
@@ -126,8 +123,6 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REGEX MATCH "vantor::(ToolBoxWindow|PropertiesEditor|GUITreeEditor|Palette)::" editorSymbol "${allSymbols}")
-if(WITH_EDITOR AND NOT editorSymbol)
-    message(FATAL_ERROR "the VST3 holds no code of the layout editor, so the check without it sees nothing")
-elseif(NOT WITH_EDITOR AND editorSymbol)
-    message(FATAL_ERROR "built without the layout editor, the VST3 still holds ${editorSymbol}")
+if(NOT editorSymbol)
+    message(FATAL_ERROR "the VST3 holds no code of the layout editor")
 endif()

@@ -5,7 +5,9 @@
 # and without optimisation (whether it builds does not depend on it), and fails unless:
 #   - it configures and builds first time;
 #   - the VST3 and the LV2 (with its manifest) are made;
-#   - each of them exports its format's entry points and nothing else.
+#   - each of them exports its format's entry points and nothing else;
+#   - the VST3 holds the engine's code and none of the layout editor's (as the engine leaves it out
+#     with -DVANTOR_WITH_EDITOR=OFF).
 # Run with -DGUIDE=<README.md> -DENGINE=<engine folder> -DBINARY=<folder> -DC_COMPILER=...
 # -DCXX_COMPILER=... -DNM=<nm> [-DCCACHE=<ccache> -DCCACHE_BASEDIR=<folder>].
 include("${CMAKE_CURRENT_LIST_DIR}/BuildProject.cmake")
@@ -111,3 +113,17 @@ endfunction()
 
 check_exports("${vst3}" GetPluginFactory ModuleEntry ModuleExit)
 check_exports("${lv2}" lv2_descriptor lv2ui_descriptor)
+
+# The engine's and the editor's classes are in the binary's own symbol table (hidden, so not in the
+# dynamic one).
+execute_process(COMMAND "${NM}" -C --defined-only "${vst3}" OUTPUT_VARIABLE allSymbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read the symbol table of ${vst3}")
+endif()
+if(NOT allSymbols MATCHES "vantor::MagicGUIBuilder::")
+    message(FATAL_ERROR "the VST3 holds no code of the engine, so the check for the editor's code sees nothing")
+endif()
+string(REGEX MATCH "vantor::(ToolBoxWindow|PropertiesEditor|GUITreeEditor|Palette)::" editorSymbol "${allSymbols}")
+if(editorSymbol)
+    message(FATAL_ERROR "built without the layout editor, the VST3 still holds ${editorSymbol}")
+endif()

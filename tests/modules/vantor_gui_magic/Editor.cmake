@@ -41,15 +41,19 @@ add_executable(layout_editor_demo modules/vantor_gui_magic/Editor/demo/LayoutEdi
 target_link_libraries(layout_editor_demo PRIVATE vantor_gui_magic vrx50_resources)
 
 # Display, serial: the colour and gradient rows opening their call-outs in a window (JUCE closes a
-# call-out box when another process's window takes the focus), and the demo above on an X server
-# of the test's own (Xvfb, xdotool, and openbox with wmctrl as its window manager), which also takes
-# the tool box's pictures.
+# call-out box when another process's window takes the focus).
 vrx50_add_test(vantor_editor_serial_tests
-    TESTS
-        modules/vantor_gui_magic/Editor/ColourRowsWindowTest.cpp
-        modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
+    TESTS modules/vantor_gui_magic/Editor/ColourRowsWindowTest.cpp
+    LIBRARIES vantor_test_support
+    LABEL display
+    SERIAL)
+
+# Display: the demo above on an X server of the test's own (Xvfb, xdotool, and openbox with wmctrl
+# as its window manager), which also takes the tool box's pictures. Nothing of it is on the shared
+# display, so it runs beside the other tests.
+vrx50_add_test(vantor_editor_demo_display_tests
+    TESTS modules/vantor_gui_magic/Editor/ToolBoxEndToEndTest.cpp
     LIBRARIES vantor_test_support vrx50_resources
     LABEL display
     DEFINITIONS LAYOUT_EDITOR_DEMO="$<TARGET_FILE:layout_editor_demo>"
-    DEPENDS layout_editor_demo
-    SERIAL)
+    DEPENDS layout_editor_demo)
