@@ -12,14 +12,15 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// These tests start the real program, which needs a display. Each test gives its copies a runtime
-// folder of their own, so the per-user single-instance lock never meets a copy running elsewhere on
-// the machine, and windows that were already on the display are left out of every search. The
+// These tests start the real program, each on an X server of its own. Each test gives its copies a
+// runtime folder of their own, so the per-user single-instance lock never meets a copy running
+// elsewhere on the machine. The
 // program talks to the simulated VRX50 (the stand-in hidapi library) and the simulator logs every
 // report it is sent, so the wire traffic is checked from outside the process.
 
@@ -54,9 +55,10 @@ namespace
     {
         void SetUp() override
         {
-            if (std::getenv ("DISPLAY") == nullptr)
-                GTEST_SKIP() << "needs a display (tools/run-tests.sh starts Xvfb)";
-
+            // The program's windows are on an X server of the test's own, where nothing else opens
+            // a window of the same title, and the tests run beside the others.
+            ASSERT_TRUE (server.start()) << "no X server of the test's own (tools/install-deps.sh installs Xvfb)";
+            ownDisplay.emplace ("DISPLAY", server.getDisplay().toRawUTF8());
             windowsBefore = programWindows();
         }
 
@@ -89,6 +91,8 @@ namespace
         juce::File file (const char* name) const   { return temporary.getFolder().getChildFile (name); }
 
         TemporaryFolder temporary;
+        PrivateXServer server;
+        std::optional<ScopedEnvironmentVariable> ownDisplay;
         ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", temporary.getFolder().getFullPathName().toRawUTF8() };
         ScopedEnvironmentVariable runtime { "XDG_RUNTIME_DIR", temporary.getFolder().getFullPathName().toRawUTF8() };
         ScopedEnvironmentVariable library { "LD_LIBRARY_PATH", VRX50_SIMULATED_HIDAPI_DIR };
