@@ -86,6 +86,11 @@ public:
     /** The language in use: true for English. */
     bool isEnglish() const noexcept             { return english; }
 
+    /** The linked ticks whose identity read has been done, since the link came up (0 while unlinked);
+        from the sixth on each tick hands the versions on and may open the update page.
+    */
+    int getLinkTicks() const noexcept           { return linkTicks; }
+
     /** Whether the update page was opened by the window itself; kept in the settings as "onopen". */
     bool wasAutoOpened() const noexcept         { return autoOpened; }
 

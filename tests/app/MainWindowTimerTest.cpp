@@ -17,9 +17,10 @@ namespace
         }
 
         /** Starts the program against one device of that firmware and model word and waits until the
-            download has finished and the seventh linked tick has passed.
+            download has finished (unless it is to fail) and the seventh linked tick has passed.
         */
-        void startWith (unsigned char major, unsigned char minor, unsigned char patch, unsigned short modelWord)
+        void startWith (unsigned char major, unsigned char minor, unsigned char patch, unsigned short modelWord,
+                        bool downloadSucceeds = true)
         {
             simulated_vrx50::reset();
             simulated_vrx50::DeviceSpec spec;
@@ -30,7 +31,13 @@ namespace
             device = simulated_vrx50::plug (spec);
 
             startLinked();
-            pump (2000);
+
+            // The tick after the sixth identity read decides; on a busy machine ticks come late.
+            ASSERT_TRUE (pumpUntil ([this, downloadSucceeds]
+            {
+                return (! downloadSucceeds || ! window().isDownloadPending()) && window().getLinkTicks() >= 6;
+            }, 10000));
+            pump (600);
         }
 
         bool pageVisible()   { return window().getUpdatePage().isVisible(); }
@@ -122,7 +129,7 @@ TEST_F (WindowTimer, AFailedDownloadNeverOpensThePageNorOffersAnything)
     for (const auto& c : cases)
     {
         server.serve ("/upgrade/VX50/" + juce::String (firmwareFileName), c.status, c.body, c.type);
-        startWith (1, 0, 6, 0x3130);
+        startWith (1, 0, 6, 0x3130, false);
         ASSERT_TRUE (pumpUntil ([this] { return ! panel().isUpdateCheckPending(); }, 5000)) << c.what;
 
         EXPECT_TRUE (window().isDownloadPending()) << c.what;
