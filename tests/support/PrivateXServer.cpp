@@ -88,8 +88,10 @@ bool PrivateXServer::startOn (const juce::String& number)
     if (pipe (fds) != 0)
         return false;
 
+    // -noreset: the server keeps its state when its last client goes (a test's tools come and go
+    // before the program under test connects).
     const auto started = server.start ({ "Xvfb", ":" + number, "-displayfd", "3", "-screen", "0", "1280x800x24",
-                                         "-nolisten", "tcp" }, {}, {}, fds[1]);
+                                         "-nolisten", "tcp", "-noreset" }, {}, {}, fds[1]);
     close (fds[1]);
 
     juce::String written;
