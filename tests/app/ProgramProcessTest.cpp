@@ -20,9 +20,9 @@
 
 // These tests start the real program, each on an X server of its own. Each test gives its copies a
 // runtime folder of their own, so the per-user single-instance lock never meets a copy running
-// elsewhere on the machine. The
-// program talks to the simulated VRX50 (the stand-in hidapi library) and the simulator logs every
-// report it is sent, so the wire traffic is checked from outside the process.
+// elsewhere on the machine. The program talks to the simulated VRX50 (the stand-in hidapi library)
+// and the simulator logs every report it is sent, so the wire traffic is checked from outside the
+// process.
 
 using namespace DeviceProtocol;
 

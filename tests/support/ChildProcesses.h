@@ -2,17 +2,30 @@
 
 #include <juce_core/juce_core.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-/** A file under /proc as text: those report a size of 0, which JUCE's file reading stops at. */
+/** A file under /proc as text: those report a size of 0, which JUCE's file reading stops at. What
+    was read before an error, or nothing: the process may end while its file is read (a read then
+    fails with ESRCH, which a std::ifstream reports by throwing).
+*/
 inline juce::String readProcFile (const juce::String& path)
 {
-    std::ifstream in (path.toStdString());
-    return juce::String (std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>()));
+    const auto fd = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+    if (fd < 0)
+        return {};
+
+    std::string text;
+    char buffer[4096];
+
+    for (ssize_t count; (count = ::read (fd, buffer, sizeof (buffer))) > 0;)
+        text.append (buffer, (size_t) count);
+
+    ::close (fd);
+    return juce::String (text);
 }
 
 /** The ids of the processes whose parent is the given one (this process by default), running or
