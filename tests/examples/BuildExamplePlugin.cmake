@@ -46,6 +46,7 @@ if(LAYOUT)
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/BuildProject.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/CheckLayoutEditorCode.cmake")
 list(TRANSFORM FORMATS PREPEND VantorExample_ OUTPUT_VARIABLE targets)
 build_project("${SOURCE}" "${BINARY}" "the example plug-in on its own"
     "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
@@ -116,13 +117,4 @@ foreach(programResource magic_xml update_xml Sliderbutton_png)
     endif()
 endforeach()
 
-# The editor's classes are in the binary's own symbol table (hidden, so not in the dynamic one).
-execute_process(COMMAND "${NM}" -C --defined-only "${vst3}" OUTPUT_VARIABLE allSymbols RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${NM} could not read the symbol table of ${vst3}")
-endif()
-
-string(REGEX MATCH "vantor::(ToolBoxWindow|PropertiesEditor|GUITreeEditor|Palette)::" editorSymbol "${allSymbols}")
-if(NOT editorSymbol)
-    message(FATAL_ERROR "the VST3 holds no code of the layout editor")
-endif()
+check_layout_editor_code("${vst3}" "${NM}" ON)

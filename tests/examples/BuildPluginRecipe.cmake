@@ -11,6 +11,7 @@
 # Run with -DGUIDE=<README.md> -DENGINE=<engine folder> -DBINARY=<folder> -DC_COMPILER=...
 # -DCXX_COMPILER=... -DNM=<nm> [-DCCACHE=<ccache> -DCCACHE_BASEDIR=<folder>].
 include("${CMAKE_CURRENT_LIST_DIR}/BuildProject.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/CheckLayoutEditorCode.cmake")
 
 # text_after(TEXT MARKER OUTPUT MISSING): the text after the marker's first place; fails with the
 # message MISSING when the text holds no marker.
@@ -114,16 +115,4 @@ endfunction()
 check_exports("${vst3}" GetPluginFactory ModuleEntry ModuleExit)
 check_exports("${lv2}" lv2_descriptor lv2ui_descriptor)
 
-# The engine's and the editor's classes are in the binary's own symbol table (hidden, so not in the
-# dynamic one).
-execute_process(COMMAND "${NM}" -C --defined-only "${vst3}" OUTPUT_VARIABLE allSymbols RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${NM} could not read the symbol table of ${vst3}")
-endif()
-if(NOT allSymbols MATCHES "vantor::MagicGUIBuilder::")
-    message(FATAL_ERROR "the VST3 holds no code of the engine, so the check for the editor's code sees nothing")
-endif()
-string(REGEX MATCH "vantor::(ToolBoxWindow|PropertiesEditor|GUITreeEditor|Palette)::" editorSymbol "${allSymbols}")
-if(editorSymbol)
-    message(FATAL_ERROR "built without the layout editor, the VST3 still holds ${editorSymbol}")
-endif()
+check_layout_editor_code("${vst3}" "${NM}" OFF)
