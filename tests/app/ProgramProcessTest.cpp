@@ -59,7 +59,6 @@ namespace
             // a window of the same title, and the tests run beside the others.
             ASSERT_TRUE (server.start()) << "no X server of the test's own (tools/install-deps.sh installs Xvfb)";
             ownDisplay.emplace ("DISPLAY", server.getDisplay().toRawUTF8());
-            windowsBefore = programWindows();
         }
 
         /** The program windows that appeared since the test began, waiting up to timeoutMs for one. */

@@ -21,6 +21,7 @@
 #include "../modules/vantor_gui_magic/ScreenGrab.h"
 #include "../support/DisplayWindows.h"
 #include "../support/MessagePump.h"
+#include "../support/TemporaryFolder.h"
 #include "ToolBoxLayout.h"
 #include "XInput.h"
 
@@ -391,19 +392,11 @@ protected:
     void TearDown() override
     {
         unsetenv ("XDG_CONFIG_HOME");
-        config.deleteRecursively();
     }
 
-    const juce::File config { makeUniqueFolder() };
-
-private:
-    /** A new folder of this process alone (the next free name would be another copy's too). */
-    static juce::File makeUniqueFolder()
-    {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("vrx50-unload-config-XXXXXX").getFullPathName().toStdString();
-        return mkdtemp (pattern.data()) != nullptr ? juce::File (pattern) : juce::File();
-    }
+    // A folder of this process alone: the next free name would be another copy's too.
+    const TemporaryFolder temporary;
+    const juce::File& config = temporary.getFolder();
 };
 
 // The edit is the waveform's plot deleted, as a user deletes it: the Edit switch on, a click on the
